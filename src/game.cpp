@@ -1,0 +1,93 @@
+#include "game.h"
+
+#include "input.h"
+#include "manager.h"
+#include "music.h"
+#include "player.h"
+
+using namespace irr;
+
+Game* Game::instance = nullptr;
+
+namespace
+{
+const float kTerrainSize = 1024.0f;
+} // namespace
+
+BurstPool::BurstPool(int count)
+    : count(count), nodes(new scene::IParticleSystemSceneNode*[count]), timers(new float[count])
+{
+    for (int i = 0; i < count; ++i)
+    {
+        nodes[i] = nullptr;
+        timers[i] = 0.0f;
+    }
+}
+
+BurstPool::~BurstPool()
+{
+    delete[] nodes;
+    delete[] timers;
+}
+
+Game::Game()
+    : menu(true), fade(1.0f), driver(nullptr), smgr(nullptr), gui(nullptr), cursor(nullptr),
+      font(nullptr), fs(nullptr), input(nullptr), width(0), height(0), exitButton(nullptr),
+      playButton(nullptr), orbit(nullptr), camera(nullptr), terrain(nullptr),
+      terrainSelector(nullptr), water(nullptr), vumoManager(nullptr), bursts(nullptr),
+      player(nullptr), music(nullptr), clones(0), time(0.0f)
+{
+}
+
+Game::~Game()
+{
+    saveScores("scores");
+    delete bursts;
+    delete player;
+    delete playButton;
+    delete exitButton;
+    delete orbit;
+    scores.clear();
+}
+
+Game* Game::create(video::IVideoDriver* driver, scene::ISceneManager* smgr, Input* input,
+                   gui::IGUIEnvironment* gui, gui::ICursorControl* cursor, io::IFileSystem* fs)
+{
+    if (instance)
+        return instance;
+    instance = new Game();
+    instance->driver = driver;
+    instance->smgr = smgr;
+    instance->input = input;
+    instance->gui = gui;
+    instance->cursor = cursor;
+    instance->fs = fs;
+    return instance;
+}
+
+void Game::destroy()
+{
+    delete instance;
+    instance = nullptr;
+}
+
+core::position2d<s32> Game::sPos(float x, float y) const
+{
+    const int offset = (width - (4 * height) / 3) / 2;
+    return core::position2d<s32>(static_cast<s32>(offset + height * x * 1.3333334f),
+                                 static_cast<s32>(height * y));
+}
+
+float Game::groundHeight(float x, float z) const
+{
+    if (!terrain || x < 0.0f || z < 0.0f || x > kTerrainSize || z > kTerrainSize)
+        return 0.0f;
+    return terrain->getHeight(x, z);
+}
+
+void Game::create()
+{
+    vumoManager->clear();
+    for (int i = 0; i < clones; ++i)
+        vumoManager->add(core::vector3df(static_cast<float>(i % 600 + 100), 20.0f, 120.0f), 0);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The command line of the game and the frame time step.
+#include <irrlicht.h>
+
+struct Options
+{
+    int clones = 100;
+    int trees = 1000;
+    int width = 1024;
+    int height = 768;
+    bool music = true;
+    bool fullscreen = false;
+    bool usage = false; // -? was given: print the usage text and stop
+};
+
+// Reads the command line. Value options given last, and -r values without a
+// lowercase x, are ignored.
+Options parseOptions(int argc, const char* const* argv);
+
+// Reads a "<width>x<height>" value digit by digit, as the game always has
+// (no digit check), then falls back to 1024 and 768 for sizes above 2000.
+// Returns false, changing nothing, when the value has no 'x'.
+bool parseResolution(const char* value, int& width, int& height);
+
+// The seven lines of the usage text, each with its line end.
+extern const char* const kUsageText;
+
+// Seconds between two timer readings in milliseconds, correct across a wrap of
+// the 32-bit timer, and never more than one second.
+float frameStep(irr::u32 now, irr::u32 previous);

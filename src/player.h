@@ -1,0 +1,36 @@
+#pragma once
+// The person behind the camera: looking, walking, the gun and the statistics
+// of the current game.
+#include <irrlicht.h>
+
+class Player
+{
+public:
+    explicit Player(irr::scene::ICameraSceneNode* camera);
+    ~Player();
+
+    void reset();
+    void hide();
+    void update(float dt);
+    void addScore(int points, const wchar_t* label);
+    void fire();
+    void hitGround(const irr::core::vector3df& point);
+
+    irr::scene::ICameraSceneNode* camera;
+    irr::scene::IMeshSceneNode* gun; // null when the gun mesh is missing
+    irr::core::vector3df rotation;   // degrees: x pitch (down positive), y yaw
+    float aim;
+    irr::core::vector3df hipPosition;
+    irr::core::vector3df aimPosition;
+    float speed;
+    float kick;
+    float cooldown;
+    int shots;
+    int hits;
+    float multiplier;
+    // The last four fields have the order and types of Game::HighScore.
+    int kills;
+    int score;
+    float time;
+    float accuracy;
+};

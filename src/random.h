@@ -1,0 +1,11 @@
+#pragma once
+// The game's one random sequence: integers from 0 to 32767, the same sequence
+// on every run because nothing seeds it. The forest, the tree seeds and the
+// Vumos' wandering all draw from it in turn.
+
+const int kRandomMax = 32767;
+
+int gameRand();
+
+// Starts the sequence over; for tests that compare two runs in one process.
+void resetGameRandom();

@@ -1,0 +1,39 @@
+#pragma once
+// One Vumo clone: a skinned character that wanders over the terrain, switches
+// between two models by camera distance, and dies from one shot.
+#include <irrlicht.h>
+
+class Vumo
+{
+public:
+    enum Animation
+    {
+        Idle = 0,
+        Walk = 1
+    };
+
+    Vumo();
+    ~Vumo();
+
+    void spawn(const irr::core::vector3df& position, int);
+    void update(float dt);
+    void updateIdle(float dt);
+    void move(const irr::core::vector3df& target, float dt, float speed);
+    void setAnimation(Animation animation, bool force);
+    void setLod(int lod);
+    void setTarget(const irr::core::vector3df&);
+    bool hit(const irr::core::vector3df& point);
+    void die();
+
+    int lod;
+    irr::scene::IAnimatedMeshSceneNode* models[2]; // 0 high detail, 1 low detail
+    int jointCounter;
+    void* chaseTarget;
+    float health;
+    irr::core::vector3df wanderTarget;
+    float fallSpeed;
+    float wanderTime;
+    irr::core::vector3df position;
+    irr::core::vector3df rotation;
+    Animation animation;
+};

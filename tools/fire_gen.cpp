@@ -1,0 +1,3 @@
+#include "generators.h"
+
+bool generateFireSound(const AssetContext&) { return true; } // not written yet

@@ -1,0 +1,3 @@
+#include "generators.h"
+
+bool generateFont(const AssetContext&) { return true; } // not written yet

@@ -1,0 +1,3 @@
+#include "generators.h"
+
+bool generatePineImpostor(const AssetContext&) { return true; } // not written yet

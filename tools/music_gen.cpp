@@ -1,0 +1,3 @@
+#include "generators.h"
+
+bool generateMusic(const AssetContext&) { return true; } // not written yet

@@ -1,0 +1,3 @@
+#include "generators.h"
+
+bool generatePineTextures(const AssetContext&) { return true; } // not written yet

@@ -1,0 +1,3 @@
+#include "generators.h"
+
+bool generateSky(const AssetContext&) { return true; } // not written yet

@@ -1,0 +1,3 @@
+#include "generators.h"
+
+bool generateVumo(const AssetContext&) { return true; } // not written yet
