@@ -1,0 +1,139 @@
+#ifndef __C_TREE_GENERATOR_H_INCLUDED__
+#define __C_TREE_GENERATOR_H_INCLUDED__
+
+#include <irrlicht.h>
+#include "SValueRange.h"
+#include "STreeMesh.h"
+
+namespace irr
+{
+namespace scene
+{
+
+//! Grows tree meshes and leaves from a tree design: branch types with their children and leaves.
+/** One generator holds one design; every call of generateTree grows one tree from it.
+The branch values are drawn from a counter that only the seed sets, so the near and the
+far model of one seed share every branch. */
+class CTreeGenerator : public IReferenceCounted
+{
+public:
+
+	//! How one child branch type grows out of its parent.
+	struct SBranchChild
+	{
+		SBranchChild();
+
+		s32 Ref;
+		SValueRange<s32> RelativeLevel;
+		SValueRange<s32> LevelRange;
+		SValueRange<f32> Position;
+		SValueRange<f32> LengthScale;
+		SValueRange<f32> RadiusScale;
+		SValueRange<f32> Orientation;
+		SValueRange<f32> Pitch;
+		SValueRange<f32> Gravity;
+		SValueRange<s32> Count;
+	};
+
+	//! One kind of leaf that a branch type carries.
+	struct SBranchLeaf
+	{
+		SBranchLeaf();
+
+		SValueRange<s32> LevelRange;
+		SValueRange<f32> Width;
+		SValueRange<f32> Height;
+		SValueRange<f32> Scale;
+		SValueRange<f32> Position;
+		SValueRange<f32> Roll;
+		core::vector3df Axis;
+		bool HasAxis;
+		SValueRange<f32> Anchor;
+		SValueRange<s32> Count;
+		SValueRange<s32> Red;
+		SValueRange<s32> Green;
+		SValueRange<s32> Blue;
+		SValueRange<s32> Alpha;
+	};
+
+	//! One branch type: trunk, bough or twig.
+	struct SBranch
+	{
+		SBranch();
+
+		s32 Id;
+		SValueRange<f32> Length;
+		SValueRange<f32> Radius;
+		SValueRange<f32> RadiusEnd;
+		core::list<SBranchChild> Children;
+		core::list<SBranchLeaf> Leaves;
+	};
+
+	//! The manager is kept for the tree nodes' sake; the generator itself never uses it.
+	CTreeGenerator(ISceneManager* manager);
+
+	virtual ~CTreeGenerator();
+
+	//! Appends a branch type; the generator takes ownership.
+	void addBranch(SBranch* branch);
+
+	//! The first branch type with this id, or 0.
+	SBranch* getBranchWithId(s32 id);
+
+	//! Chooses the trunk's branch type.
+	void setRootIdRef(s32 id);
+
+	//! Reads a design document and appends its branch types. A null reader changes nothing.
+	void loadFromXML(io::IXMLReader* reader);
+
+	//! Grows one tree. The caller owns the result and drops it.
+	/** \param radialSegments Ring vertex count at the trunk's level (below 3 counts as 3).
+	\param seed Start of both draw counters.
+	\param addLeaves Whether leaves are made.
+	\param cutoffLevel Branches at or below this level get no geometry (0 builds all). */
+	STreeMesh* generateTree(s32 radialSegments, s32 seed, bool addLeaves, s32 cutoffLevel);
+
+	//! Grows one branch in the frame transform, with everything that grows from it.
+	void appendBranch(const core::matrix4& transform, SBranch* branch, f32 lengthFactor,
+		f32 radiusFactor, s32 branchLevel, CMeshBuffer<video::S3DVertex>* buffer,
+		core::array<STreeLeaf>& leaves);
+
+	ISceneManager* SceneManager;
+	bool AddLeaves;
+	core::list<SBranch*> Branches;
+	s32 RootIdRef;
+	s32 RadialSegments;
+	s32 Levels;
+	s32 CutoffLevel;
+	s32 Seed;
+	s32 LeafSeed;
+};
+
+//! Reads one number from a list separated by commas, semicolons, blanks or tabs; advances p.
+f32 parseFloat(const wchar_t*& p);
+
+//! Reads a float range from the attributes of the reader's current element.
+SValueRange<f32> getValueRangeFloatFromXML(io::IXMLReader* reader);
+
+//! Reads an integer range from the attributes of the reader's current element.
+SValueRange<s32> getValueRangeIntFromXML(io::IXMLReader* reader);
+
+//! Deterministic noise in (-1, 1] for a draw counter value.
+f64 hashNoise(s32 n);
+
+//! Resolves a float range with the draw counter value n.
+f32 drawRange(const SValueRange<f32>& range, s32 n);
+
+//! Resolves an integer range with the draw counter value n.
+s32 drawRange(const SValueRange<s32>& range, s32 n);
+
+//! Appends one tapered cylinder along the local Y axis of transform.
+void BuildCylinder(core::array<video::S3DVertex>& vertices, core::array<u16>& indices,
+	core::aabbox3df& box, f32 cylinderLength, f32 baseRadius, f32 tipRadius, s32 segments,
+	const core::matrix4& transform, f32 vStart, f32 vEnd, video::SColor colorStart,
+	video::SColor colorEnd);
+
+} // end namespace scene
+} // end namespace irr
+
+#endif
