@@ -1,8 +1,6 @@
 #include "game.h"
 
-#include "input.h"
 #include "manager.h"
-#include "music.h"
 #include "player.h"
 
 using namespace irr;

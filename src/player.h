@@ -7,7 +7,7 @@ class Player
 {
 public:
     explicit Player(irr::scene::ICameraSceneNode* camera);
-    ~Player();
+    ~Player() {} // the gun node belongs to the scene
 
     void reset();
     void hide();

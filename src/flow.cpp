@@ -1,0 +1,138 @@
+// The frame step and the switches between the menu and play.
+#include "game.h"
+
+#include "input.h"
+#include "manager.h"
+#include "music.h"
+#include "player.h"
+
+#include <cmath>
+
+using namespace irr;
+
+namespace
+{
+const float kFadeRate = 2.0f;       // the menu blend takes half a second
+const float kOrbitPull = 0.1f;      // share of the remaining way per second
+const float kOrbitTurn = 0.016666668f; // one radian per minute
+const float kCircleClearance = 6.0f;
+const float kCameraClearance = 1.0f;
+
+bool inside(const core::rect<s32>& rect, const core::position2d<s32>& p)
+{
+    return rect.UpperLeftCorner.X <= p.X && p.X <= rect.LowerRightCorner.X &&
+           rect.UpperLeftCorner.Y <= p.Y && p.Y <= rect.LowerRightCorner.Y;
+}
+} // namespace
+
+// Counts the emit timers down; a burst stops emitting once its time is over,
+// while its particles live on.
+static void updateBursts(BurstPool& bursts, float dt)
+{
+    for (int i = 0; i < bursts.count; ++i)
+    {
+        if (bursts.timers[i] <= 0.0f)
+            continue;
+        bursts.timers[i] -= dt;
+        if (bursts.timers[i] < 0.0f && bursts.nodes[i])
+            bursts.nodes[i]->setEmitter(nullptr);
+    }
+}
+
+// Flies the camera round the orbit, never into the ground.
+static void updateMenuCamera(Game& game, float dt)
+{
+    MenuOrbit& orbit = *game.orbit;
+    const float f = kOrbitPull * dt;
+    const core::vector3df target = game.camera->getTarget() * (1.0f - f) + orbit.centre * f;
+
+    core::vector3df p(std::cos(orbit.angle) * orbit.radius + orbit.centre.X, orbit.height,
+                      std::sin(orbit.angle) * orbit.radius + orbit.centre.Z);
+    const float circleGround = game.groundHeight(p.X, p.Z) + kCircleClearance;
+    if (p.Y < circleGround)
+        p.Y = circleGround;
+
+    core::vector3df q = game.camera->getPosition() * (1.0f - f) + p * f;
+    const float cameraGround = game.groundHeight(q.X, q.Z) + kCameraClearance;
+    if (q.Y < cameraGround)
+        q.Y = cameraGround;
+
+    game.camera->setPosition(q);
+    game.camera->setTarget(target);
+    orbit.angle += dt * kOrbitTurn;
+}
+
+int Game::update(float dt)
+{
+    time += dt;
+    if (music)
+        music->update();
+
+    if (menu)
+    {
+        if (fade < 1.0f)
+            fade += kFadeRate * dt;
+        vumoManager->update(dt);
+        updateBursts(*bursts, dt);
+        updateMenuCamera(*this, dt);
+
+        // These run one after the other on purpose: a frame may start and quit.
+        if (input->keys[KEY_RETURN])
+            start();
+        if (input->mouse[0] && inside(playButton->rect, cursor->getPosition()))
+            start();
+        if (input->mouse[0] && inside(exitButton->rect, cursor->getPosition()))
+            return 1;
+        if (input->lastKey.Key == KEY_ESCAPE)
+            return 1;
+        input->clearLastKey();
+        return 0;
+    }
+
+    if (fade > 0.0f)
+        fade -= kFadeRate * dt;
+    player->update(dt);
+    vumoManager->update(dt);
+    updateBursts(*bursts, dt);
+    if (input->lastKey.Key == KEY_ESCAPE)
+        end();
+    input->clearLastKey();
+    return 0;
+}
+
+void Game::start()
+{
+    if (vumoManager->alive < clones)
+        create();
+    menu = false;
+    cursor->setVisible(false);
+    mouseDelta(); // drops the motion gathered while the menu showed
+    time = 0.0f;
+    player->reset();
+    for (HighScore& entry : scores)
+        entry.time = std::fabs(entry.time);
+}
+
+void Game::end()
+{
+    menu = true;
+    cursor->setVisible(true);
+    player->hide();
+    scores.push_back(HighScore{player->kills, player->score, -time, player->accuracy});
+    scores.sort();
+
+    const core::vector3df at = camera->getPosition();
+    orbit->angle = std::atan2(at.Z - orbit->centre.Z, at.X - orbit->centre.X);
+    orbit->height = 10.0f;
+    orbit->radius = 100.0f;
+}
+
+core::vector3df Game::mouseDelta()
+{
+    Game* game = instance;
+    const core::position2d<s32> centre(game->width / 2, game->height / 2);
+    const core::position2d<s32> p = game->cursor->getPosition();
+    game->cursor->setPosition(centre);
+    return core::vector3df(static_cast<f32>(p.X - centre.X), static_cast<f32>(p.Y - centre.Y),
+                           0.0f);
+}

@@ -1,0 +1,49 @@
+#include "hud.h"
+
+#include <cmath>
+#include <cwchar>
+
+using namespace irr;
+
+namespace
+{
+const float kGaugeRadius = 8.0f;
+const int kGaugeX = 450;
+const int kGaugeY = 15;
+const float kGaugeStep = 0.19634955f; // a sixteenth of a half turn
+} // namespace
+
+float blendOf(float fade)
+{
+    return fade * fade * (3.0f - 2.0f * fade);
+}
+
+int hudOffset(float s)
+{
+    return static_cast<int>(s * -50.0f);
+}
+
+int gaugePoints(float multiplier, int offset, core::position2d<s32>* points)
+{
+    const float end = (multiplier - std::floor(multiplier)) * 6.2831855f - 1.5707964f;
+    int count = 0;
+    points[count++] = core::position2d<s32>(kGaugeX, offset + kGaugeY - 8);
+    for (float a = -0.5f * core::PI; a <= end && count < kMaxGaugePoints; a += kGaugeStep)
+    {
+        points[count++] = core::position2d<s32>(
+            kGaugeX + static_cast<s32>(std::cos(a) * kGaugeRadius),
+            offset + kGaugeY + static_cast<s32>(std::sin(a) * kGaugeRadius));
+    }
+    return count;
+}
+
+void formatScoreTime(float time, wchar_t* text, int size)
+{
+    const float t = std::fabs(time);
+    const float minutes = std::floor(t * 0.016666668f);
+    const float seconds = t - minutes * 60.0f;
+    text[0] = 0;
+    std::swprintf(text, static_cast<size_t>(size), L"%1.0f:%1.0f", static_cast<double>(minutes),
+                  static_cast<double>(seconds));
+    text[size - 1] = 0;
+}

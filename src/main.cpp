@@ -1,0 +1,84 @@
+// Skarrow: reads the command line, opens the window and runs the frame loop.
+#include "game.h"
+#include "input.h"
+#include "options.h"
+
+#include <cstdio>
+#include <cwchar>
+#include <sys/stat.h>
+
+using namespace irr;
+
+namespace
+{
+const int kCaptionSize = 32;
+
+bool dataFolderPresent()
+{
+    struct stat info;
+    return stat("data", &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void runFrames(IrrlichtDevice* device, Game* game)
+{
+    video::IVideoDriver* driver = device->getVideoDriver();
+    wchar_t caption[kCaptionSize];
+    u32 previous = device->getTimer()->getTime();
+    while (device->run())
+    {
+        const u32 now = device->getTimer()->getTime();
+        const float dt = frameStep(now, previous);
+        previous = now;
+        const int result = game->update(dt);
+        game->draw();
+        std::swprintf(caption, kCaptionSize, L"Skarrow [fps %d]", driver->getFPS());
+        device->setWindowCaption(caption);
+        if (result == 1)
+            break;
+    }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = parseOptions(argc, argv);
+    if (options.usage)
+    {
+        std::fputs(kUsageText, stdout);
+        return 0;
+    }
+    if (!dataFolderPresent())
+    {
+        std::printf("Could not find the \"data\" folder: run Skarrow from the folder that holds it\n");
+        return 1;
+    }
+
+    Input input;
+    IrrlichtDevice* device = createDevice(
+        video::EDT_OPENGL, core::dimension2d<u32>(options.width, options.height), 32,
+        options.fullscreen, true, false, &input);
+    if (!device)
+    {
+        std::printf("Could not open an OpenGL window of %dx%d\n", options.width, options.height);
+        return 1;
+    }
+    video::IVideoDriver* driver = device->getVideoDriver();
+    scene::ISceneManager* smgr = device->getSceneManager();
+    device->setWindowCaption(L"Skarrow");
+
+    Game* game = Game::create(driver, smgr, &input, device->getGUIEnvironment(),
+                              device->getCursorControl(), device->getFileSystem());
+    if (!game->init(options.width, options.height, options.clones, options.trees,
+                    options.music))
+    {
+        game->scores.clear(); // nothing was played: leave the file as it is
+        device->drop();
+        Game::destroy();
+        return 1;
+    }
+    runFrames(device, game);
+
+    device->drop();
+    Game::destroy();
+    return 0;
+}

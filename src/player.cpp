@@ -1,0 +1,180 @@
+#include "player.h"
+
+#include "game.h"
+#include "input.h"
+#include "sound.h"
+#include "vumo.h"
+
+#include <cmath>
+
+using namespace irr;
+
+namespace
+{
+const float kEyeHeight = 2.0f;
+const float kMultiplierDecay = 1.0f / 3.0f; // one point every three seconds
+const float kKickRate = 6.0f;               // kick phases per second
+const float kKickEnd = 6.0f;
+const float kAimRate = 3.0f;
+const float kPitchPerPixel = 0.3f;
+const float kYawPerPixel = 0.2f;
+const float kPitchLimit = 80.0f;
+const float kLongShot = 100.0f;
+const float kHeadHeight = 1.5f;
+
+bool held(const Input& input, EKEY_CODE a, EKEY_CODE b)
+{
+    return input.keys[a] || input.keys[b];
+}
+} // namespace
+
+Player::Player(scene::ICameraSceneNode* camera)
+    : camera(camera), gun(nullptr), rotation(0, 0, 0), aim(0.0f), hipPosition(0.1f, -0.3f, 0.1f),
+      aimPosition(0.0f, -0.16f, 0.3f), speed(10.0f), kick(-1.0f), cooldown(1.0f), shots(0),
+      hits(0), multiplier(1.0f), kills(0), score(0), time(0.0f), accuracy(1.0f)
+{
+    scene::ISceneManager* smgr = Game::instance->smgr;
+    scene::IMesh* mesh = smgr->getMesh("data/coach_gun.x");
+    if (mesh)
+        gun = smgr->addMeshSceneNode(mesh, camera, 2, core::vector3df(0, 0, 0),
+                                     core::vector3df(0, 0, 0), core::vector3df(1, 1, 1));
+    hide();
+}
+
+void Player::reset()
+{
+    shots = 0;
+    hits = 0;
+    kills = 0;
+    score = 0;
+    time = 0.0f;
+    multiplier = 1.0f;
+    accuracy = 1.0f;
+    cooldown = 1.0f;
+    if (gun)
+        gun->setVisible(true);
+}
+
+void Player::hide()
+{
+    if (gun)
+        gun->setVisible(false);
+}
+
+void Player::addScore(int points, const wchar_t*)
+{
+    score += points * static_cast<int>(std::floor(multiplier));
+}
+
+void Player::update(float dt)
+{
+    const Input& input = *Game::instance->input;
+
+    if (multiplier > 1.0f)
+        multiplier = core::max_(multiplier - dt * kMultiplierDecay, 1.0f);
+    else
+        multiplier = 1.0f;
+
+    // The firing update already counts towards the next cooldown.
+    if (input.mouse[0] && cooldown <= 0.0f)
+        fire();
+    if (cooldown > 0.0f)
+        cooldown -= dt;
+
+    core::vector3df kickOffset(0, 0, 0);
+    if (kick >= 0.0f)
+    {
+        kick = core::min_(kick + kKickRate * dt, kKickEnd);
+        // Up quickly in the first sixth of a second, back to rest over the rest.
+        const float k = kick >= 1.0f ? (kick - 1.0f) / 5.0f : 1.0f - kick;
+        const float t = 1.0f - k * k;
+        if (gun)
+            gun->setRotation(core::vector3df(-25.0f * t, 0, 0));
+        kickOffset.set(0, 0.04f * t, -0.04f * t);
+        if (kick == kKickEnd)
+            kick = -1.0f;
+    }
+
+    aim = core::clamp(aim + (input.mouse[1] ? kAimRate : -kAimRate) * dt, 0.0f, 1.0f);
+    const float s = aim * aim;
+    if (gun)
+        gun->setPosition(hipPosition * (1.0f - s) + aimPosition * s + kickOffset);
+
+    const float forward = (held(input, KEY_KEY_W, KEY_UP) ? 1.0f : 0.0f) -
+                          (held(input, KEY_KEY_S, KEY_DOWN) ? 1.0f : 0.0f);
+    const float strafe = (held(input, KEY_KEY_A, KEY_LEFT) ? -1.0f : 0.0f) +
+                         (held(input, KEY_KEY_D, KEY_RIGHT) ? 1.0f : 0.0f);
+    const float stride = speed * dt * (1.0f - 0.5f * aim); // aiming halves the pace
+    core::vector3df step(strafe * stride, 0, forward * stride);
+    camera->getAbsoluteTransformation().rotateVect(step);
+    core::vector3df position = camera->getPosition();
+    position.X += step.X;
+    position.Z += step.Z;
+    position.Y = Game::instance->groundHeight(position.X, position.Z) + kEyeHeight;
+    camera->setPosition(position);
+
+    const core::vector3df look = Game::mouseDelta();
+    rotation.X = core::clamp(rotation.X + kPitchPerPixel * look.Y, -kPitchLimit, kPitchLimit);
+    rotation.Y += kYawPerPixel * look.X;
+
+    const float pitch = rotation.X * core::DEGTORAD;
+    const float yaw = rotation.Y * core::DEGTORAD;
+    const core::vector3df direction(std::sin(yaw) * std::cos(pitch), -std::sin(pitch),
+                                    std::cos(yaw) * std::cos(pitch));
+    camera->setTarget(position + direction);
+    camera->setRotation(rotation);
+
+    // Effects play at the origin, so the listener stays there.
+    float origin[3] = {0.0f, 0.0f, 0.0f};
+    Sounds::listener(origin, nullptr, nullptr);
+}
+
+void Player::fire()
+{
+    cooldown = 1.0f;
+    Sounds::play("data/fire.wav", false, nullptr, nullptr, 1.0f, 1.0f);
+
+    core::vector3df direction(0, 0, 1);
+    camera->getAbsoluteTransformation().rotateVect(direction);
+    const RayHit hit = Game::instance->ray(camera->getPosition(), direction);
+    ++shots;
+
+    if (hit.vumo)
+    {
+        ++hits;
+        const float feet = hit.vumo->position.Y;
+        if (hit.vumo->hit(hit.point))
+        {
+            int points = 5;
+            if (hit.distance > kLongShot)
+                points = 15;
+            else if (hit.point.Y > feet + kHeadHeight)
+                points = 20;
+            addScore(points, L"");
+            ++kills;
+            multiplier += 1.0f;
+        }
+    }
+    else
+    {
+        if (hit.distance > 0.0f)
+            hitGround(hit.point);
+        multiplier -= 1.0f;
+    }
+    if (multiplier < 1.0f)
+        multiplier = 1.0f;
+    kick = 0.0f;
+    accuracy = static_cast<float>(hits) / static_cast<float>(shots);
+}
+
+void Player::hitGround(const core::vector3df& point)
+{
+    const video::SColorf green(0.0f, 0.7f, 0.0f);
+    const video::SColorf brown(0.5f, 0.2f, 0.0f);
+    const core::vector3df direction(0.0f, 0.005f, 0.0f);
+    for (int i = 0; i < 3; ++i)
+    {
+        Game::instance->emitBurst(point, green, direction, 0.025f, 0.1f, 0.1f);
+        Game::instance->emitBurst(point, brown, direction, 0.025f, 0.1f, 0.1f);
+    }
+}
