@@ -1,9 +1,155 @@
 #include "CTreeGenerator.h"
 
+#include <cmath>
+#include <cwchar>
+
 namespace irr
 {
 namespace scene
 {
+
+namespace
+{
+
+//! 16-bit indices address at most this many vertices in one buffer.
+const u32 kMaxBufferVertices = 65536;
+
+//! The smallest ring that still closes around a branch.
+const s32 kMinSegments = 3;
+
+//! Scales a vector to unit length unless it is too short to have a direction.
+core::vector3df normalised(const core::vector3df& v)
+{
+	const f64 lengthSq = (f64)v.X * v.X + (f64)v.Y * v.Y + (f64)v.Z * v.Z;
+	if (fabs(lengthSq) <= 1e-6)
+		return v;
+	const f64 length = sqrt(lengthSq);
+	return core::vector3df((f32)(v.X / length), (f32)(v.Y / length), (f32)(v.Z / length));
+}
+
+//! Takes the next value of a draw counter; the counter wraps like a 32-bit register.
+s32 nextDraw(s32& counter)
+{
+	const s32 n = counter;
+	counter = (s32)((u32)counter + 1u);
+	return n;
+}
+
+//! Whether a level passes a description's level range (a fixed value means exactly that level).
+bool levelMatches(const SValueRange<s32>& range, s32 level)
+{
+	if (range.IsValue)
+		return level == range.Min;
+	return range.Min <= level && level <= range.Max;
+}
+
+//! Bends a child frame towards the ground (gravity > 0) or the sky (gravity < 0).
+void applyGravity(core::matrix4& frame, f32 gravity)
+{
+	const core::vector3df d(frame[4], frame[5], frame[6]);
+	core::vector3df s;
+	if (fabs(d.Y) < 0.9f)
+		s = normalised(core::vector3df(d.Z, 0.0f, -d.X));
+	else
+		s = core::vector3df(frame[0], frame[1], frame[2]);
+	const core::vector3df t = normalised(s.crossProduct(d));
+
+	frame[0] = s.X;
+	frame[1] = s.Y;
+	frame[2] = s.Z;
+	frame[8] = t.X;
+	frame[9] = t.Y;
+	frame[10] = t.Z;
+
+	// Rounding can push the axis a hair past unit length; acos must stay defined.
+	const f64 y = core::clamp((f64)d.Y, -1.0, 1.0);
+	const f32 full = gravity > 0.0f ? (f32)acos(-y) : (f32)acos(y);
+	const f32 angle = full * gravity;
+
+	core::matrix4 bend;
+	bend.setRotationRadians(core::vector3df(angle, 0.0f, 0.0f));
+	frame = frame * bend;
+}
+
+//! Whether an element's start tag names this element.
+bool isNamed(const wchar_t* name, const wchar_t* wanted)
+{
+	return wcscmp(name, wanted) == 0;
+}
+
+//! Sets a branch type's own parameter; other elements are misplaced here and ignored.
+void readBranchParameter(io::IXMLReader* reader, const wchar_t* name, CTreeGenerator::SBranch& branch)
+{
+	if (isNamed(name, L"length"))
+		branch.Length = getValueRangeFloatFromXML(reader);
+	else if (isNamed(name, L"radius"))
+		branch.Radius = getValueRangeFloatFromXML(reader);
+	else if (isNamed(name, L"radiusEnd"))
+		branch.RadiusEnd = getValueRangeFloatFromXML(reader);
+}
+
+//! Sets a child description's parameter; other elements are ignored.
+void readChildParameter(io::IXMLReader* reader, const wchar_t* name, CTreeGenerator::SBranchChild& child)
+{
+	if (isNamed(name, L"lengthScale"))
+		child.LengthScale = getValueRangeFloatFromXML(reader);
+	else if (isNamed(name, L"radiusScale"))
+		child.RadiusScale = getValueRangeFloatFromXML(reader);
+	else if (isNamed(name, L"relativeLevel"))
+		child.RelativeLevel = getValueRangeIntFromXML(reader);
+	else if (isNamed(name, L"levelRange"))
+		child.LevelRange = getValueRangeIntFromXML(reader);
+	else if (isNamed(name, L"position"))
+		child.Position = getValueRangeFloatFromXML(reader);
+	else if (isNamed(name, L"orientation"))
+		child.Orientation = getValueRangeFloatFromXML(reader);
+	else if (isNamed(name, L"pitch"))
+		child.Pitch = getValueRangeFloatFromXML(reader);
+	else if (isNamed(name, L"gravity"))
+		child.Gravity = getValueRangeFloatFromXML(reader);
+	else if (isNamed(name, L"count"))
+		child.Count = getValueRangeIntFromXML(reader);
+}
+
+//! Sets a leaf description's parameter; other elements are ignored.
+void readLeafParameter(io::IXMLReader* reader, const wchar_t* name, CTreeGenerator::SBranchLeaf& leaf)
+{
+	if (isNamed(name, L"roll"))
+		leaf.Roll = getValueRangeFloatFromXML(reader);
+	else if (isNamed(name, L"axis"))
+	{
+		const wchar_t* p = reader->getAttributeValueSafe(L"value");
+		const f32 x = parseFloat(p);
+		const f32 y = parseFloat(p);
+		const f32 z = parseFloat(p);
+		leaf.HasAxis = true;
+		leaf.Axis = normalised(core::vector3df(x, y, z));
+	}
+	else if (isNamed(name, L"anchor"))
+		leaf.Anchor = getValueRangeFloatFromXML(reader);
+	else if (isNamed(name, L"count"))
+		leaf.Count = getValueRangeIntFromXML(reader);
+	else if (isNamed(name, L"width"))
+		leaf.Width = getValueRangeFloatFromXML(reader);
+	else if (isNamed(name, L"height"))
+		leaf.Height = getValueRangeFloatFromXML(reader);
+	else if (isNamed(name, L"scale"))
+		leaf.Scale = getValueRangeFloatFromXML(reader);
+	else if (isNamed(name, L"position"))
+		leaf.Position = getValueRangeFloatFromXML(reader);
+	else if (isNamed(name, L"levelRange"))
+		leaf.LevelRange = getValueRangeIntFromXML(reader);
+	else if (isNamed(name, L"red"))
+		leaf.Red = getValueRangeIntFromXML(reader);
+	else if (isNamed(name, L"green"))
+		leaf.Green = getValueRangeIntFromXML(reader);
+	else if (isNamed(name, L"blue"))
+		leaf.Blue = getValueRangeIntFromXML(reader);
+	else if (isNamed(name, L"alpha"))
+		leaf.Alpha = getValueRangeIntFromXML(reader);
+}
+
+} // end anonymous namespace
 
 CTreeGenerator::SBranchChild::SBranchChild()
 	: Ref(-1), RelativeLevel(-1), LevelRange(0, 100), Position(0.0f, 1.0f),
@@ -57,60 +203,292 @@ void CTreeGenerator::setRootIdRef(s32 id)
 
 void CTreeGenerator::loadFromXML(io::IXMLReader* reader)
 {
-	(void)reader;
+	if (!reader)
+		return;
+
+	RootIdRef = -1;
+	SBranch* curBranch = 0;
+	SBranchChild* curChild = 0;
+	SBranchLeaf* curLeaf = 0;
+
+	while (reader->read())
+	{
+		const io::EXML_NODE type = reader->getNodeType();
+		if (type != io::EXN_ELEMENT && type != io::EXN_ELEMENT_END)
+			continue;
+		const wchar_t* name = reader->getNodeName();
+		if (!name)
+			name = L"";
+
+		if (type == io::EXN_ELEMENT_END)
+		{
+			// A container closes only on its own end tag; an empty-element tag leaves it open.
+			if (isNamed(name, L"branch") && curBranch)
+			{
+				Branches.push_back(curBranch);
+				curBranch = 0;
+			}
+			else if (isNamed(name, L"child") && curBranch && curChild)
+			{
+				curBranch->Children.push_back(*curChild);
+				delete curChild;
+				curChild = 0;
+			}
+			else if (isNamed(name, L"leaf") && curBranch && curLeaf)
+			{
+				curBranch->Leaves.push_back(*curLeaf);
+				delete curLeaf;
+				curLeaf = 0;
+			}
+			continue;
+		}
+
+		const bool inBranch = curBranch && !curChild && !curLeaf;
+		const bool inChild = curBranch && curChild && !curLeaf;
+		const bool inLeaf = curBranch && curLeaf && !curChild;
+
+		if (isNamed(name, L"branch") && !curBranch && !curLeaf)
+		{
+			curBranch = new SBranch();
+			if (reader->getAttributeValue(L"id"))
+				curBranch->Id = reader->getAttributeValueAsInt(L"id");
+		}
+		else if (isNamed(name, L"child") && inBranch)
+		{
+			curChild = new SBranchChild();
+			if (reader->getAttributeValue(L"ref"))
+				curChild->Ref = reader->getAttributeValueAsInt(L"ref");
+			if (reader->getAttributeValue(L"level"))
+				curChild->RelativeLevel = SValueRange<s32>(reader->getAttributeValueAsInt(L"level"));
+		}
+		else if (isNamed(name, L"leaf") && inBranch)
+		{
+			curLeaf = new SBranchLeaf();
+			if (reader->getAttributeValue(L"level"))
+				curLeaf->LevelRange = SValueRange<s32>(reader->getAttributeValueAsInt(L"level"));
+		}
+		else if (isNamed(name, L"root") && !curBranch && !curChild && !curLeaf)
+		{
+			RootIdRef = reader->getAttributeValueAsInt(L"ref");
+			if (reader->getAttributeValue(L"levels"))
+				Levels = reader->getAttributeValueAsInt(L"levels");
+		}
+		else if (inBranch)
+			readBranchParameter(reader, name, *curBranch);
+		else if (inChild)
+			readChildParameter(reader, name, *curChild);
+		else if (inLeaf)
+			readLeafParameter(reader, name, *curLeaf);
+	}
+
+	// Whatever is still open at the end was never finished: it is not part of the design.
+	delete curLeaf;
+	delete curChild;
+	delete curBranch;
 }
 
 STreeMesh* CTreeGenerator::generateTree(s32 radialSegments, s32 seed, bool addLeaves, s32 cutoffLevel)
 {
-	RadialSegments = radialSegments;
+	STreeMesh* mesh = new STreeMesh();
+
 	Seed = seed;
 	LeafSeed = seed;
+	RadialSegments = core::max_(radialSegments, kMinSegments);
 	AddLeaves = addLeaves;
 	CutoffLevel = cutoffLevel;
-	STreeMesh* mesh = new STreeMesh();
+
 	mesh->MeshBuffer = new CMeshBuffer<video::S3DVertex>();
+
+	SBranch* trunk = getBranchWithId(RootIdRef);
+	if (!trunk)
+		return mesh;
+
+	core::matrix4 identity;
+	appendBranch(identity, trunk, 1.0f, 1.0f, Levels, mesh->MeshBuffer, mesh->Leaves);
 	return mesh;
 }
 
-void CTreeGenerator::appendBranch(const core::matrix4&, SBranch*, f32, f32, s32,
-	CMeshBuffer<video::S3DVertex>*, core::array<STreeLeaf>&)
+void CTreeGenerator::appendBranch(const core::matrix4& transform, SBranch* branch, f32 lengthFactor,
+	f32 radiusFactor, s32 branchLevel, CMeshBuffer<video::S3DVertex>* buffer,
+	core::array<STreeLeaf>& leaves)
 {
+	if (branchLevel < 1)
+		return;
+
+	const f32 length = drawRange(branch->Length, nextDraw(Seed));
+	const f32 radius = drawRange(branch->Radius, nextDraw(Seed));
+	const f32 radiusEnd = drawRange(branch->RadiusEnd, nextDraw(Seed));
+
+	SBranchGrowth growth;
+	growth.Length = length * lengthFactor;
+	growth.RadiusFactor = radiusFactor;
+	growth.TipFactor = radiusEnd * radiusFactor;
+
+	if (CutoffLevel < branchLevel)
+	{
+		const f32 baseRadius = radiusFactor * radius;
+		// The finest branches end in a point.
+		const f32 tipRadius = branchLevel == 1 ? 0.0f : radiusEnd * radiusFactor * radius;
+		const s32 segments = Levels > 0
+			? (RadialSegments - kMinSegments) * branchLevel / Levels + kMinSegments
+			: RadialSegments;
+		BuildCylinder(buffer->Vertices, buffer->Indices, buffer->BoundingBox, growth.Length,
+			baseRadius, tipRadius, segments, transform, 0.0f, 1.0f,
+			video::SColor(0xFFFFFFFF), video::SColor(0xFFFFFFFF));
+	}
+
+	if (branchLevel > 1)
+	{
+		for (core::list<SBranchChild>::Iterator it = branch->Children.begin();
+			it != branch->Children.end(); ++it)
+			appendChildren(transform, *it, growth, lengthFactor, branchLevel, buffer, leaves);
+	}
+
+	if (AddLeaves)
+	{
+		for (core::list<SBranchLeaf>::Iterator it = branch->Leaves.begin();
+			it != branch->Leaves.end(); ++it)
+			appendLeaves(transform, *it, growth.Length, branchLevel, leaves);
+	}
 }
 
-f32 parseFloat(const wchar_t*& p)
+void CTreeGenerator::appendChildren(const core::matrix4& transform, const SBranchChild& child,
+	const SBranchGrowth& parent, f32 lengthFactor, s32 branchLevel,
+	CMeshBuffer<video::S3DVertex>* buffer, core::array<STreeLeaf>& leaves)
 {
-	(void)p;
-	return 0.0f;
+	SBranch* target = getBranchWithId(child.Ref);
+	if (!target || !levelMatches(child.LevelRange, branchLevel))
+		return;
+
+	const s32 childLevel = branchLevel + drawRange(child.RelativeLevel, nextDraw(Seed));
+	const s32 count = drawRange(child.Count, nextDraw(Seed));
+	f32 angle = (f32)((hashNoise(nextDraw(Seed)) + 1.0) * 360.0 * 0.5);
+	if (count <= 0)
+		return;
+	const f32 step = (child.Position.Max - child.Position.Min) / count;
+
+	for (s32 i = 0; i < count; ++i)
+	{
+		const f32 childLength = drawRange(child.LengthScale, nextDraw(Seed)) * lengthFactor;
+
+		angle += drawRange(child.Orientation, nextDraw(Seed));
+		if (angle < 0.0f)
+			angle += 360.0f;
+		else if (angle > 360.0f)
+			angle -= 360.0f;
+
+		const f32 gravity = drawRange(child.Gravity, nextDraw(Seed));
+		const f32 pitch = drawRange(child.Pitch, nextDraw(Seed));
+
+		// One slot of the range per child, so siblings spread along the parent.
+		f32 pos = child.Position.Min;
+		if (!child.Position.IsValue)
+			pos = (f32)(child.Position.Min + i * (f64)step
+				+ (hashNoise(nextDraw(Seed)) + 1.0) * 0.5 * step);
+
+		const f32 childRadius = drawRange(child.RadiusScale, nextDraw(Seed))
+			* (parent.RadiusFactor * (1.0f - pos) + parent.TipFactor * pos);
+
+		core::matrix4 local;
+		local.setRotationDegrees(core::vector3df(pitch, angle, 0.0f));
+		local.setTranslation(core::vector3df(0.0f, pos * parent.Length, 0.0f));
+		core::matrix4 frame = transform * local;
+
+		if (gravity != 0.0f)
+			applyGravity(frame, gravity);
+
+		// A design that does not lower the level would otherwise grow forever.
+		if (childLevel < branchLevel)
+			appendBranch(frame, target, childLength, childRadius, childLevel, buffer, leaves);
+	}
 }
 
-SValueRange<f32> getValueRangeFloatFromXML(io::IXMLReader*)
+void CTreeGenerator::appendLeaves(const core::matrix4& transform, const SBranchLeaf& leaf,
+	f32 branchLength, s32 branchLevel, core::array<STreeLeaf>& leaves)
 {
-	return SValueRange<f32>();
+	if (!levelMatches(leaf.LevelRange, branchLevel))
+		return;
+
+	const s32 count = drawRange(leaf.Count, nextDraw(LeafSeed));
+	for (s32 i = 0; i < count; ++i)
+	{
+		const f32 width = drawRange(leaf.Width, nextDraw(LeafSeed));
+		const f32 height = drawRange(leaf.Height, nextDraw(LeafSeed));
+		const f32 scale = drawRange(leaf.Scale, nextDraw(LeafSeed));
+		const f32 position = drawRange(leaf.Position, nextDraw(LeafSeed));
+		const f32 roll = drawRange(leaf.Roll, nextDraw(LeafSeed));
+		const f32 anchor = drawRange(leaf.Anchor, nextDraw(LeafSeed));
+		const s32 red = drawRange(leaf.Red, nextDraw(LeafSeed));
+		const s32 green = drawRange(leaf.Green, nextDraw(LeafSeed));
+		const s32 blue = drawRange(leaf.Blue, nextDraw(LeafSeed));
+		const s32 alpha = drawRange(leaf.Alpha, nextDraw(LeafSeed));
+
+		STreeLeaf out;
+		out.Position = core::vector3df(0.0f, position * branchLength, 0.0f);
+		transform.transformVect(out.Position);
+		// The anchor shifts along the model-space axis, so a needle tuft hangs off its twig.
+		if (leaf.HasAxis)
+			out.Position += leaf.Axis * (height * scale * anchor * 0.5f);
+		out.Color = video::SColor(alpha & 0xFF, red & 0xFF, green & 0xFF, blue & 0xFF);
+		out.Axis = leaf.HasAxis ? leaf.Axis : core::vector3df(0.0f, 0.0f, 0.0f);
+		out.HasAxis = leaf.HasAxis;
+		out.Size = core::dimension2df(width * scale, height * scale);
+		out.Roll = roll;
+		leaves.push_back(out);
+	}
 }
 
-SValueRange<s32> getValueRangeIntFromXML(io::IXMLReader*)
+void BuildCylinder(core::array<video::S3DVertex>& vertices, core::array<u16>& indices,
+	core::aabbox3df& box, f32 cylinderLength, f32 baseRadius, f32 tipRadius, s32 segments,
+	const core::matrix4& transform, f32 vStart, f32 vEnd, video::SColor colorStart,
+	video::SColor colorEnd)
 {
-	return SValueRange<s32>();
-}
+	segments = core::max_(segments, kMinSegments);
+	const u32 n = (u32)segments + 1;
+	// 16-bit indices: a cylinder that would not fit is left out rather than wrapping indices.
+	if (vertices.size() + 2 * n > kMaxBufferVertices)
+		return;
 
-f64 hashNoise(s32)
-{
-	return 0.0;
-}
+	const u16 base = (u16)vertices.size();
+	const f32 step = 1.0f / segments;
+	vertices.reallocate(vertices.size() + 2 * n);
+	indices.reallocate(indices.size() + 6 * segments);
 
-f32 drawRange(const SValueRange<f32>& range, s32)
-{
-	return range.Min;
-}
+	for (s32 ring = 0; ring < 2; ++ring)
+	{
+		const f32 radius = ring == 0 ? baseRadius : tipRadius;
+		const f32 y = ring == 0 ? 0.0f : cylinderLength;
+		const f32 v = ring == 0 ? vStart : vEnd;
+		const video::SColor color = ring == 0 ? colorStart : colorEnd;
+		for (s32 i = 0; i <= segments; ++i)
+		{
+			const f32 theta = i * 6.2831855f * step;
+			const f32 c = (f32)cos(theta);
+			const f32 s = (f32)sin(theta);
+			video::S3DVertex vertex;
+			vertex.Pos.set(radius * c, y, radius * s);
+			transform.transformVect(vertex.Pos);
+			vertex.Normal.set(c, 0.0f, s);
+			transform.rotateVect(vertex.Normal);
+			vertex.Color = color;
+			// The seam vertex repeats vertex 0 with U 1, so the bark wraps exactly once.
+			vertex.TCoords.set(i * step, v);
+			vertices.push_back(vertex);
+			box.addInternalPoint(vertex.Pos);
+		}
+	}
 
-s32 drawRange(const SValueRange<s32>& range, s32)
-{
-	return range.Min;
-}
-
-void BuildCylinder(core::array<video::S3DVertex>&, core::array<u16>&, core::aabbox3df&, f32, f32,
-	f32, s32, const core::matrix4&, f32, f32, video::SColor, video::SColor)
-{
+	for (s32 i = 0; i < segments; ++i)
+	{
+		const u16 b = (u16)(base + i);
+		const u16 t = (u16)(base + n + i);
+		indices.push_back(b);
+		indices.push_back(t);
+		indices.push_back((u16)(b + 1));
+		indices.push_back(t);
+		indices.push_back((u16)(t + 1));
+		indices.push_back((u16)(b + 1));
+	}
 }
 
 } // end namespace scene

@@ -107,25 +107,26 @@ public:
 	s32 CutoffLevel;
 	s32 Seed;
 	s32 LeafSeed;
+
+private:
+
+	//! What the children of one branch need to know about it.
+	struct SBranchGrowth
+	{
+		f32 Length;       //!< drawn length times the length factor
+		f32 RadiusFactor; //!< radius factor at the base
+		f32 TipFactor;    //!< radius factor at the tip
+	};
+
+	//! Grows the branches of one child description.
+	void appendChildren(const core::matrix4& transform, const SBranchChild& child,
+		const SBranchGrowth& parent, f32 lengthFactor, s32 branchLevel,
+		CMeshBuffer<video::S3DVertex>* buffer, core::array<STreeLeaf>& leaves);
+
+	//! Makes the leaves of one leaf description.
+	void appendLeaves(const core::matrix4& transform, const SBranchLeaf& leaf,
+		f32 branchLength, s32 branchLevel, core::array<STreeLeaf>& leaves);
 };
-
-//! Reads one number from a list separated by commas, semicolons, blanks or tabs; advances p.
-f32 parseFloat(const wchar_t*& p);
-
-//! Reads a float range from the attributes of the reader's current element.
-SValueRange<f32> getValueRangeFloatFromXML(io::IXMLReader* reader);
-
-//! Reads an integer range from the attributes of the reader's current element.
-SValueRange<s32> getValueRangeIntFromXML(io::IXMLReader* reader);
-
-//! Deterministic noise in (-1, 1] for a draw counter value.
-f64 hashNoise(s32 n);
-
-//! Resolves a float range with the draw counter value n.
-f32 drawRange(const SValueRange<f32>& range, s32 n);
-
-//! Resolves an integer range with the draw counter value n.
-s32 drawRange(const SValueRange<s32>& range, s32 n);
 
 //! Appends one tapered cylinder along the local Y axis of transform.
 void BuildCylinder(core::array<video::S3DVertex>& vertices, core::array<u16>& indices,

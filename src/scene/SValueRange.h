@@ -26,6 +26,24 @@ struct SValueRange
 	T Max;
 };
 
+//! Reads one number from a list separated by commas, semicolons, blanks or tabs; advances p.
+f32 parseFloat(const wchar_t*& p);
+
+//! Reads a float range from the attributes of the reader's current element.
+SValueRange<f32> getValueRangeFloatFromXML(io::IXMLReader* reader);
+
+//! Reads an integer range from the attributes of the reader's current element.
+SValueRange<s32> getValueRangeIntFromXML(io::IXMLReader* reader);
+
+//! Deterministic noise in (-1, 1] for a draw counter value.
+f64 hashNoise(s32 n);
+
+//! Resolves a float range with the draw counter value n.
+f32 drawRange(const SValueRange<f32>& range, s32 n);
+
+//! Resolves an integer range with the draw counter value n.
+s32 drawRange(const SValueRange<s32>& range, s32 n);
+
 } // end namespace scene
 } // end namespace irr
 
