@@ -1,0 +1,241 @@
+#include "CBillboardGroupSceneNode.h"
+
+#include <cmath>
+
+namespace irr
+{
+namespace scene
+{
+
+namespace
+{
+//! The engine's own degree-to-radian factor, so rolls match its rotations.
+const f32 DegToRad = 0.017453294f;
+
+//! Far groups are re-aimed only after the camera offset moved this far (squared units).
+const f32 SharedRebuildDistanceSQ = 1000.0f;
+}
+
+CBillboardGroupSceneNode::CBillboardGroupSceneNode(ISceneNode* parent, ISceneManager* mgr,
+	s32 id, const core::vector3df& position, const core::vector3df& rotation,
+	const core::vector3df& scale)
+	: ISceneNode(parent, mgr, id, position, rotation, scale),
+	SharedFacingDistance(256.0f), Radius(0.0f), LastCamOffset(0.0f, 0.0f, 0.0f)
+{
+	#ifdef _DEBUG
+	setDebugName("CBillboardGroupSceneNode");
+	#endif
+	Material.Lighting = false;
+}
+
+CBillboardGroupSceneNode::~CBillboardGroupSceneNode()
+{
+}
+
+void CBillboardGroupSceneNode::addBillboard(const core::vector3df& position,
+	const core::dimension2d<f32>& size, f32 roll, video::SColor color)
+{
+	if (Billboards.size() >= MaxBillboards)
+		return;
+
+	SBillboard billboard;
+	billboard.Position = position;
+	billboard.Size = size;
+	billboard.Roll = roll;
+	billboard.Axis.set(0.0f, 0.0f, 0.0f);
+	billboard.HasAxis = false;
+	billboard.Color = color;
+	Billboards.push_back(billboard);
+
+	// The quad may turn any way, so its reach is the larger side in every direction.
+	const f32 r = core::max_(size.Width, size.Height);
+	BoundingBox.addInternalPoint(position + core::vector3df(r, r, r));
+	BoundingBox.addInternalPoint(position - core::vector3df(r, r, r));
+	Radius = (BoundingBox.MaxEdge - BoundingBox.MinEdge).getLength() * 0.5f;
+
+	// Degenerate until the next rebuild places the corners.
+	const u16 base = static_cast<u16>(MeshBuffer.Vertices.size());
+	const core::vector3df normal(0.0f, 1.0f, 0.0f);
+	MeshBuffer.Vertices.push_back(video::S3DVertex(position, normal, color, core::vector2df(0.0f, 0.0f)));
+	MeshBuffer.Vertices.push_back(video::S3DVertex(position, normal, color, core::vector2df(1.0f, 0.0f)));
+	MeshBuffer.Vertices.push_back(video::S3DVertex(position, normal, color, core::vector2df(1.0f, 1.0f)));
+	MeshBuffer.Vertices.push_back(video::S3DVertex(position, normal, color, core::vector2df(0.0f, 1.0f)));
+
+	MeshBuffer.Indices.push_back(base);
+	MeshBuffer.Indices.push_back(base + 1);
+	MeshBuffer.Indices.push_back(base + 2);
+	MeshBuffer.Indices.push_back(base + 2);
+	MeshBuffer.Indices.push_back(base + 3);
+	MeshBuffer.Indices.push_back(base);
+}
+
+void CBillboardGroupSceneNode::addBillboardWithAxis(const core::vector3df& position,
+	const core::dimension2d<f32>& size, const core::vector3df& axis, f32 roll,
+	video::SColor color)
+{
+	const u32 before = Billboards.size();
+	addBillboard(position, size, roll, color);
+	if (Billboards.size() == before)
+		return;
+	Billboards.getLast().Axis = axis;
+	Billboards.getLast().HasAxis = true;
+}
+
+u32 CBillboardGroupSceneNode::getBillboardCount() const
+{
+	return Billboards.size();
+}
+
+void CBillboardGroupSceneNode::updateBillboards()
+{
+	ICameraSceneNode* camera = SceneManager->getActiveCamera();
+	if (!camera)
+		return;
+
+	const core::vector3df camPos = camera->getAbsolutePosition();
+	core::vector3df up(0.0f, 1.0f, 0.0f);
+	camera->getAbsoluteTransformation().rotateVect(up);
+
+	const core::matrix4& m = AbsoluteTransformation;
+	core::vector3df centre = BoundingBox.getCenter();
+	m.transformVect(centre);
+	const core::vector3df d = camPos - centre;
+
+	const f32 farDistance = Radius + SharedFacingDistance;
+	const bool far = farDistance * farDistance <= d.getLengthSQ();
+
+	core::vector3df sharedH, sharedV;
+	if (far)
+	{
+		core::vector3df view = centre - camPos;
+		view.normalize();
+		sharedH = up.crossProduct(view);
+		sharedV = view.crossProduct(sharedH);
+	}
+
+	core::vector3df offset = d;
+	m.inverseRotateVect(offset);
+	if (far && (offset - LastCamOffset).getLengthSQ() < SharedRebuildDistanceSQ)
+		return;
+	LastCamOffset = offset;
+
+	video::S3DVertex* vertices = MeshBuffer.Vertices.pointer();
+	const u32 count = Billboards.size();
+	for (u32 i = 0; i < count; ++i)
+	{
+		const SBillboard& billboard = Billboards[i];
+		core::vector3df p = billboard.Position;
+		m.transformVect(p);
+
+		core::vector3df h, v;
+		if (billboard.HasAxis)
+		{
+			core::vector3df view = p - camPos;
+			view.normalize();
+			core::vector3df axis = billboard.Axis;
+			m.rotateVect(axis);
+			h = axis.crossProduct(view);
+			v = axis;
+		}
+		else if (far)
+		{
+			h = sharedH;
+			v = sharedV;
+		}
+		else
+		{
+			core::vector3df view = p - camPos;
+			view.normalize();
+			h = up.crossProduct(view);
+			v = view.crossProduct(h);
+		}
+
+		if (billboard.Roll != 0.0f)
+		{
+			const f32 a = billboard.Roll * DegToRad;
+			const f32 c = cosf(a);
+			const f32 s = sinf(a);
+			const core::vector3df rolledH = h * c + v * s;
+			v = h * -s + v * c;
+			h = rolledH;
+		}
+
+		h *= billboard.Size.Width * 0.5f;
+		v *= billboard.Size.Height * 0.5f;
+
+		video::S3DVertex* quad = vertices + 4 * i;
+		quad[0].Pos = p - h + v;
+		quad[1].Pos = p + h + v;
+		quad[2].Pos = p + h - v;
+		quad[3].Pos = p - h - v;
+	}
+}
+
+void CBillboardGroupSceneNode::applyVertexShadows(const core::vector3df& lightDir,
+	f32 intensity, f32 ambient)
+{
+	const u32 count = Billboards.size();
+	for (u32 i = 0; i < count; ++i)
+	{
+		const SBillboard& billboard = Billboards[i];
+		core::vector3df n = billboard.Position;
+		n.normalize();
+		const f32 shade = core::clamp(ambient - intensity * n.dotProduct(lightDir), 0.0f, 1.0f);
+
+		const video::SColor& c = billboard.Color;
+		writeColor(i, video::SColor(c.getAlpha(),
+			static_cast<u32>(c.getRed() * shade),
+			static_cast<u32>(c.getGreen() * shade),
+			static_cast<u32>(c.getBlue() * shade)));
+	}
+}
+
+void CBillboardGroupSceneNode::resetVertexShadows()
+{
+	const u32 count = Billboards.size();
+	for (u32 i = 0; i < count; ++i)
+		writeColor(i, Billboards[i].Color);
+}
+
+void CBillboardGroupSceneNode::writeColor(u32 index, video::SColor color)
+{
+	video::S3DVertex* quad = MeshBuffer.Vertices.pointer() + 4 * index;
+	for (u32 k = 0; k < 4; ++k)
+		quad[k].Color = color;
+}
+
+void CBillboardGroupSceneNode::OnRegisterSceneNode()
+{
+	// Children are not registered: the group draws only itself.
+	if (IsVisible)
+		SceneManager->registerNodeForRendering(this, ESNRP_AUTOMATIC);
+}
+
+void CBillboardGroupSceneNode::render()
+{
+	updateBillboards();
+
+	video::IVideoDriver* driver = SceneManager->getVideoDriver();
+	// The corners are already in world space.
+	driver->setTransform(video::ETS_WORLD, core::IdentityMatrix);
+	driver->setMaterial(Material);
+	driver->drawMeshBuffer(&MeshBuffer);
+}
+
+const core::aabbox3d<f32>& CBillboardGroupSceneNode::getBoundingBox() const
+{
+	return BoundingBox;
+}
+
+video::SMaterial& CBillboardGroupSceneNode::getMaterial(u32)
+{
+	return Material;
+}
+
+u32 CBillboardGroupSceneNode::getMaterialCount() const
+{
+	return 1;
+}
+
+} // end namespace scene
+} // end namespace irr

@@ -1,0 +1,82 @@
+#ifndef __C_BILLBOARD_GROUP_SCENE_NODE_H_INCLUDED__
+#define __C_BILLBOARD_GROUP_SCENE_NODE_H_INCLUDED__
+
+#include <irrlicht.h>
+
+namespace irr
+{
+namespace scene
+{
+
+//! Many textured quads sharing one material, drawn from one mesh buffer in one call.
+/** Each quad faces the camera, or turns only about its own axis. Near the group every
+quad is aimed on its own each frame; far away all quads share one orientation, which is
+rebuilt only after the camera has moved noticeably. Used for the leaves of a tree. */
+class CBillboardGroupSceneNode : public ISceneNode
+{
+public:
+
+	//! One quad of the group, in node space.
+	struct SBillboard
+	{
+		core::vector3df Position;
+		core::dimension2d<f32> Size; //!< width, then height
+		f32 Roll; //!< degrees, in the quad's own plane
+		core::vector3df Axis; //!< fixed axis of an axis billboard, else (0,0,0)
+		bool HasAxis;
+		video::SColor Color;
+	};
+
+	//! The 16-bit indices address 65536 vertices, four per quad.
+	static const u32 MaxBillboards = 16384;
+
+	CBillboardGroupSceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id,
+		const core::vector3df& position = core::vector3df(0, 0, 0),
+		const core::vector3df& rotation = core::vector3df(0, 0, 0),
+		const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f));
+
+	virtual ~CBillboardGroupSceneNode();
+
+	//! Adds a quad that faces the camera. Refused once the group is full.
+	void addBillboard(const core::vector3df& position, const core::dimension2d<f32>& size,
+		f32 roll = 0.0f, video::SColor color = video::SColor(255, 255, 255, 255));
+
+	//! Adds a quad that turns only about axis (node space, used as given).
+	void addBillboardWithAxis(const core::vector3df& position, const core::dimension2d<f32>& size,
+		const core::vector3df& axis, f32 roll = 0.0f,
+		video::SColor color = video::SColor(255, 255, 255, 255));
+
+	u32 getBillboardCount() const;
+
+	//! Recomputes the quad corners for the active camera.
+	void updateBillboards();
+
+	//! Darkens each quad by how far it lies on the lit side, seen from the node origin.
+	void applyVertexShadows(const core::vector3df& lightDir, f32 intensity, f32 ambient);
+
+	//! Gives every quad its own colour back.
+	void resetVertexShadows();
+
+	virtual void OnRegisterSceneNode();
+	virtual void render();
+	virtual const core::aabbox3d<f32>& getBoundingBox() const;
+	virtual video::SMaterial& getMaterial(u32 i);
+	virtual u32 getMaterialCount() const;
+
+protected:
+
+	void writeColor(u32 index, video::SColor color);
+
+	f32 SharedFacingDistance;
+	f32 Radius;
+	core::vector3df LastCamOffset;
+	core::aabbox3d<f32> BoundingBox;
+	video::SMaterial Material;
+	core::array<SBillboard> Billboards;
+	CMeshBuffer<video::S3DVertex> MeshBuffer;
+};
+
+} // end namespace scene
+} // end namespace irr
+
+#endif
