@@ -145,12 +145,7 @@ void Player::fire()
         const float feet = hit.vumo->position.Y;
         if (hit.vumo->hit(hit.point))
         {
-            int points = 5;
-            if (hit.distance > kLongShot)
-                points = 15;
-            else if (hit.point.Y > feet + kHeadHeight)
-                points = 20;
-            addScore(points, L"");
+            addScore(shotPoints(hit.distance, hit.point.Y, feet), L"");
             ++kills;
             multiplier += 1.0f;
         }
@@ -165,6 +160,15 @@ void Player::fire()
         multiplier = 1.0f;
     kick = 0.0f;
     accuracy = static_cast<float>(hits) / static_cast<float>(shots);
+}
+
+int Player::shotPoints(float distance, float hitHeight, float feetHeight)
+{
+    if (distance > kLongShot)
+        return 15;
+    if (hitHeight > feetHeight + kHeadHeight)
+        return 20;
+    return 5;
 }
 
 void Player::hitGround(const core::vector3df& point)

@@ -16,6 +16,9 @@ public:
     void fire();
     void hitGround(const irr::core::vector3df& point);
 
+    // Points for a kill: a long shot, then a head shot, then any other kill.
+    static int shotPoints(float distance, float hitHeight, float feetHeight);
+
     irr::scene::ICameraSceneNode* camera;
     irr::scene::IMeshSceneNode* gun; // null when the gun mesh is missing
     irr::core::vector3df rotation;   // degrees: x pitch (down positive), y yaw

@@ -1,0 +1,156 @@
+// What the HUD and the menu draw, checked through a recording font and the
+// drawing arithmetic (no pixels needed).
+#include "game.h"
+#include "hud.h"
+#include "input.h"
+#include "null_device.h"
+#include "player.h"
+#include "recording_font.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace irr;
+
+namespace
+{
+struct Screen : ::testing::Test
+{
+    Screen()
+    {
+        game = Game::create(nd.driver, nd.smgr, &input, nd.gui, nd.cursor, nd.fs);
+        game->width = 1024;
+        game->height = 768;
+        game->font = font;
+        camera = nd.smgr->addCameraSceneNode();
+        game->player = new Player(camera); // no gun mesh needed for the statistics
+    }
+    ~Screen() override
+    {
+        game->scores.clear();
+        Game::destroy();
+        font->drop();
+    }
+
+    void addScores(int count, int newest)
+    {
+        for (int i = 0; i < count; ++i)
+            game->scores.push_back(
+                Game::HighScore{i, 1000 - i, i == newest ? -125.4f : 59.6f, 0.0f});
+    }
+
+    NullDevice nd;
+    Input input;
+    Game* game;
+    RecordingFont* font = new RecordingFont();
+    scene::ICameraSceneNode* camera;
+};
+} // namespace
+
+TEST(HudArithmetic, BarSlidesOutAsTheMenuFadesIn)
+{
+    EXPECT_EQ(hudOffset(blendOf(0.0f)), 0);
+    EXPECT_EQ(hudOffset(blendOf(1.0f)), -50);
+    EXPECT_FLOAT_EQ(blendOf(0.5f), 0.5f);
+}
+
+TEST(HudArithmetic, GaugeRingFollowsTheFractionOfTheMultiplier)
+{
+    core::position2d<s32> points[kMaxGaugePoints];
+
+    // A whole multiplier: one segment of zero length at the top.
+    ASSERT_EQ(gaugePoints(2.0f, 0, points), 2);
+    EXPECT_EQ(points[0], core::position2d<s32>(450, 7));
+    EXPECT_EQ(points[1], core::position2d<s32>(450, 7));
+
+    // Half way: the right half, top to bottom, a vertex every sixteenth turn.
+    const int count = gaugePoints(2.5f, -50, points);
+    EXPECT_GE(count, 17);
+    EXPECT_LE(count, 18);
+    for (int i = 0; i < count; ++i)
+    {
+        EXPECT_GE(points[i].X, 450) << i;
+        EXPECT_GE(points[i].Y, -50 + 7) << i;
+        EXPECT_LE(points[i].Y, -50 + 23) << i;
+    }
+    EXPECT_EQ(points[count / 2].X, 458); // the rightmost point halfway round
+    EXPECT_GE(points[count - 1].Y, -50 + 22);
+}
+
+TEST(HudArithmetic, ScoreTimesShowFlooredMinutesAndRoundedSeconds)
+{
+    const struct
+    {
+        float time;
+        const wchar_t* shown;
+    } cases[] = {{125.4f, L"2:5"}, {-125.4f, L"2:5"}, {59.6f, L"0:60"}, {0.0f, L"0:0"},
+                 {3600.0f, L"60:0"}};
+    wchar_t text[32];
+    for (const auto& c : cases)
+    {
+        formatScoreTime(c.time, text, 32);
+        EXPECT_EQ(std::wstring(text), c.shown) << c.time;
+    }
+}
+
+TEST_F(Screen, HudShowsTheStatisticsAndTheGaugeDigit)
+{
+    game->player->kills = 3;
+    game->player->accuracy = 0.3333f;
+    game->player->score = 45;
+    game->player->multiplier = 2.5f;
+    game->drawHUD(0.0f);
+
+    ASSERT_NE(font->find(L"Kills"), nullptr);
+    EXPECT_EQ(font->find(L"Kills")->text, L"Kills 3");
+    EXPECT_EQ(font->find(L"Accuracy")->text, L"Accuracy 33.3");
+    EXPECT_EQ(font->find(L"Accuracy")->position.UpperLeftCorner, core::position2d<s32>(230, 6));
+    EXPECT_EQ(font->find(L"Score")->text, L"Score 45");
+    const DrawnText* digit = font->find(L"2");
+    ASSERT_NE(digit, nullptr);
+    EXPECT_TRUE(digit->centred);
+    EXPECT_EQ(digit->position.UpperLeftCorner, core::position2d<s32>(450, 15));
+
+    font->texts.clear();
+    game->player->multiplier = 1.0f;
+    game->drawHUD(1.0f);
+    EXPECT_EQ(font->texts.size(), 3u); // no gauge
+    EXPECT_EQ(font->texts[0].position.UpperLeftCorner.Y, -44);
+}
+
+TEST_F(Screen, ScorePanelListsTenRowsWithTheNewestInRedWhileListed)
+{
+    addScores(12, 0);
+    game->drawScores(1.0f);
+    // Four headings, then three texts a row.
+    ASSERT_EQ(font->texts.size(), 4u + 3u * kScoreRows);
+    const video::SColor red(255, 255, 0, 0);
+    EXPECT_EQ(font->texts[4].colour, red);
+    EXPECT_EQ(font->texts[5].text, L"2:5");
+    EXPECT_EQ(font->texts[7].colour, video::SColor(255, 255, 255, 255));
+    EXPECT_EQ(font->texts[8].text, L"0:60");
+
+    font->texts.clear();
+    game->scores.clear();
+    addScores(12, 11); // the newest is twelfth: not listed, so nothing is red
+    game->drawScores(1.0f);
+    for (const DrawnText& drawn : font->texts)
+        EXPECT_NE(drawn.colour, red) << std::string(drawn.text.begin(), drawn.text.end());
+}
+
+TEST_F(Screen, LongTextsAreCutToTheBuffer)
+{
+    const std::wstring longWord(500, L'x');
+    game->drawText(font, 0, 0, video::SColor(255, 255, 255, 255), L"%ls", longWord.c_str());
+    ASSERT_EQ(font->texts.size(), 1u);
+    EXPECT_LE(font->texts[0].text.size(), 127u);
+}
+
+TEST_F(Screen, MissingFontFallsBackToTheBuiltInOne)
+{
+    game->font = nullptr;
+    game->drawText(nullptr, 0, 0, video::SColor(255, 255, 255, 255), L"Kills %d", 1);
+    game->font = font;
+    EXPECT_TRUE(font->texts.empty());
+}

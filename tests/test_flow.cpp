@@ -1,0 +1,127 @@
+// The menu and play states, their triggers and the menu camera, on a whole
+// world built by Game::init on the null driver.
+#include "game_world.h"
+#include "manager.h"
+#include "player.h"
+
+#include <gtest/gtest.h>
+
+using namespace irr;
+
+namespace
+{
+struct Flow : ::testing::Test
+{
+    void SetUp() override { ASSERT_TRUE(world.ready); }
+
+    Game& game() { return *world.game; }
+    void pointAt(const MenuButton& button)
+    {
+        world.nd.cursor->setPosition(button.rect.UpperLeftCorner); // edges count as inside
+    }
+
+    GameWorld world{0};
+};
+} // namespace
+
+TEST_F(Flow, EscapeEndsPlayWithOneEntryThenQuitsFromTheMenu)
+{
+    world.key(KEY_RETURN, true);
+    EXPECT_EQ(world.step(0.1f), 0);
+    world.key(KEY_RETURN, false);
+    EXPECT_FALSE(game().menu);
+    EXPECT_FALSE(world.nd.cursor->Visible);
+
+    world.step(0.25f, 40);
+    world.key(KEY_ESCAPE, true);
+    world.key(KEY_ESCAPE, false); // pressed and released within one frame
+    EXPECT_EQ(world.step(0.0f), 0);
+    EXPECT_TRUE(game().menu);
+    EXPECT_TRUE(world.nd.cursor->Visible);
+    ASSERT_EQ(game().scores.size(), 1u);
+    EXPECT_FLOAT_EQ(game().scores.front().time, -10.0f); // 10 s of play, marked newest
+
+    EXPECT_EQ(world.step(0.1f), 0); // Escape acted once
+    world.key(KEY_ESCAPE, true);
+    EXPECT_EQ(world.step(0.1f), 1);
+}
+
+TEST_F(Flow, ButtonClicksStartOrQuit)
+{
+    pointAt(*game().playButton);
+    world.mouse(EMIE_LMOUSE_PRESSED_DOWN);
+    EXPECT_EQ(world.step(0.1f), 0);
+    EXPECT_FALSE(game().menu);
+    world.mouse(EMIE_LMOUSE_LEFT_UP);
+
+    world.key(KEY_ESCAPE, true);
+    world.step(0.1f);
+    world.key(KEY_ESCAPE, false);
+    ASSERT_TRUE(game().menu);
+
+    world.nd.cursor->setPosition(game().exitButton->rect.LowerRightCorner);
+    world.mouse(EMIE_LMOUSE_PRESSED_DOWN);
+    EXPECT_EQ(world.step(0.1f), 1);
+}
+
+TEST_F(Flow, EscapeWithAPlayClickStartsThenQuitsInOneFrame)
+{
+    pointAt(*game().playButton);
+    world.mouse(EMIE_LMOUSE_PRESSED_DOWN);
+    world.key(KEY_ESCAPE, true);
+    EXPECT_EQ(world.step(0.1f), 1);
+    EXPECT_FALSE(game().menu);
+}
+
+TEST_F(Flow, StartClearsTheNewestMarkAndTheClock)
+{
+    game().scores.push_back(Game::HighScore{1, 5, -30.0f, 1.0f});
+    world.step(0.5f, 3);
+    game().start();
+    EXPECT_EQ(game().time, 0.0f);
+    EXPECT_EQ(game().scores.front().time, 30.0f);
+    game().scores.clear();
+}
+
+TEST_F(Flow, MenuBlendRisesPastOneOnlyByItsLastStep)
+{
+    game().fade = 0.99f;
+    world.step(0.016f);
+    EXPECT_FLOAT_EQ(game().fade, 1.022f);
+    world.step(0.016f);
+    EXPECT_FLOAT_EQ(game().fade, 1.022f);
+}
+
+TEST_F(Flow, MenuCameraNeverGoesBelowTheGroundLimits)
+{
+    // Circles inside the terrain, low over its hills, and outside the square.
+    const core::vector3df centres[] = {{256, 0, 256}, {512, 0, 512}, {-400, 0, -400}};
+    for (const core::vector3df& centre : centres)
+    {
+        game().orbit->centre = centre;
+        game().orbit->height = -50.0f; // far below any ground
+        game().orbit->radius = 100.0f;
+        game().camera->setPosition(centre + core::vector3df(100, -50, 0));
+        for (int frame = 0; frame < 300; ++frame)
+        {
+            world.step(0.5f);
+            const core::vector3df at = game().camera->getPosition();
+            ASSERT_GE(at.Y, game().groundHeight(at.X, at.Z) + 1.0f - 1e-3f)
+                << "frame " << frame << " centre " << centre.X;
+        }
+    }
+}
+
+TEST_F(Flow, BurstTimersStopTheEmitterOnlyBelowZero)
+{
+    game().emitBurst(core::vector3df(10, 5, 10), video::SColorf(1, 0, 0), core::vector3df(0, 0.01f, 0),
+                     0.05f, 0.2f, 0.25f);
+    scene::IParticleSystemSceneNode* node = game().bursts->nodes[0];
+    ASSERT_NE(node, nullptr);
+    world.step(0.125f, 2);
+    EXPECT_EQ(game().bursts->timers[0], 0.0f);
+    EXPECT_NE(node->getEmitter(), nullptr); // exactly 0 keeps emitting
+    game().bursts->timers[0] = 0.25f;
+    world.step(0.125f, 3);
+    EXPECT_EQ(node->getEmitter(), nullptr);
+}

@@ -1,0 +1,109 @@
+// The command line, the usage text and the frame time step.
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct CommandLine
+{
+    std::vector<const char*> args;
+    int clones, trees, width, height;
+    bool music;
+};
+
+Options parse(std::vector<const char*> args)
+{
+    args.insert(args.begin(), "skarrow");
+    return parseOptions(static_cast<int>(args.size()), args.data());
+}
+} // namespace
+
+TEST(Options, CommandLinesGiveTheirSettings)
+{
+    const CommandLine cases[] = {
+        {{}, 100, 1000, 1024, 768, true},
+        {{"-r", "1280x1024"}, 100, 1000, 1280, 1024, true},
+        {{"-r", "2560x1440"}, 100, 1000, 1024, 1440, true},
+        {{"-r", "800x2400"}, 100, 1000, 800, 768, true},
+        {{"-r", "x600"}, 100, 1000, 0, 600, true},
+        {{"-r", "800"}, 100, 1000, 1024, 768, true},   // no x: ignored
+        {{"-r", "800X600"}, 100, 1000, 1024, 768, true}, // only a lowercase x counts
+        {{"-r", "-5x10"}, 100, 1000, 1024, 10, true},  // "negative" widths count as large
+        {{"-a", "5", "-t", "0"}, 5, 0, 1024, 768, true},
+        {{"-a", "many"}, 0, 1000, 1024, 768, true},
+        {{"-a", "12abc"}, 12, 1000, 1024, 768, true},
+        {{"-am", "5"}, 100, 1000, 1024, 768, true},
+        {{"-m", "-m"}, 100, 1000, 1024, 768, false},
+        {{"-a", "3", "-a", "7"}, 7, 1000, 1024, 768, true},
+        {{"-a"}, 100, 1000, 1024, 768, true}, // a value option given last is ignored
+        {{"-t", "50", "-r"}, 100, 50, 1024, 768, true},
+        {{"-", "word", "-z", "-t", "-m"}, 100, 0, 1024, 768, true}, // -t takes "-m" as its value
+    };
+    for (const CommandLine& c : cases)
+    {
+        std::string line;
+        for (const char* arg : c.args)
+            line += std::string(arg) + " ";
+        SCOPED_TRACE(line);
+        const Options options = parse(c.args);
+        EXPECT_EQ(options.clones, c.clones);
+        EXPECT_EQ(options.trees, c.trees);
+        EXPECT_EQ(options.width, c.width);
+        EXPECT_EQ(options.height, c.height);
+        EXPECT_EQ(options.music, c.music);
+        EXPECT_FALSE(options.usage);
+    }
+}
+
+TEST(Options, QuestionMarkAsksForUsageAndFSelectsFullscreen)
+{
+    EXPECT_TRUE(parse({"-a", "5", "-?"}).usage);
+    const Options fullscreen = parse({"-f"});
+    EXPECT_TRUE(fullscreen.fullscreen);
+    EXPECT_FALSE(fullscreen.usage);
+}
+
+TEST(Options, UsagePrintsExactlySevenLinesWithoutADisplay)
+{
+    const std::string command = std::string("DISPLAY= ") + SKARROW_BINARY_DIR + "/skarrow -?";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char chunk[256];
+    while (fgets(chunk, sizeof chunk, pipe))
+        output += chunk;
+    const int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(output, "Skarrow by Odrin\n"
+                      "Options:\n"
+                      "  -a 100       Spawn 100 vumo clones\n"
+                      "  -t 1000      Create 1000 trees\n"
+                      "  -r 1024x768  Run at this resolution\n"
+                      "  -f           Run fullscreen\n"
+                      "  -m           Dont play the music\n");
+}
+
+TEST(FrameStep, IsTheTimerDifferenceCappedAtOneSecond)
+{
+    struct Step
+    {
+        irr::u32 now, previous;
+        float dt;
+    };
+    const Step cases[] = {
+        {1000, 1000, 0.0f},        // the first frame
+        {1016, 1000, 0.016f},
+        {3000, 1000, 1.0f},        // a two-second stall
+        {5, 0xFFFFFFF0u, 0.021f},  // the 32-bit timer wrapped
+        {0xFFFFFFFFu, 0, 1.0f},
+    };
+    for (const Step& step : cases)
+        EXPECT_NEAR(frameStep(step.now, step.previous), step.dt, 1e-6f)
+            << step.now << " after " << step.previous;
+}

@@ -1,0 +1,208 @@
+// The player: trigger and cooldown, multiplier, walking, looking, the gun kick
+// and scoring, on a whole world built by Game::init on the null driver.
+#include "game_world.h"
+#include "manager.h"
+#include "player.h"
+#include "vumo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace irr;
+
+namespace
+{
+struct PlayerTest : ::testing::Test
+{
+    void SetUp() override
+    {
+        ASSERT_TRUE(world.ready);
+        game().start();
+    }
+
+    Game& game() { return *world.game; }
+    Player& player() { return *game().player; }
+
+    // Puts the eye over open ground in the crowd's strip, looking along +z.
+    void standAt(float x, float z, float pitch = 0.0f)
+    {
+        game().camera->setPosition(core::vector3df(x, game().groundHeight(x, z) + 2.0f, z));
+        player().rotation.set(pitch, 0, 0);
+        world.step(0.0f); // applies the view and lets the scene update the camera
+    }
+    float horizontalTravel(const core::vector3df& from)
+    {
+        const core::vector3df to = game().camera->getPosition();
+        return core::vector2df(to.X - from.X, to.Z - from.Z).getLength();
+    }
+    // Moves the cursor away from the window centre before the next frame.
+    void moveMouse(int dx, int dy) { world.nd.cursor->setPosition(512 + dx, 384 + dy); }
+
+    GameWorld world{1};
+};
+} // namespace
+
+TEST_F(PlayerTest, HeldTriggerFiresAfterTheFirstFullSecondThenOncePerSecond)
+{
+    game().camera->setPosition(core::vector3df(500, 400, 500));
+    player().rotation.set(-80, 0, 0); // into the sky: nothing is hit
+    world.input.mouse[0] = true;
+    world.step(0.25f, 4);
+    EXPECT_EQ(player().shots, 0);
+    world.step(0.25f);
+    EXPECT_EQ(player().shots, 1);
+    world.step(0.25f, 8);
+    EXPECT_EQ(player().shots, 3);
+}
+
+TEST_F(PlayerTest, TappingFasterThanTheCooldownFiresNoExtraShots)
+{
+    player().rotation.set(-80, 0, 0);
+    for (int frame = 0; frame < 13; ++frame)
+    {
+        world.input.mouse[0] = frame % 2 == 0;
+        world.step(0.25f);
+    }
+    EXPECT_LE(player().shots, 3);
+    EXPECT_GE(player().shots, 2);
+}
+
+TEST_F(PlayerTest, MultiplierDecaysAPointEveryThreeSecondsToExactlyOne)
+{
+    player().multiplier = 3.0f;
+    world.step(0.5f, 6);
+    EXPECT_NEAR(player().multiplier, 2.0f, 1e-4f);
+    world.step(0.5f, 7);
+    EXPECT_EQ(player().multiplier, 1.0f);
+    player().multiplier = 0.5f;
+    world.step(0.1f);
+    EXPECT_EQ(player().multiplier, 1.0f);
+}
+
+TEST_F(PlayerTest, WalkingSpeedsFollowKeysAimAndPitch)
+{
+    const struct
+    {
+        const char* name;
+        EKEY_CODE keys[2];
+        bool aimed;
+        float pitch;
+        float speed;
+    } cases[] = {
+        {"W", {KEY_KEY_W, KEY_KEY_W}, false, 0.0f, 10.0f},
+        {"Up arrow", {KEY_UP, KEY_UP}, false, 0.0f, 10.0f},
+        {"W and A", {KEY_KEY_W, KEY_KEY_A}, false, 0.0f, std::sqrt(2.0f) * 10.0f},
+        {"S and D", {KEY_KEY_S, KEY_KEY_D}, false, 0.0f, std::sqrt(2.0f) * 10.0f},
+        {"W aimed", {KEY_KEY_W, KEY_KEY_W}, true, 0.0f, 5.0f},
+        {"W looking down", {KEY_KEY_W, KEY_KEY_W}, false, 80.0f, 10.0f * std::cos(80.0f * core::DEGTORAD)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        standAt(400.0f, 120.0f, c.pitch);
+        player().aim = c.aimed ? 1.0f : 0.0f;
+        world.input.mouse[1] = c.aimed;
+        const core::vector3df from = game().camera->getPosition();
+        for (EKEY_CODE key : c.keys)
+            world.key(key, true);
+        world.step(0.25f, 4);
+        for (EKEY_CODE key : c.keys)
+            world.key(key, false);
+        EXPECT_NEAR(horizontalTravel(from), c.speed, 0.01f);
+        const core::vector3df at = game().camera->getPosition();
+        EXPECT_FLOAT_EQ(at.Y, game().groundHeight(at.X, at.Z) + 2.0f);
+    }
+}
+
+TEST_F(PlayerTest, EyeStaysTwoAboveLevelZeroOutsideTheTerrain)
+{
+    standAt(-50.0f, -50.0f);
+    world.key(KEY_KEY_S, true);
+    world.step(0.25f, 2);
+    const core::vector3df at = game().camera->getPosition();
+    EXPECT_LT(at.Z, -50.0f);
+    EXPECT_FLOAT_EQ(at.Y, 2.0f);
+}
+
+TEST_F(PlayerTest, PitchStopsAtEightyDegreesAndYawIsUnbounded)
+{
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        moveMouse(1000, 1000);
+        world.step(0.1f);
+    }
+    EXPECT_EQ(player().rotation.X, 80.0f);
+    EXPECT_FLOAT_EQ(player().rotation.Y, 600.0f);
+    moveMouse(0, -1000);
+    world.step(0.1f);
+    EXPECT_EQ(player().rotation.X, -80.0f);
+    EXPECT_EQ(game().camera->getRotation(), player().rotation);
+}
+
+TEST_F(PlayerTest, GunKicksForOneSecondThenRestsAtTheHip)
+{
+    ASSERT_NE(player().gun, nullptr);
+    EXPECT_TRUE(player().gun->isVisible());
+    player().rotation.set(-80, 0, 0);
+    player().fire();
+    world.step(0.125f);
+    EXPECT_LT(player().gun->getRotation().X, -1.0f);
+    world.step(0.125f, 6);
+    EXPECT_GE(player().kick, 0.0f);
+    world.step(0.125f);
+    EXPECT_EQ(player().kick, -1.0f);
+    EXPECT_EQ(player().gun->getRotation(), core::vector3df(0, 0, 0));
+    EXPECT_EQ(player().gun->getPosition(), player().hipPosition);
+}
+
+TEST(ShotPoints, LongShotsThenHeadShotsThenAnyKill)
+{
+    const struct
+    {
+        float distance, hitHeight, feetHeight;
+        int points;
+    } cases[] = {
+        {100.5f, 0.0f, 0.0f, 15}, {100.5f, 9.0f, 0.0f, 15}, // a long shot wins over the head
+        {100.0f, 2.0f, 0.0f, 20},                           // exactly 100 is not long
+        {30.0f, 11.5f, 10.0f, 5},                           // exactly 1.5 up is not the head
+        {30.0f, 11.6f, 10.0f, 20}, {30.0f, 10.2f, 10.0f, 5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Player::shotPoints(c.distance, c.hitHeight, c.feetHeight), c.points)
+            << c.distance << " " << c.hitHeight << " " << c.feetHeight;
+}
+
+TEST_F(PlayerTest, AHeadShotKillScoresByTheFlooredMultiplierAndRaisesIt)
+{
+    standAt(400.0f, 120.0f);
+    Vumo& vumo = *game().vumoManager->vumos.front();
+    const core::vector3df eye = game().camera->getPosition();
+    vumo.position.set(400.0f, eye.Y - 2.0f, 135.0f); // a level shot meets it at its head
+    for (scene::IAnimatedMeshSceneNode* model : vumo.models)
+    {
+        model->setPosition(vumo.position);
+        model->updateAbsolutePosition();
+    }
+    player().multiplier = 2.9f;
+    player().fire();
+    EXPECT_EQ(vumo.health, 0.0f);
+    EXPECT_EQ(player().score, 40);
+    EXPECT_FLOAT_EQ(player().multiplier, 3.9f);
+    EXPECT_EQ(player().kills, 1);
+    EXPECT_EQ(player().accuracy, 1.0f);
+}
+
+TEST_F(PlayerTest, AMissLowersTheMultiplierButNotBelowOne)
+{
+    game().camera->setPosition(core::vector3df(500, 400, 500));
+    player().rotation.set(-80, 0, 0);
+    world.step(0.0f);
+    player().multiplier = 1.5f;
+    player().fire();
+    EXPECT_EQ(player().multiplier, 1.0f);
+    EXPECT_EQ(player().accuracy, 0.0f);
+    EXPECT_EQ(player().shots, 1);
+    player().fire();
+    EXPECT_EQ(player().multiplier, 1.0f);
+}

@@ -1,0 +1,170 @@
+// The shot ray on the real terrain, and the impact bursts of the particle pool.
+#include "game_world.h"
+#include "manager.h"
+#include "player.h"
+#include "vumo.h"
+
+#include <gtest/gtest.h>
+
+using namespace irr;
+
+namespace
+{
+struct RayTest : ::testing::Test
+{
+    void SetUp() override { ASSERT_TRUE(world.ready); }
+
+    Game& game() { return *world.game; }
+    core::vector3df onGround(float x, float z, float above = 0.0f)
+    {
+        return core::vector3df(x, game().groundHeight(x, z) + above, z);
+    }
+    // Stands the one Vumo at a place, its models moved there at once.
+    Vumo& placeVumo(const core::vector3df& feet)
+    {
+        Vumo& vumo = *game().vumoManager->vumos.front();
+        vumo.position = feet;
+        for (scene::IAnimatedMeshSceneNode* model : vumo.models)
+        {
+            model->setPosition(feet);
+            model->updateAbsolutePosition();
+        }
+        return vumo;
+    }
+    // A point and its ground where the ground rises from a lower one along +x.
+    bool findSlope(core::vector3df& low, core::vector3df& high)
+    {
+        for (float z = 150; z < 900; z += 37)
+            for (float x = 150; x < 900; x += 23)
+            {
+                low = onGround(x, z);
+                high = onGround(x + 40, z);
+                if (low.Y > 2.5f && high.Y > low.Y + 8.0f)
+                    return true;
+            }
+        return false;
+    }
+
+    GameWorld world{1};
+};
+
+const core::vector3df kDown(0, -1, 0);
+} // namespace
+
+TEST_F(RayTest, ASkyShotHitsNothing)
+{
+    const RayHit hit = game().ray(onGround(300, 300, 5), core::vector3df(0, 1, 0));
+    EXPECT_EQ(hit.vumo, nullptr);
+    EXPECT_EQ(hit.point, core::vector3df(0, 0, 0));
+    EXPECT_EQ(hit.distance, 0.0f);
+}
+
+TEST_F(RayTest, AGroundShotReturnsThePointAndItsDistance)
+{
+    const core::vector3df start = onGround(300, 300, 30);
+    const RayHit hit = game().ray(start, kDown);
+    EXPECT_EQ(hit.vumo, nullptr);
+    EXPECT_NEAR(hit.distance, 30.0f, 0.5f);
+    EXPECT_NEAR(hit.point.X, 300.0f, 1e-3f);
+    EXPECT_NEAR(hit.point.Y, game().groundHeight(300, 300), 0.5f);
+}
+
+TEST_F(RayTest, NothingBeyondAThousandUnits)
+{
+    const core::vector3df start = onGround(300, 300, 1001);
+    EXPECT_EQ(game().ray(start, kDown).distance, 0.0f);
+    EXPECT_GT(game().ray(onGround(300, 300, 999), kDown).distance, 998.0f);
+}
+
+TEST_F(RayTest, AVumoBeforeAHillIsHitAtTheLinePointNearestItsFeet)
+{
+    core::vector3df low, high;
+    ASSERT_TRUE(findSlope(low, high));
+    const core::vector3df start = low + core::vector3df(-30, 1.5f, 0);
+    const core::vector3df feet = low + core::vector3df(0, 0, 0.3f);
+    Vumo& vumo = placeVumo(feet);
+    const core::vector3df dir = (high - start).normalize();
+
+    const RayHit hit = game().ray(start, dir);
+    ASSERT_EQ(hit.vumo, &vumo);
+    const core::vector3df nearest = core::line3df(start, start + dir * 1000.0f).getClosestPoint(feet);
+    EXPECT_LT(hit.point.getDistanceFrom(nearest), 1e-3f);
+    EXPECT_NEAR(hit.distance, start.getDistanceFrom(hit.point), 1e-3f);
+}
+
+TEST_F(RayTest, AVumoBehindACrestLosesToTheGround)
+{
+    core::vector3df low, high;
+    ASSERT_TRUE(findSlope(low, high));
+    // Shoot from below the slope up through its face, towards a Vumo standing
+    // farther away than where the line meets the ground.
+    const core::vector3df start = low + core::vector3df(-20, 1.0f, 0);
+    const core::vector3df dir = (high + core::vector3df(0, 1, 0) - start).normalize();
+    placeVumo(start + dir * 120.0f - core::vector3df(0, 1, 0));
+
+    const RayHit hit = game().ray(start, dir);
+    EXPECT_EQ(hit.vumo, nullptr);
+    EXPECT_GT(hit.distance, 0.0f);
+    EXPECT_LT(hit.distance, 100.0f);
+}
+
+TEST_F(RayTest, TreesAndOtherSceneryNeverBlockAShot)
+{
+    const core::vector3df start = onGround(300, 300, 2);
+    const core::vector3df feet = start + core::vector3df(0, -2, 30);
+    Vumo& vumo = placeVumo(feet);
+    scene::ISceneNode* tree = world.nd.smgr->addCubeSceneNode(8.0f, nullptr, 2, start + core::vector3df(0, 0, 10));
+    tree->updateAbsolutePosition();
+    const RayHit hit = game().ray(start, core::vector3df(0, 0, 1));
+    EXPECT_EQ(hit.vumo, &vumo);
+}
+
+TEST_F(RayTest, TerrainHitThrowsSixBurstsAlternatingGreenAndBrown)
+{
+    game().player->hitGround(onGround(300, 300));
+    const video::SColor green(255, 0, 178, 0), brown(255, 127, 51, 0);
+    for (int i = 0; i < 6; ++i)
+    {
+        scene::IParticleEmitter* emitter = game().bursts->nodes[i]->getEmitter();
+        ASSERT_NE(emitter, nullptr);
+        EXPECT_EQ(emitter->getMaxStartColor(), i % 2 == 0 ? green : brown) << i;
+        EXPECT_FLOAT_EQ(game().bursts->timers[i], 0.1f);
+    }
+    EXPECT_EQ(game().bursts->nodes[6], nullptr);
+    EXPECT_EQ(game().bursts->nodes[0]->getEmitter()->getMinStartColor(), video::SColor(255, 0, 44, 0));
+}
+
+TEST_F(RayTest, AKillTakesTwentySlotsAtTheHitPointAndAboveTheFeet)
+{
+    Vumo& vumo = placeVumo(onGround(300, 300));
+    const core::vector3df point = vumo.position + core::vector3df(0, 1.8f, 0);
+    EXPECT_TRUE(vumo.hit(point));
+    for (int i = 0; i < 20; ++i)
+    {
+        const core::vector3df expected = i < 4 ? point : vumo.position + core::vector3df(0, 1, 0);
+        EXPECT_EQ(game().bursts->nodes[i]->getPosition(), expected) << i;
+        EXPECT_EQ(game().bursts->nodes[i]->getEmitter()->getMaxStartColor(), video::SColor(255, 255, 0, 0));
+    }
+    EXPECT_EQ(game().bursts->nodes[20], nullptr);
+    EXPECT_FALSE(vumo.models[0]->isVisible());
+    EXPECT_FALSE(vumo.models[1]->isVisible());
+}
+
+TEST_F(RayTest, PoolDropsBurstsBeyondSixtyFourAndReusesSlots)
+{
+    const core::vector3df up(0, 0.01f, 0);
+    for (int i = 0; i < 70; ++i)
+        game().emitBurst(core::vector3df(float(i), 0, 0), video::SColorf(1, 0, 0), up, 0.05f, 0.2f, 0.3f);
+    EXPECT_EQ(game().bursts->nodes[63]->getPosition(), core::vector3df(63, 0, 0));
+
+    scene::IParticleSystemSceneNode* node = game().bursts->nodes[0];
+    world.step(0.4f); // every timer runs out
+    EXPECT_EQ(node->getEmitter(), nullptr);
+
+    game().emitBurst(core::vector3df(5, 6, 7), video::SColorf(0, 0.7f, 0), up, 0.025f, 0.1f, 0.1f);
+    EXPECT_EQ(game().bursts->nodes[0], node); // same node
+    EXPECT_EQ(node->getAffectors().size(), 2u);
+    ASSERT_NE(node->getEmitter(), nullptr);
+    EXPECT_EQ(node->getEmitter()->getMaxStartColor(), video::SColor(255, 0, 178, 0));
+    EXPECT_EQ(node->getPosition(), core::vector3df(5, 6, 7));
+}
