@@ -1,0 +1,262 @@
+// The leaf billboard group: box growth, near and far aiming, roll, axis quads,
+// shading, the shared material and the 16-bit index limit.
+#include "CBillboardGroupSceneNode.h"
+#include "null_device.h"
+
+#include <gtest/gtest.h>
+
+using namespace irr;
+using scene::CBillboardGroupSceneNode;
+
+namespace
+{
+// Opens up the vertex array, which the engine only ever reads through render.
+class ProbeGroup : public CBillboardGroupSceneNode
+{
+public:
+    explicit ProbeGroup(scene::ISceneManager* smgr)
+        : CBillboardGroupSceneNode(smgr->getRootSceneNode(), smgr, -1)
+    {
+    }
+    const core::vector3df& corner(u32 i) const { return MeshBuffer.Vertices[i].Pos; }
+    video::SColor colour(u32 i) const { return MeshBuffer.Vertices[i].Color; }
+    u32 vertexCount() const { return MeshBuffer.Vertices.size(); }
+    u32 indexCount() const { return MeshBuffer.Indices.size(); }
+    u16 index(u32 i) const { return MeshBuffer.Indices[i]; }
+    f32 radius() const { return Radius; }
+
+    core::array<core::vector3df> corners() const
+    {
+        core::array<core::vector3df> all;
+        for (u32 i = 0; i < vertexCount(); ++i)
+            all.push_back(corner(i));
+        return all;
+    }
+};
+
+class BillboardGroupTest : public ::testing::Test
+{
+protected:
+    BillboardGroupTest() : group(new ProbeGroup(nd.smgr)) {}
+    ~BillboardGroupTest() override { group->drop(); }
+
+    // A camera whose transformation is current, as after the engine's animation pass.
+    scene::ICameraSceneNode* cameraAt(const core::vector3df& position,
+                                      const core::vector3df& rotation = core::vector3df())
+    {
+        if (!camera)
+            camera = nd.smgr->addCameraSceneNode(0, position);
+        moveCamera(position, rotation);
+        return camera;
+    }
+    void moveCamera(const core::vector3df& position, const core::vector3df& rotation = core::vector3df())
+    {
+        camera->setPosition(position);
+        camera->setRotation(rotation);
+        camera->updateAbsolutePosition();
+    }
+
+    NullDevice nd;
+    ProbeGroup* group;
+    scene::ICameraSceneNode* camera = nullptr;
+};
+
+void expectNear(const core::vector3df& actual, const core::vector3df& expected, const char* what)
+{
+    EXPECT_NEAR(actual.X, expected.X, 1e-4f) << what;
+    EXPECT_NEAR(actual.Y, expected.Y, 1e-4f) << what;
+    EXPECT_NEAR(actual.Z, expected.Z, 1e-4f) << what;
+}
+
+bool sameCorners(const core::array<core::vector3df>& a, const core::array<core::vector3df>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (u32 i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+} // namespace
+
+TEST_F(BillboardGroupTest, BoxGrowsFromTheDefaultCubeByTheLargerSide)
+{
+    group->addBillboard(core::vector3df(10, 0, 0), core::dimension2df(2, 1));
+
+    const core::aabbox3df& box = group->getBoundingBox();
+    EXPECT_EQ(box.MinEdge, core::vector3df(-1, -2, -2));
+    EXPECT_EQ(box.MaxEdge, core::vector3df(12, 2, 2));
+    EXPECT_FLOAT_EQ(group->radius(), core::vector3df(13, 4, 4).getLength() * 0.5f);
+}
+
+TEST_F(BillboardGroupTest, QuadsStayDegenerateWithoutACamera)
+{
+    group->addBillboard(core::vector3df(3, 4, 5), core::dimension2df(2, 2));
+    group->updateBillboards();
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(group->corner(i), core::vector3df(3, 4, 5));
+    // Winding b, b+1, b+2, b+2, b+3, b.
+    const u16 expected[] = {0, 1, 2, 2, 3, 0};
+    ASSERT_EQ(group->indexCount(), 6u);
+    for (u32 i = 0; i < 6; ++i)
+        EXPECT_EQ(group->index(i), expected[i]);
+}
+
+// A camera looking along +z sees H to the right and V up: vertex 0 is the top-left corner.
+TEST_F(BillboardGroupTest, NearQuadsFaceTheCameraAndRollTurnsThem)
+{
+    struct Case
+    {
+        f32 roll;
+        core::vector3df topLeft, topRight, bottomRight, bottomLeft;
+    };
+    // A 2 x 4 quad at node position (5, 0, 0), seen from 10 units in front.
+    const Case cases[] = {
+        {0.0f, {4, 2, 0}, {6, 2, 0}, {6, -2, 0}, {4, -2, 0}},
+        {90.0f, {3, -1, 0}, {3, 1, 0}, {7, 1, 0}, {7, -1, 0}},    // H' = V, V' = -H
+        {180.0f, {6, -2, 0}, {4, -2, 0}, {4, 2, 0}, {6, 2, 0}},   // upside down
+    };
+    group->setPosition(core::vector3df(5, 0, 0));
+    group->updateAbsolutePosition();
+    for (const Case& c : cases)
+        group->addBillboard(core::vector3df(0, 0, 0), core::dimension2df(2, 4), c.roll);
+    cameraAt(core::vector3df(5, 0, -10));
+
+    group->updateBillboards();
+
+    for (u32 i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(cases[i].roll);
+        expectNear(group->corner(4 * i), cases[i].topLeft, "top-left");
+        expectNear(group->corner(4 * i + 1), cases[i].topRight, "top-right");
+        expectNear(group->corner(4 * i + 2), cases[i].bottomRight, "bottom-right");
+        expectNear(group->corner(4 * i + 3), cases[i].bottomLeft, "bottom-left");
+    }
+}
+
+TEST_F(BillboardGroupTest, AxisQuadTurnsOnlyAboutItsAxis)
+{
+    group->addBillboardWithAxis(core::vector3df(0, 0, 0), core::dimension2df(2, 4),
+                                core::vector3df(0, 1, 0));
+
+    // From the side the quad stands along the axis.
+    cameraAt(core::vector3df(0, 0, -10));
+    group->updateBillboards();
+    expectNear(group->corner(0), core::vector3df(-1, 2, 0), "side top-left");
+    expectNear(group->corner(2), core::vector3df(1, -2, 0), "side bottom-right");
+
+    // Seen along its axis it collapses to zero width.
+    moveCamera(core::vector3df(0, 10, 0));
+    group->updateBillboards();
+    EXPECT_EQ(group->corner(0), group->corner(1));
+    EXPECT_EQ(group->corner(3), group->corner(2));
+}
+
+// Far groups share one orientation: two quads side by side get the same H direction.
+TEST_F(BillboardGroupTest, SharedFacingStartsExactlyAtRadiusPlus256)
+{
+    group->addBillboard(core::vector3df(-0.5f, 0, 0), core::dimension2df(1, 1));
+    group->addBillboard(core::vector3df(0.5f, 0, 0), core::dimension2df(1, 1));
+    const core::vector3df centre = group->getBoundingBox().getCenter();
+    const f32 farDistance = group->radius() + 256.0f;
+
+    struct Case
+    {
+        f32 distance;
+        bool shared;
+    };
+    const Case cases[] = {{farDistance, true}, {farDistance - 0.01f, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.distance);
+        // Near, the two quads see slightly different view directions.
+        cameraAt(centre + core::vector3df(0, 0, -c.distance), core::vector3df());
+        group->updateBillboards();
+        const core::vector3df h0 = group->corner(1) - group->corner(0);
+        const core::vector3df h1 = group->corner(5) - group->corner(4);
+        EXPECT_EQ((h0 - h1).getLength() < 1e-5f, c.shared);
+        EXPECT_GT(h0.getLength(), 0.5f);
+    }
+}
+
+TEST_F(BillboardGroupTest, FarGroupRebuildsOnlyAfterTheCameraMovedSqrt1000)
+{
+    struct Case
+    {
+        f32 move;
+        bool rebuilt;
+    };
+    const Case cases[] = {{30.0f, false}, {32.0f, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.move);
+        ProbeGroup* far = new ProbeGroup(nd.smgr);
+        far->addBillboard(core::vector3df(0, 5, 0), core::dimension2df(2, 2));
+        far->addBillboard(core::vector3df(3, 0, 1), core::dimension2df(1, 1));
+        cameraAt(core::vector3df(0, 0, -400));
+        far->updateBillboards();
+        const core::array<core::vector3df> before = far->corners();
+
+        moveCamera(core::vector3df(c.move, 0, -400));
+        far->updateBillboards();
+        EXPECT_EQ(!sameCorners(before, far->corners()), c.rebuilt);
+        far->remove();
+        far->drop();
+    }
+}
+
+TEST_F(BillboardGroupTest, ShadingDarkensTheLitSideAndKeepsAlpha)
+{
+    const video::SColor colour(200, 100, 50, 25);
+    group->addBillboard(core::vector3df(0, 5, 0), core::dimension2df(1, 1), 0.0f, colour);
+    group->addBillboard(core::vector3df(0, -5, 0), core::dimension2df(1, 1), 0.0f, colour);
+    group->addBillboard(core::vector3df(5, 0, 0), core::dimension2df(1, 1), 0.0f, colour);
+
+    group->applyVertexShadows(core::vector3df(0, -1, 0), 1.0f, 0.5f);
+
+    const video::SColor expected[] = {colour, video::SColor(200, 0, 0, 0), video::SColor(200, 50, 25, 12)};
+    for (u32 i = 0; i < 12; ++i)
+        EXPECT_EQ(group->colour(i).color, expected[i / 4].color) << "vertex " << i;
+
+    group->resetVertexShadows();
+    for (u32 i = 0; i < 12; ++i)
+        EXPECT_EQ(group->colour(i).color, colour.color) << "vertex " << i;
+}
+
+TEST_F(BillboardGroupTest, OneSharedMaterialWithoutLighting)
+{
+    EXPECT_EQ(group->getMaterialCount(), 1u);
+    EXPECT_EQ(&group->getMaterial(5), &group->getMaterial(0));
+    EXPECT_FALSE(group->getMaterial(0).Lighting);
+}
+
+TEST_F(BillboardGroupTest, FullGroupRefusesFurtherBillboards)
+{
+    for (u32 i = 0; i < CBillboardGroupSceneNode::MaxBillboards; ++i)
+        group->addBillboard(core::vector3df(0, 0, 0), core::dimension2df(1, 1));
+    group->addBillboard(core::vector3df(0, 0, 0), core::dimension2df(1, 1));
+    group->addBillboardWithAxis(core::vector3df(0, 0, 0), core::dimension2df(1, 1),
+                                core::vector3df(0, 1, 0));
+
+    EXPECT_EQ(group->getBillboardCount(), 16384u);
+    EXPECT_EQ(group->vertexCount(), 65536u);
+    EXPECT_EQ(group->index(group->indexCount() - 2), 65535);
+}
+
+TEST_F(BillboardGroupTest, RegistersOnlyWhenVisible)
+{
+    group->addBillboard(core::vector3df(0, 0, 0), core::dimension2df(1, 1));
+    cameraAt(core::vector3df(0, 0, -10));
+    group->setVisible(false);
+    nd.driver->beginScene();
+    nd.smgr->drawAll();
+    nd.driver->endScene();
+    // Hidden: drawAll never rendered the group, so its quad is still degenerate.
+    EXPECT_EQ(group->corner(0), group->corner(2));
+
+    group->setVisible(true);
+    nd.driver->beginScene();
+    nd.smgr->drawAll();
+    nd.driver->endScene();
+    EXPECT_NE(group->corner(0), group->corner(2));
+}
