@@ -1,0 +1,288 @@
+// The tree node: which representation is drawn at which distance, leaf
+// visibility, the impostor quad, mesh references and the empty tree.
+#include "CBillboardGroupSceneNode.h"
+#include "CTreeGenerator.h"
+#include "CTreeSceneNode.h"
+#include "null_device.h"
+
+#include <gtest/gtest.h>
+
+using namespace irr;
+using scene::CTreeSceneNode;
+using scene::STreeMesh;
+
+namespace
+{
+// Opens up what only the renderer sees.
+class ProbeTree : public CTreeSceneNode
+{
+public:
+    ProbeTree(scene::ISceneManager* smgr, const core::vector3df& position = core::vector3df(),
+              const core::vector3df& scale = core::vector3df(1, 1, 1))
+        : CTreeSceneNode(smgr->getRootSceneNode(), smgr, -1, position, core::vector3df(), scale)
+    {
+    }
+    f32 radius() const { return Radius; }
+    const core::vector3df& impostorCorner(u32 i) const { return BillboardMeshBuffer.Vertices[i].Pos; }
+    const scene::IMeshBuffer* impostor() const { return &BillboardMeshBuffer; }
+};
+
+// A mesh record with a few vertices and a chosen box; the box is all the node measures.
+STreeMesh* makeMesh(u32 vertices, const core::aabbox3df& box, u32 leaves)
+{
+    STreeMesh* mesh = new STreeMesh();
+    mesh->MeshBuffer = new scene::CMeshBuffer<video::S3DVertex>();
+    for (u32 i = 0; i < vertices; ++i)
+        mesh->MeshBuffer->Vertices.push_back(video::S3DVertex());
+    mesh->MeshBuffer->BoundingBox = box;
+    for (u32 i = 0; i < leaves; ++i)
+    {
+        scene::STreeLeaf leaf;
+        leaf.Position.set(0, 5, 0);
+        leaf.Color = video::SColor(255, 40, 90, 30);
+        leaf.Axis.set(0, i % 2, 0);
+        leaf.HasAxis = i % 2 == 1;
+        leaf.Size.set(2, 2);
+        leaf.Roll = 0;
+        mesh->Leaves.push_back(leaf);
+    }
+    return mesh;
+}
+
+// The box centre lies on the y axis, so a camera on the x axis through it is at an exact distance.
+const core::aabbox3df kTreeBox(-2, -1, -2, 2, 9, 2);
+
+class TreeNodeTest : public ::testing::Test
+{
+protected:
+    TreeNodeTest()
+        : high(makeMesh(30, kTreeBox, 4)), low(makeMesh(10, kTreeBox, 0)),
+          texture(nd.driver->addTexture(core::dimension2du(4, 4), "impostor"))
+    {
+    }
+    ~TreeNodeTest() override
+    {
+        high->drop();
+        low->drop();
+    }
+
+    scene::ICameraSceneNode* cameraAt(const core::vector3df& position)
+    {
+        if (!camera)
+            camera = nd.smgr->addCameraSceneNode(0, position);
+        camera->setPosition(position);
+        camera->updateAbsolutePosition();
+        return camera;
+    }
+
+    NullDevice nd;
+    STreeMesh* high;
+    STreeMesh* low;
+    video::ITexture* texture;
+    scene::ICameraSceneNode* camera = nullptr;
+};
+} // namespace
+
+// Ranges count from the tree's edge, the box centre being at (0, 4, 0); equality counts as near.
+TEST_F(TreeNodeTest, DistanceChoosesMeshImpostorAndLeaves)
+{
+    enum Drawn { High, Low, Impostor };
+    enum Reach { Centre, Mid, PastMid, Far, PastFar };
+    struct Case
+    {
+        Reach reach;
+        bool withTexture;
+        bool withLow;
+        Drawn drawn;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {Centre, true, true, High, true},
+        {Mid, true, true, High, true},
+        {PastMid, true, true, Low, true},
+        {Far, true, true, Low, true},
+        {PastFar, true, true, Impostor, false},
+        {PastMid, false, true, Low, true},
+        {PastFar, false, true, Low, false},
+        {PastMid, true, false, High, true},
+        {PastFar, false, false, High, false},
+        {PastFar, true, false, Impostor, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "reach " << c.reach << " texture " << c.withTexture
+                                        << " low " << c.withLow);
+        ProbeTree* tree = new ProbeTree(nd.smgr);
+        tree->setup(high, c.withLow ? low : nullptr, c.withTexture ? texture : nullptr);
+        tree->setDistances(20, 80);
+        const f32 r = tree->radius();
+        const f32 distances[] = {0.0f, r + 20.0f, r + 20.0f + 0.01f, r + 80.0f, r + 80.0f + 0.01f};
+        cameraAt(core::vector3df(distances[c.reach], 4, 0));
+
+        tree->OnRegisterSceneNode();
+
+        const scene::IMeshBuffer* expected[] = {high->MeshBuffer, low->MeshBuffer, tree->impostor()};
+        EXPECT_EQ(tree->getDrawnMeshBuffer(), expected[c.drawn]);
+        ASSERT_NE(tree->getLeafNode(), nullptr);
+        EXPECT_EQ(tree->getLeafNode()->isVisible(), c.leaves);
+        tree->remove();
+        tree->drop();
+    }
+}
+
+TEST_F(TreeNodeTest, WithoutACameraTheFullTreeIsDrawn)
+{
+    ProbeTree* tree = new ProbeTree(nd.smgr, core::vector3df(5000, 0, 0));
+    tree->setup(high, low, texture);
+    tree->setDistances(20, 80);
+    tree->OnRegisterSceneNode();
+    EXPECT_EQ(tree->getDrawnMeshBuffer(), high->MeshBuffer);
+    EXPECT_TRUE(tree->getLeafNode()->isVisible());
+    tree->drop();
+}
+
+// Node at (10, 0, 20) scaled (2, 3, 2), camera straight in front along +z: the quad stands on
+// the base, 10 x 3 high, half as wide as |(4, 4)| x |(2, 0, 2)| x 0.71428573, h to the viewer's left.
+TEST_F(TreeNodeTest, ImpostorStandsOnTheBaseAndTurnsOnlyAfter100Units)
+{
+    ProbeTree* tree = new ProbeTree(nd.smgr, core::vector3df(10, 0, 20), core::vector3df(2, 3, 2));
+    tree->setup(high, low, texture);
+    tree->setDistances(20, 80);
+    cameraAt(core::vector3df(10, 0, -180));
+    tree->OnRegisterSceneNode();
+    ASSERT_EQ(tree->getDrawnMeshBuffer(), tree->impostor());
+    tree->render();
+
+    const f32 half = 16.0f * 0.71428573f * 0.5f;
+    const core::vector3df expected[] = {
+        {10 + half, 0, 20}, {10 + half, 30, 20}, {10 - half, 30, 20}, {10 - half, 0, 20}};
+    for (u32 i = 0; i < 4; ++i)
+    {
+        EXPECT_NEAR(tree->impostorCorner(i).X, expected[i].X, 1e-4f) << i;
+        EXPECT_NEAR(tree->impostorCorner(i).Y, expected[i].Y, 1e-4f) << i;
+        EXPECT_NEAR(tree->impostorCorner(i).Z, expected[i].Z, 1e-4f) << i;
+    }
+
+    struct Case
+    {
+        f32 move;
+        bool reaimed;
+    };
+    const Case cases[] = {{99.0f, false}, {101.0f, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.move);
+        cameraAt(core::vector3df(10, 0, -180));
+        tree->OnRegisterSceneNode();
+        tree->render(); // re-aims only if the last case moved far enough
+        const core::vector3df before = tree->impostorCorner(0);
+
+        cameraAt(core::vector3df(10 + c.move, 0, -180));
+        tree->OnRegisterSceneNode();
+        tree->render();
+        EXPECT_EQ(tree->impostorCorner(0) != before, c.reaimed);
+    }
+    tree->remove();
+    tree->drop();
+}
+
+TEST_F(TreeNodeTest, HoldsTheMeshBuffersNotTheRecords)
+{
+    ProbeTree* tree = new ProbeTree(nd.smgr);
+    scene::IMeshBuffer* highBuffer = high->MeshBuffer;
+    highBuffer->grab();
+    tree->setup(high, low, texture);
+    EXPECT_EQ(highBuffer->getReferenceCount(), 3); // record, node and ours
+    high->drop();
+    high = makeMesh(12, kTreeBox, 0);
+    EXPECT_EQ(highBuffer->getReferenceCount(), 2);
+
+    // A second setup lets go of the old buffer and the old leaves.
+    tree->setup(high, low, texture);
+    EXPECT_EQ(highBuffer->getReferenceCount(), 1);
+    EXPECT_EQ(tree->getLeafNode(), nullptr);
+    EXPECT_TRUE(tree->getChildren().empty());
+    EXPECT_EQ(tree->getVertexCount(), 12u);
+    highBuffer->drop();
+
+    const s32 before = low->MeshBuffer->getReferenceCount();
+    tree->remove();
+    tree->drop();
+    EXPECT_EQ(low->MeshBuffer->getReferenceCount(), before - 1);
+}
+
+TEST_F(TreeNodeTest, LeavesBecomeOneChildGroupInTreeSpace)
+{
+    ProbeTree* tree = new ProbeTree(nd.smgr);
+    tree->setup(high, low, texture);
+    scene::CBillboardGroupSceneNode* leaves = tree->getLeafNode();
+    ASSERT_NE(leaves, nullptr);
+    EXPECT_EQ(leaves->getParent(), tree);
+    EXPECT_EQ(leaves->getBillboardCount(), high->Leaves.size());
+    EXPECT_EQ(leaves->getReferenceCount(), 1); // only the children list
+    EXPECT_EQ(&tree->getMaterial(3), &tree->getMaterial(0));
+    EXPECT_EQ(tree->getMaterialCount(), 1u);
+    tree->remove();
+    tree->drop();
+}
+
+// Registered, drawn or measured before setup, the node is an empty tree.
+TEST_F(TreeNodeTest, EmptyTreeBeforeSetup)
+{
+    ProbeTree* tree = new ProbeTree(nd.smgr);
+    cameraAt(core::vector3df(3000, 0, 0));
+    EXPECT_EQ(tree->getVertexCount(), 0u);
+    EXPECT_EQ(tree->getLeafNode(), nullptr);
+    EXPECT_FALSE(tree->getBoundingBox().isEmpty());
+    tree->OnRegisterSceneNode();
+    tree->render();
+    EXPECT_EQ(tree->getDrawnMeshBuffer(), nullptr);
+
+    tree->setup(static_cast<scene::CTreeGenerator*>(nullptr), 7, texture);
+    tree->OnRegisterSceneNode();
+    tree->render();
+    EXPECT_EQ(tree->getVertexCount(), 0u);
+    tree->remove();
+    tree->drop();
+}
+
+// A small design: a trunk with three leafy boughs.
+TEST_F(TreeNodeTest, SetupGrowsBothModelsFromOneSeed)
+{
+    scene::CTreeGenerator* generator = new scene::CTreeGenerator(nd.smgr);
+    auto* trunk = new scene::CTreeGenerator::SBranch();
+    trunk->Id = 1;
+    scene::CTreeGenerator::SBranchChild bough;
+    bough.Ref = 2;
+    bough.Count = scene::SValueRange<s32>(3);
+    trunk->Children.push_back(bough);
+    auto* boughType = new scene::CTreeGenerator::SBranch();
+    boughType->Id = 2;
+    boughType->Leaves.push_back(scene::CTreeGenerator::SBranchLeaf());
+    generator->addBranch(trunk);
+    generator->addBranch(boughType);
+    generator->setRootIdRef(1);
+
+    ProbeTree* tree = new ProbeTree(nd.smgr);
+    tree->setup(generator, 42, texture);
+    tree->setDistances(20, 80);
+
+    STreeMesh* near = generator->generateTree(8, 42, true, 0);
+    STreeMesh* far = generator->generateTree(4, 42, false, 1);
+    EXPECT_EQ(tree->getVertexCount(), near->MeshBuffer->getVertexCount());
+    ASSERT_NE(tree->getLeafNode(), nullptr);
+    EXPECT_EQ(tree->getLeafNode()->getBillboardCount(), near->Leaves.size());
+
+    // Between the middle and the far range: the low-detail model.
+    cameraAt(tree->getBoundingBox().getCenter() + core::vector3df(tree->radius() + 50.0f, 0, 0));
+    tree->OnRegisterSceneNode();
+    ASSERT_NE(tree->getDrawnMeshBuffer(), nullptr);
+    EXPECT_EQ(tree->getDrawnMeshBuffer()->getVertexCount(), far->MeshBuffer->getVertexCount());
+    EXPECT_LT(far->MeshBuffer->getVertexCount(), near->MeshBuffer->getVertexCount());
+
+    near->drop();
+    far->drop();
+    tree->remove();
+    tree->drop();
+    generator->drop();
+}
