@@ -1,0 +1,74 @@
+#pragma once
+// Real-window testing: a private Xvfb display, the game as a child process,
+// and the tools a player's hands and eyes would be (xdotool, screenshots).
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// Starts Xvfb on a free display and stops it again.
+class Xvfb
+{
+public:
+    explicit Xvfb(const char* screen = "1024x768x24");
+    ~Xvfb();
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+
+    bool running() const { return pid > 0; }
+    const std::string& display() const { return name; }
+
+private:
+    pid_t pid = -1;
+    std::string name;
+};
+
+// The game binary run in a folder, with its standard output in a file.
+class GameProcess
+{
+public:
+    GameProcess(const std::string& folder, const std::string& display,
+                const std::vector<std::string>& args, const std::string& alsoftConf = "");
+    ~GameProcess(); // kills the game if it is still running
+
+    // Waits for the game to end; returns its exit status, or -1 on time-out.
+    int wait(double seconds);
+    bool running();
+    std::string output() const;
+
+private:
+    pid_t pid = -1;
+    int status = -1;
+    std::string outputFile;
+};
+
+// Runs a shell command; returns its exit status and fills its standard output.
+int runCommand(const std::string& command, std::string* output = nullptr);
+
+// Waits for a window whose name contains the text; returns its id or "".
+std::string waitForWindow(const std::string& display, const std::string& name, double seconds);
+std::string windowName(const std::string& display, const std::string& window);
+// Asks the window to close as a window manager would (WM_DELETE_WINDOW).
+bool closeWindow(const std::string& display, const std::string& window);
+// Runs xdotool with the arguments on the display.
+int xdotool(const std::string& display, const std::string& args);
+// Takes a PNG screenshot of the whole screen.
+bool screenshot(const std::string& display, const std::string& file);
+
+// Simple measures of a screenshot (read through the engine's image loader).
+struct ImageStats
+{
+    bool loaded = false;
+    int distinctColours = 0; // among a sample grid of pixels
+    double meanBrightness = 0;
+};
+ImageStats imageStats(const std::string& file);
+// Share of sample pixels that differ clearly between two screenshots, over the
+// whole image or inside the rectangle (left, top, right, bottom) in pixels.
+struct Region
+{
+    int left = 0, top = 0, right = -1, bottom = -1; // right < 0: the whole image
+};
+double imageDifference(const std::string& a, const std::string& b, Region region = Region());
+
+void sleepSeconds(double seconds);
