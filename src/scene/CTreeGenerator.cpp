@@ -451,8 +451,6 @@ void BuildCylinder(core::array<video::S3DVertex>& vertices, core::array<u16>& in
 
 	const u16 base = (u16)vertices.size();
 	const f32 step = 1.0f / segments;
-	vertices.reallocate(vertices.size() + 2 * n);
-	indices.reallocate(indices.size() + 6 * segments);
 
 	for (s32 ring = 0; ring < 2; ++ring)
 	{
