@@ -1,0 +1,200 @@
+// A player's whole session with the real game binary: a private Xvfb display,
+// the audio recorded by OpenAL Soft's wave backend, real keys and clicks.
+#include "temp_dir.h"
+#include "window_session.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Mono samples of a recorded WAV file, whatever its sample type. The size in
+// the header is not trusted: a device still open at exit leaves it unwritten.
+struct Recording
+{
+    int rate = 0;
+    std::vector<float> samples; // first channel only, -1..1
+};
+
+Recording readRecording(const std::string& file)
+{
+    Recording rec;
+    const std::string bytes = readFile(file);
+    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0)
+        return rec;
+    size_t pos = 12;
+    int channels = 0, bits = 0, format = 0;
+    while (pos + 8 <= bytes.size())
+    {
+        const std::string id = bytes.substr(pos, 4);
+        uint32_t size;
+        std::memcpy(&size, bytes.data() + pos + 4, 4);
+        pos += 8;
+        if (id == "fmt ")
+        {
+            uint16_t value;
+            std::memcpy(&value, bytes.data() + pos, 2);
+            format = value;
+            std::memcpy(&value, bytes.data() + pos + 2, 2);
+            channels = value;
+            std::memcpy(&rec.rate, bytes.data() + pos + 4, 4);
+            std::memcpy(&value, bytes.data() + pos + 14, 2);
+            bits = value;
+            if (format == 0xFFFE && size >= 26) // extensible: the sub-format decides
+            {
+                std::memcpy(&value, bytes.data() + pos + 24, 2);
+                format = value;
+            }
+        }
+        else if (id == "data")
+            break;
+        pos += size + (size & 1);
+    }
+    const size_t frame = static_cast<size_t>(channels) * bits / 8;
+    if (frame == 0)
+        return rec;
+    for (size_t at = pos; at + frame <= bytes.size(); at += frame)
+    {
+        if (format == 3 && bits == 32)
+        {
+            float value;
+            std::memcpy(&value, bytes.data() + at, 4);
+            rec.samples.push_back(value);
+        }
+        else if (bits == 16)
+        {
+            int16_t value;
+            std::memcpy(&value, bytes.data() + at, 2);
+            rec.samples.push_back(value / 32768.0f);
+        }
+        else if (bits == 8)
+            rec.samples.push_back((static_cast<unsigned char>(bytes[at]) - 128) / 128.0f);
+    }
+    return rec;
+}
+
+// Loudness of each tenth of a second.
+std::vector<float> windowRms(const Recording& rec)
+{
+    std::vector<float> rms;
+    const size_t window = rec.rate / 10;
+    for (size_t start = 0; window > 0 && start + window <= rec.samples.size(); start += window)
+    {
+        double sum = 0;
+        for (size_t i = start; i < start + window; ++i)
+            sum += rec.samples[i] * rec.samples[i];
+        rms.push_back(static_cast<float>(std::sqrt(sum / window)));
+    }
+    return rms;
+}
+
+// Sudden jumps of loudness well above the music, at least half a second apart.
+int countTransients(const std::vector<float>& rms, float musicLevel)
+{
+    int count = 0;
+    size_t last = 0;
+    for (size_t i = 1; i < rms.size(); ++i)
+    {
+        if (rms[i] > 3 * musicLevel && rms[i] > 2 * rms[i - 1] && (count == 0 || i - last >= 5))
+        {
+            ++count;
+            last = i;
+        }
+    }
+    return count;
+}
+
+float median(std::vector<float> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+} // namespace
+
+TEST(Session, APlayerPlaysOneGameAndQuits)
+{
+    Xvfb xvfb;
+    ASSERT_TRUE(xvfb.running());
+    TempDir folder;
+    const std::string data = std::string(SKARROW_SOURCE_DIR) + "/data";
+    ASSERT_EQ(symlink(data.c_str(), folder.file("data").c_str()), 0);
+    writeFile(folder.file("scores"), "12 95.5 180\n7 40 120\n");
+    writeFile(folder.file("alsoft.conf"),
+              "[general]\ndrivers=wave\n[wave]\nfile=" + folder.file("recording.wav") + "\n");
+
+    GameProcess game(folder.path(), xvfb.display(), {}, folder.file("alsoft.conf"));
+    const std::string window = waitForWindow(xvfb.display(), "Skarrow", 120);
+    ASSERT_FALSE(window.empty()) << game.output();
+    sleepSeconds(4);
+    const std::string menuShot = folder.file("menu.png");
+    ASSERT_TRUE(screenshot(xvfb.display(), menuShot));
+
+    xdotool(xvfb.display(), "key Return");
+    sleepSeconds(1.5); // the first shot may come one second into the game
+    xdotool(xvfb.display(), "mousemove_relative -- 120 -20");
+    sleepSeconds(0.5);
+    xdotool(xvfb.display(), "mousedown 1");
+    sleepSeconds(2.5);
+    xdotool(xvfb.display(), "mouseup 1");
+    const std::string playShot = folder.file("play.png");
+    ASSERT_TRUE(screenshot(xvfb.display(), playShot));
+    xdotool(xvfb.display(), "key Escape");
+    sleepSeconds(1.5);
+    xdotool(xvfb.display(), "key Escape");
+    ASSERT_EQ(game.wait(60), 0) << game.output();
+
+    const std::string output = game.output();
+    EXPECT_TRUE(std::regex_search(output, std::regex(R"(Generating 1000 Trees:0% 5% 10% (\d+% )*95% Done\.)")))
+        << output;
+    EXPECT_NE(output.find("Opening stream ./data/music.ogg - success"), std::string::npos) << output;
+
+    // The old entries and exactly one new one, in rank order, with a positive time.
+    std::istringstream scores(readFile(folder.file("scores")));
+    int kills, score, rows = 0, previousScore = 1 << 30;
+    float time;
+    bool sawOld95 = false, sawOld40 = false, sawNew = false;
+    while (scores >> kills >> time >> score)
+    {
+        ++rows;
+        EXPECT_LE(score, previousScore);
+        previousScore = score;
+        if (time == 95.5f && score == 180)
+            sawOld95 = true;
+        else if (time == 40.0f && score == 120)
+            sawOld40 = true;
+        else
+        {
+            sawNew = true;
+            EXPECT_GT(time, 2.0f);
+        }
+    }
+    EXPECT_EQ(rows, 3);
+    EXPECT_TRUE(sawOld95 && sawOld40 && sawNew);
+
+    const ImageStats menu = imageStats(menuShot), play = imageStats(playShot);
+    EXPECT_GT(menu.distinctColours, 40);
+    EXPECT_GT(play.distinctColours, 40);
+    EXPECT_GT(imageDifference(menuShot, playShot), 0.2);
+
+    const Recording rec = readRecording(folder.file("recording.wav"));
+    ASSERT_GT(rec.rate, 0);
+    const std::vector<float> rms = windowRms(rec);
+    ASSERT_GT(rms.size(), 50u);
+    const float music = median(rms);
+    EXPECT_GT(music, 0.003f) << "no music in the recording";
+    const int shots = countTransients(rms, music);
+    EXPECT_GE(shots, 2);
+    EXPECT_LE(shots, 3);
+}
