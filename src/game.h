@@ -3,6 +3,7 @@
 // the shot ray. Other classes reach it through Game::instance.
 #include <irrlicht.h>
 
+#include <istream>
 #include <list>
 
 class Input;
@@ -101,6 +102,8 @@ public:
                    const wchar_t* format, ...);
 
     int loadScores(const char* name);
+    // Appends the records of a score file's text to the table.
+    static void readScores(std::istream& in, std::list<HighScore>& table);
     bool saveScores(const char* name); // false when the file could not be replaced
 
     RayHit ray(const irr::core::vector3df& start, const irr::core::vector3df& dir);

@@ -17,18 +17,23 @@ bool Game::HighScore::operator<(const HighScore& other) const
     return time < other.time;
 }
 
-int Game::loadScores(const char* name)
+void Game::readScores(std::istream& in, std::list<HighScore>& table)
 {
-    std::ifstream in(name);
-    if (!in)
-        return 0;
     // Every complete record counts, a game without kills too; the first record
     // that does not read ends the table.
     int kills = 0;
     float time = 0.0f;
     int score = 0;
     while (in >> kills >> time >> score)
-        scores.push_back(HighScore{kills, score, time, 0.0f});
+        table.push_back(HighScore{kills, score, time, 0.0f});
+}
+
+int Game::loadScores(const char* name)
+{
+    std::ifstream in(name);
+    if (!in)
+        return 0;
+    readScores(in, scores);
     return static_cast<int>(scores.size());
 }
 
