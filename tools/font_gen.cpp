@@ -1,3 +1,116 @@
+// The HUD and menu font, in the engine's bitmap-font image format.
+//
+// The engine reads such an image from its top-left pixel on: pixel (0, 0) has
+// the colour that marks each character's upper-left corner, pixel (1, 0) the
+// colour that marks its lower-right corner (one past the last column and row),
+// pixel (2, 0) the background, made transparent on loading. Characters follow
+// in reading order from code 32 on, one code after the other.
+#include "font_face.h"
 #include "generators.h"
+#include "image_util.h"
 
-bool generateFont(const AssetContext&) { return true; } // not written yet
+#include <algorithm>
+
+using namespace irr;
+
+namespace
+{
+const int kPixelSize = 14;      // HUD text; lines come out 18 pixels high
+const unsigned kFirstCode = 32; // the engine numbers characters from the space
+const unsigned kLastCode = 255; // Latin-1
+const unsigned kImageWidth = 512;
+
+const video::SColor kUpperLeft(255, 255, 0, 0);
+const video::SColor kLowerRight(255, 255, 255, 0);
+
+// A character's cell: the glyph drawn with its pen at `penX`, in `width` columns.
+struct Cell
+{
+    FontFace::Glyph glyph;
+    int penX = 0;
+    int width = 0;
+};
+
+Cell makeCell(const FontFace& face, unsigned code, int spaceWidth)
+{
+    Cell cell;
+    // Control codes 127..159 have no glyph; they keep a blank cell so later codes stay in place.
+    const bool drawable = (code < 127 || code > 159) && face.glyph(code, cell.glyph);
+    if (!drawable)
+    {
+        cell.glyph = FontFace::Glyph();
+        cell.glyph.advance = spaceWidth;
+    }
+    // A glyph that reaches left of its pen widens the cell instead of being cut.
+    const FontFace::Glyph& g = cell.glyph;
+    cell.penX = g.left < 0 ? -g.left : 0;
+    cell.width = std::max(std::max(g.advance, g.left + g.width) + cell.penX, 3);
+    return cell;
+}
+
+unsigned nextPowerOfTwo(unsigned v)
+{
+    unsigned p = 1;
+    while (p < v)
+        p *= 2;
+    return p;
+}
+} // namespace
+
+bool generateFont(const AssetContext& ctx)
+{
+    const FontFace face(kSansFont, kPixelSize);
+    if (!face.ok())
+        return false;
+    FontFace::Glyph space;
+    face.glyph(' ', space);
+    // One empty row above the ink holds the upper-left marker.
+    const int cellHeight = 1 + face.ascent() + face.descent();
+
+    std::vector<Cell> cells;
+    for (unsigned code = kFirstCode; code <= kLastCode; ++code)
+        cells.push_back(makeCell(face, code, space.advance));
+
+    // Place the cells in rows; markers take one column and row between them.
+    std::vector<core::position2di> places;
+    int x = 0, y = 0;
+    for (const Cell& cell : cells)
+    {
+        if (x + cell.width + 1 > static_cast<int>(kImageWidth))
+        {
+            x = 0;
+            y += cellHeight + 1;
+        }
+        places.push_back(core::position2di(x, y));
+        x += cell.width + 1;
+    }
+    const unsigned height = nextPowerOfTwo(static_cast<unsigned>(y + cellHeight + 1));
+
+    video::IImage* image = imageutil::makeImage(ctx, kImageWidth, height, true);
+    if (image)
+    {
+        for (size_t i = 0; i < cells.size(); ++i)
+        {
+            const Cell& cell = cells[i];
+            const FontFace::Glyph& g = cell.glyph;
+            const core::position2di& at = places[i];
+            const int top = at.Y + 1 + face.ascent() - g.top;
+            for (int gy = 0; gy < g.rows; ++gy)
+                for (int gx = 0; gx < g.width; ++gx)
+                {
+                    const int px = at.X + cell.penX + g.left + gx;
+                    const int py = top + gy;
+                    const unsigned char a = g.coverage[static_cast<size_t>(gy) * g.width + gx];
+                    // Ink stays inside the cell, off its marker row.
+                    if (a > 0 && px < at.X + cell.width && py > at.Y && py < at.Y + cellHeight)
+                        image->setPixel(px, py, video::SColor(a, 255, 255, 255));
+                }
+            image->setPixel(at.X, at.Y, kUpperLeft);
+            image->setPixel(at.X + cell.width, at.Y + cellHeight, kLowerRight);
+        }
+        // The format's key: the lower-right colour at (1, 0), the background at (2, 0).
+        image->setPixel(1, 0, kLowerRight);
+        image->setPixel(2, 0, video::SColor(0, 0, 0, 0));
+    }
+    return imageutil::saveImage(ctx, image, "fontlucida.png");
+}

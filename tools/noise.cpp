@@ -1,0 +1,69 @@
+#include "noise.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace
+{
+int wrap(int v, int period)
+{
+    if (period <= 0)
+        return v;
+    const int r = v % period;
+    return r < 0 ? r + period : r;
+}
+
+float fade(float t) { return t * t * (3.f - 2.f * t); }
+} // namespace
+
+namespace noise
+{
+float hash2(int x, int y, unsigned seed)
+{
+    uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u;
+    h ^= static_cast<uint32_t>(y) * 0xd8163841u;
+    h ^= seed * 0xcb1ab31fu;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    h *= 0x27d4eb2du;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xffffffu) / 16777215.f;
+}
+
+float value2(float x, float y, unsigned seed, int period)
+{
+    const float fx = std::floor(x);
+    const float fy = std::floor(y);
+    const int x0 = static_cast<int>(fx);
+    const int y0 = static_cast<int>(fy);
+    const float tx = fade(x - fx);
+    const float ty = fade(y - fy);
+    const int xa = wrap(x0, period), xb = wrap(x0 + 1, period);
+    const int ya = wrap(y0, period), yb = wrap(y0 + 1, period);
+    const float a = hash2(xa, ya, seed);
+    const float b = hash2(xb, ya, seed);
+    const float c = hash2(xa, yb, seed);
+    const float d = hash2(xb, yb, seed);
+    const float top = a + (b - a) * tx;
+    const float bottom = c + (d - c) * tx;
+    return top + (bottom - top) * ty;
+}
+
+float fbm2(float x, float y, int octaves, unsigned seed, int period)
+{
+    float sum = 0.f;
+    float weight = 1.f;
+    float total = 0.f;
+    for (int i = 0; i < octaves; ++i)
+    {
+        sum += weight * value2(x, y, seed + 101u * static_cast<unsigned>(i), period);
+        total += weight;
+        weight *= 0.5f;
+        x *= 2.f;
+        y *= 2.f;
+        period *= 2;
+    }
+    return sum / total;
+}
+} // namespace noise
