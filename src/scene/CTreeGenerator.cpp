@@ -71,6 +71,31 @@ void applyGravity(core::matrix4& frame, f32 gravity)
 	frame = frame * bend;
 }
 
+//! Makes room for count more elements and returns the first of them.
+/** The capacity doubles, so a tree's many small appends stay linear. */
+template <class T>
+T* appendSpace(core::array<T>& items, u32 count)
+{
+	const u32 used = items.size();
+	const u32 needed = used + count;
+	if (items.allocated_size() < needed)
+		items.reallocate(core::max_(needed, items.allocated_size() * 2));
+	items.set_used(needed);
+	return items.pointer() + used;
+}
+
+//! Copies items into an array of exactly their size, so a kept tree wastes no memory.
+template <class T>
+void copyExact(core::array<T>& to, const core::array<T>& from)
+{
+	if (from.empty())
+		return;
+	to.reallocate(from.size());
+	to.set_used(from.size());
+	for (u32 i = 0; i < from.size(); ++i)
+		to[i] = from[i];
+}
+
 //! Whether an element's start tag names this element.
 bool isNamed(const wchar_t* name, const wchar_t* wanted)
 {
@@ -303,8 +328,20 @@ STreeMesh* CTreeGenerator::generateTree(s32 radialSegments, s32 seed, bool addLe
 	if (!trunk)
 		return mesh;
 
+	// Grown in reused scratch arrays, then copied out once at the exact size: growing the
+	// result itself would reallocate and copy it many times for every tree.
+	Scratch.Vertices.set_used(0);
+	Scratch.Indices.set_used(0);
+	Scratch.BoundingBox = mesh->MeshBuffer->BoundingBox;
+	ScratchLeaves.set_used(0);
+
 	core::matrix4 identity;
-	appendBranch(identity, trunk, 1.0f, 1.0f, Levels, mesh->MeshBuffer, mesh->Leaves);
+	appendBranch(identity, trunk, 1.0f, 1.0f, Levels, &Scratch, ScratchLeaves);
+
+	copyExact(mesh->MeshBuffer->Vertices, Scratch.Vertices);
+	copyExact(mesh->MeshBuffer->Indices, Scratch.Indices);
+	mesh->MeshBuffer->BoundingBox = Scratch.BoundingBox;
+	copyExact(mesh->Leaves, ScratchLeaves);
 	return mesh;
 }
 
@@ -451,41 +488,46 @@ void BuildCylinder(core::array<video::S3DVertex>& vertices, core::array<u16>& in
 
 	const u16 base = (u16)vertices.size();
 	const f32 step = 1.0f / segments;
-
-	for (s32 ring = 0; ring < 2; ++ring)
+	video::S3DVertex* baseRing = appendSpace(vertices, 2 * n);
+	video::S3DVertex* tipRing = baseRing + n;
+	for (s32 i = 0; i <= segments; ++i)
 	{
-		const f32 radius = ring == 0 ? baseRadius : tipRadius;
-		const f32 y = ring == 0 ? 0.0f : cylinderLength;
-		const f32 v = ring == 0 ? vStart : vEnd;
-		const video::SColor color = ring == 0 ? colorStart : colorEnd;
-		for (s32 i = 0; i <= segments; ++i)
-		{
-			const f32 theta = i * 6.2831855f * step;
-			const f32 c = (f32)cos(theta);
-			const f32 s = (f32)sin(theta);
-			video::S3DVertex vertex;
-			vertex.Pos.set(radius * c, y, radius * s);
-			transform.transformVect(vertex.Pos);
-			vertex.Normal.set(c, 0.0f, s);
-			transform.rotateVect(vertex.Normal);
-			vertex.Color = color;
-			// The seam vertex repeats vertex 0 with U 1, so the bark wraps exactly once.
-			vertex.TCoords.set(i * step, v);
-			vertices.push_back(vertex);
-			box.addInternalPoint(vertex.Pos);
-		}
+		// Both rings share the angle; the seam vertex repeats vertex 0 with U 1,
+		// so the bark wraps exactly once.
+		const f32 theta = i * 6.2831855f * step;
+		const f32 c = (f32)cos(theta);
+		const f32 s = (f32)sin(theta);
+		core::vector3df normal(c, 0.0f, s);
+		transform.rotateVect(normal);
+
+		video::S3DVertex& b = baseRing[i];
+		b.Pos.set(baseRadius * c, 0.0f, baseRadius * s);
+		transform.transformVect(b.Pos);
+		b.Normal = normal;
+		b.Color = colorStart;
+		b.TCoords.set(i * step, vStart);
+		box.addInternalPoint(b.Pos);
+
+		video::S3DVertex& t = tipRing[i];
+		t.Pos.set(tipRadius * c, cylinderLength, tipRadius * s);
+		transform.transformVect(t.Pos);
+		t.Normal = normal;
+		t.Color = colorEnd;
+		t.TCoords.set(i * step, vEnd);
+		box.addInternalPoint(t.Pos);
 	}
 
+	u16* index = appendSpace(indices, 6 * (u32)segments);
 	for (s32 i = 0; i < segments; ++i)
 	{
 		const u16 b = (u16)(base + i);
 		const u16 t = (u16)(base + n + i);
-		indices.push_back(b);
-		indices.push_back(t);
-		indices.push_back((u16)(b + 1));
-		indices.push_back(t);
-		indices.push_back((u16)(t + 1));
-		indices.push_back((u16)(b + 1));
+		*index++ = b;
+		*index++ = t;
+		*index++ = (u16)(b + 1);
+		*index++ = t;
+		*index++ = (u16)(t + 1);
+		*index++ = (u16)(b + 1);
 	}
 }
 

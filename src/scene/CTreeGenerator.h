@@ -126,6 +126,10 @@ private:
 	//! Makes the leaves of one leaf description.
 	void appendLeaves(const core::matrix4& transform, const SBranchLeaf& leaf,
 		f32 branchLength, s32 branchLevel, core::array<STreeLeaf>& leaves);
+
+	//! Reused by every generateTree; their capacity outlives the call.
+	CMeshBuffer<video::S3DVertex> Scratch;
+	core::array<STreeLeaf> ScratchLeaves;
 };
 
 //! Appends one tapered cylinder along the local Y axis of transform.
