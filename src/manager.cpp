@@ -1,0 +1,60 @@
+#include "manager.h"
+
+#include "vumo.h"
+
+using namespace irr;
+
+VumoManager::VumoManager() : alive(0)
+{
+}
+
+VumoManager::~VumoManager()
+{
+    clear();
+}
+
+void VumoManager::add(const core::vector3df& position, int value)
+{
+    Vumo* vumo = new Vumo();
+    vumos.push_back(vumo);
+    for (scene::IAnimatedMeshSceneNode* model : vumo->models)
+    {
+        if (model)
+            byNode[model] = vumo;
+    }
+    vumo->spawn(position, value);
+}
+
+void VumoManager::update(float dt)
+{
+    alive = 0;
+    for (Vumo* vumo : vumos)
+    {
+        vumo->update(dt);
+        if (vumo->health > 0.0f)
+            ++alive;
+    }
+}
+
+void VumoManager::clear()
+{
+    for (Vumo* vumo : vumos)
+        delete vumo;
+    vumos.clear();
+    byNode.clear();
+}
+
+Vumo* VumoManager::hit(scene::ISceneNode* node, const core::line3df& ray, core::vector3df& point)
+{
+    const auto found = byNode.find(node);
+    if (found == byNode.end())
+        return nullptr;
+    Vumo* vumo = found->second;
+    core::vector3df direction = ray.end - ray.start;
+    // A ray of no length has no direction to normalise; t is then 0.
+    if (!core::equals(direction.getLengthSQ(), 0.0f, 0.000001f))
+        direction.normalize();
+    const float t = direction.dotProduct(vumo->position - ray.start);
+    point = ray.start + direction * t;
+    return vumo;
+}
