@@ -13,8 +13,9 @@ public:
     static const int kBufferSize = 32768;
 
     OggStream();
+    ~OggStream(); // closes a running stream quietly
 
-    bool play(const char* path, bool loop);
+    bool play(const char* path, bool loop); // null path: replay the remembered file
     bool update();
     bool stop();
     void setVolume(float volume);

@@ -23,6 +23,8 @@ public:
         ALuint buffer;
     };
 
+    // Opens the default device once. Without one the game goes on in silence:
+    // the first failure says so, and every later call returns at once.
     static void initialise();
     static Sound* play(const char* file, bool loop, float* position, float* velocity, float gain,
                        float pitch);
@@ -34,6 +36,7 @@ public:
 
     static ALCdevice* device;
     static ALCcontext* context;
+    static bool silent; // no device could be opened; sound stays off for the run
     static std::list<ALuint> sources;
     static std::list<Sound*> sounds;
     static std::map<std::string, SoundFile*> files;

@@ -1,0 +1,291 @@
+#include "sound.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+ALCdevice* Sounds::device = nullptr;
+ALCcontext* Sounds::context = nullptr;
+bool Sounds::silent = false;
+std::list<ALuint> Sounds::sources;
+std::list<Sound*> Sounds::sounds;
+std::map<std::string, Sounds::SoundFile*> Sounds::files;
+
+namespace
+{
+const uint16_t kFormatPcm = 1;
+const uint16_t kFormatExtensible = 0xFFFE;
+// The extensible format chunk keeps the real format tag in the first two
+// bytes of its sub-format GUID, 24 bytes into the chunk.
+const uint32_t kSubFormatOffset = 24;
+const uint32_t kMaxFormatBytes = 40;
+
+uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+
+uint32_t le32(const unsigned char* p) { return uint32_t(le16(p)) | uint32_t(le16(p + 2)) << 16; }
+
+// Where the format and the samples of a WAV file are, found by walking its
+// chunks rather than trusting the canonical layout: extended format chunks and
+// LIST chunks before the data are common.
+struct WavLayout
+{
+    unsigned char format[kMaxFormatBytes];
+    uint32_t formatSize = 0; // bytes of the format chunk read into format
+    bool hasFormat = false;
+    bool hasData = false;
+    long dataOffset = 0;
+    uint32_t dataSize = 0; // as declared; may claim more than the file holds
+};
+
+long fileLength(FILE* f)
+{
+    std::fseek(f, 0, SEEK_END);
+    const long length = std::ftell(f);
+    std::rewind(f);
+    return length;
+}
+
+WavLayout findChunks(FILE* f, long length)
+{
+    WavLayout layout;
+    long at = 12; // after "RIFF", its size and "WAVE"
+    while (at + 8 <= length && !(layout.hasFormat && layout.hasData))
+    {
+        unsigned char header[8];
+        if (std::fseek(f, at, SEEK_SET) != 0 || std::fread(header, 1, 8, f) != 8)
+            break;
+        const uint32_t size = le32(header + 4);
+        const long body = at + 8;
+        if (!layout.hasFormat && std::memcmp(header, "fmt ", 4) == 0)
+        {
+            const uint32_t wanted = std::min(size, kMaxFormatBytes);
+            layout.formatSize = uint32_t(std::fread(layout.format, 1, wanted, f));
+            layout.hasFormat = layout.formatSize >= 16;
+        }
+        else if (!layout.hasData && std::memcmp(header, "data", 4) == 0)
+        {
+            layout.hasData = true;
+            layout.dataOffset = body;
+            layout.dataSize = size;
+        }
+        at = body + long(size) + long(size & 1); // chunks are padded to even sizes
+    }
+    return layout;
+}
+
+ALenum chooseFormat(int bits, int channels)
+{
+    if (bits == 8 && channels == 1)
+        return AL_FORMAT_MONO8;
+    if (bits == 8 && channels == 2)
+        return AL_FORMAT_STEREO8;
+    if (bits == 16 && channels == 1)
+        return AL_FORMAT_MONO16;
+    if (bits == 16 && channels == 2)
+        return AL_FORMAT_STEREO16;
+    return 0;
+}
+
+// Reads the samples, never more than the file holds, cut to whole frames
+// because OpenAL refuses a partial one.
+void readSamples(FILE* f, long length, const WavLayout& layout, int frameBytes,
+                 Sounds::SoundFile* sf)
+{
+    if (!layout.hasData || layout.dataOffset >= length)
+        return;
+    uint32_t size = uint32_t(std::min<long>(layout.dataSize, length - layout.dataOffset));
+    size -= size % uint32_t(frameBytes);
+    if (size == 0 || std::fseek(f, layout.dataOffset, SEEK_SET) != 0)
+        return;
+    sf->data = new unsigned char[size]();
+    sf->size = uint32_t(std::fread(sf->data, 1, size, f));
+    sf->size -= sf->size % uint32_t(frameBytes);
+}
+} // namespace
+
+void Sounds::initialise()
+{
+    if (context || silent)
+        return;
+    device = alcOpenDevice(nullptr);
+    context = device ? alcCreateContext(device, nullptr) : nullptr;
+    if (context && alcMakeContextCurrent(context))
+    {
+        std::printf("Initialised\n");
+        return;
+    }
+    if (context)
+        alcDestroyContext(context);
+    if (device)
+        alcCloseDevice(device);
+    context = nullptr;
+    device = nullptr;
+    silent = true;
+    std::printf("No audio device: playing without sound\n");
+}
+
+Sound* Sounds::play(const char* file, bool loop, float* position, float* velocity, float gain,
+                    float pitch)
+{
+    if (!context)
+        initialise();
+    if (!context || !file)
+        return nullptr;
+    SoundFile* sf = load(file);
+    if (!sf)
+        return nullptr;
+    cleanup();
+    Sound* sound = new Sound(sf);
+    if (sound->play(loop, position, velocity, gain, pitch))
+    {
+        sounds.push_back(sound);
+        return sound;
+    }
+    std::printf("Failed to play sound %s\n", file);
+    delete sound;
+    return nullptr;
+}
+
+void Sounds::listener(float* position, float* orientation, float* velocity)
+{
+    if (!context)
+        return;
+    if (position)
+        alListenerfv(AL_POSITION, position);
+    if (orientation)
+        alListenerfv(AL_ORIENTATION, orientation);
+    if (velocity)
+        alListenerfv(AL_VELOCITY, velocity);
+}
+
+Sounds::SoundFile* Sounds::load(const char* file)
+{
+    auto found = files.find(file);
+    SoundFile* sf = nullptr;
+    if (found != files.end())
+        sf = found->second;
+    else
+    {
+        sf = loadWAV(file);
+        files[file] = sf; // also a failure, so a bad file is read only once
+        if (sf)
+        {
+            alGetError(); // report only what this upload causes
+            alGenBuffers(1, &sf->buffer);
+            std::printf("Gen: %d\n", alGetError());
+            alBufferData(sf->buffer, sf->format, sf->data, ALsizei(sf->size), sf->frequency);
+            std::printf("Set: %d\n", alGetError());
+            delete[] sf->data;
+            sf->data = nullptr;
+        }
+    }
+    return sf && sf->buffer != 0 ? sf : nullptr;
+}
+
+Sounds::SoundFile* Sounds::loadWAV(const char* file)
+{
+    FILE* f = std::fopen(file, "rb");
+    if (!f)
+        return nullptr;
+    const long length = fileLength(f);
+    unsigned char riff[12];
+    const size_t got = std::fread(riff, 1, sizeof riff, f);
+    const char* problem = nullptr;
+    if (got < 4 || std::memcmp(riff, "RIFF", 4) != 0)
+        problem = "Not a RIFF file.";
+    else if (got < 12 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+        problem = "Not a WAVE file.";
+    WavLayout layout;
+    if (!problem)
+        layout = findChunks(f, length);
+    if (!problem && !layout.hasFormat)
+        problem = "Not a WAVE file.";
+    if (problem)
+    {
+        std::printf("%s\n", problem);
+        std::fclose(f);
+        return nullptr;
+    }
+
+    uint16_t tag = le16(layout.format);
+    if (tag == kFormatExtensible && layout.formatSize >= kSubFormatOffset + 2)
+        tag = le16(layout.format + kSubFormatOffset);
+    const int channels = le16(layout.format + 2);
+    SoundFile* sf = new SoundFile();
+    sf->frequency = ALint(le32(layout.format + 4));
+    sf->bits = short(le16(layout.format + 14));
+    sf->format = chooseFormat(sf->bits, channels);
+    if (tag != kFormatPcm || sf->format == 0)
+    {
+        if (tag != kFormatPcm)
+            std::printf("Not PCM WAV file.\n");
+        else
+            std::printf("Unsupported bits per sample or number of channels (bits=%d channels=%d)\n",
+                        sf->bits, channels);
+        delete sf;
+        std::fclose(f);
+        return nullptr;
+    }
+    readSamples(f, length, layout, channels * sf->bits / 8, sf);
+    std::fclose(f);
+    return sf;
+}
+
+ALuint Sounds::getSource()
+{
+    for (ALuint source : sources)
+    {
+        ALint state = AL_PLAYING;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING)
+            return source;
+    }
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR || source == 0)
+        return 0; // a failed name never enters the pool
+    sources.push_back(source);
+    return source;
+}
+
+void Sounds::cleanup()
+{
+    for (auto it = sounds.begin(); it != sounds.end();)
+    {
+        ALint state = AL_STOPPED;
+        alGetSourcei((*it)->source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING)
+        {
+            ++it;
+            continue;
+        }
+        delete *it;
+        it = sounds.erase(it);
+    }
+}
+
+Sound::Sound(Sounds::SoundFile* file) : source(0), file(file) {}
+
+bool Sound::play(bool loop, float* position, float* velocity, float gain, float pitch)
+{
+    source = Sounds::getSource();
+    if (source == 0)
+        return false;
+    float origin[3] = {0, 0, 0};
+    alSourcei(source, AL_BUFFER, ALint(file->buffer));
+    alSourcef(source, AL_GAIN, gain);
+    alSourcef(source, AL_PITCH, pitch);
+    alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcefv(source, AL_POSITION, position ? position : origin);
+    alSourcefv(source, AL_VELOCITY, velocity ? velocity : origin);
+    alSourcePlay(source);
+    return true;
+}
+
+void Sound::stop()
+{
+    if (source != 0)
+        alSourceStop(source);
+}
