@@ -1,0 +1,179 @@
+// The forest's costs: planting 1000 pines at start-up (design load, generation of
+// both models per tree, leaf groups), and one frame of the whole forest seen from
+// the menu camera's orbit (animation pass, distance and leaf visibility per tree,
+// culling, leaf rebuilds and draw calls on the null driver).
+#include "CBillboardGroupSceneNode.h"
+#include "CTreeGenerator.h"
+#include "CTreeSceneNode.h"
+#include "game.h"
+#include "input.h"
+#include "random.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+using namespace irr;
+
+namespace
+{
+// The game reads data/ from the working directory: run from the source tree.
+void enterSourceTree()
+{
+    std::string file = __FILE__;
+    const std::string tail = "bench/bench_forest.cpp";
+    if (file.size() > tail.size() && file.compare(file.size() - tail.size(), tail.size(), tail) == 0)
+    {
+        file.resize(file.size() - tail.size());
+        if (chdir(file.c_str()) != 0)
+            std::perror("bench_forest");
+    }
+}
+
+// Sends standard output (the progress line) to /dev/null while it lives.
+struct QuietStdout
+{
+    QuietStdout()
+    {
+        std::fflush(stdout);
+        saved = dup(1);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0)
+        {
+            dup2(null, 1);
+            close(null);
+        }
+    }
+    ~QuietStdout()
+    {
+        std::fflush(stdout);
+        if (saved >= 0)
+        {
+            dup2(saved, 1);
+            close(saved);
+        }
+    }
+    int saved;
+};
+
+// A headless game with the terrain at the game's scale, as planting sees it.
+struct ForestWorld
+{
+    ForestWorld()
+    {
+        enterSourceTree();
+        device = createDevice(video::EDT_NULL, core::dimension2du(1024, 768));
+        device->getLogger()->setLogLevel(ELL_NONE);
+        smgr = device->getSceneManager();
+        game = Game::create(device->getVideoDriver(), smgr, &input, device->getGUIEnvironment(),
+                            device->getCursorControl(), device->getFileSystem());
+        game->terrain = smgr->addTerrainSceneNode("data/terrain.bmp", 0, 1, core::vector3df(0, 0, 0),
+                                                  core::vector3df(0, 0, 0), core::vector3df(1, 1, 1),
+                                                  video::SColor(255, 255, 255, 255), 5, scene::ETPS_17, 0);
+        game->terrain->setScale(core::vector3df(2.0f, 0.3f, 2.0f));
+        resetGameRandom();
+    }
+    ~ForestWorld()
+    {
+        Game::destroy();
+        device->drop();
+    }
+
+    // What Game::init does for the forest: load the design, plant, let the generator go.
+    int plant(int count)
+    {
+        scene::CTreeGenerator* generator = new scene::CTreeGenerator(smgr);
+        io::IXMLReader* reader = device->getFileSystem()->createXMLReader("data/pine.xml");
+        generator->loadFromXML(reader);
+        if (reader)
+            reader->drop();
+        const int planted = game->plantForest(generator, count);
+        generator->drop();
+        return planted;
+    }
+
+    Input input;
+    IrrlichtDevice* device = nullptr;
+    scene::ISceneManager* smgr = nullptr;
+    Game* game = nullptr;
+};
+
+void BM_PlantThousandTrees(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        ForestWorld* world = new ForestWorld();
+        QuietStdout* quiet = new QuietStdout();
+        state.ResumeTiming();
+
+        benchmark::DoNotOptimize(world->plant(1000));
+
+        state.PauseTiming();
+        delete quiet;
+        delete world;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlantThousandTrees)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The menu orbit: 100 units around (256, ground, 256) at height 10, never below ground + 6.
+core::vector3df orbitPoint(scene::ITerrainSceneNode* terrain, float angle, core::vector3df& centre)
+{
+    centre.set(256.0f, terrain->getHeight(256.0f, 256.0f), 256.0f);
+    core::vector3df p(std::cos(angle) * 100.0f + centre.X, 10.0f, std::sin(angle) * 100.0f + centre.Z);
+    p.Y = std::max(p.Y, terrain->getHeight(p.X, p.Z) + 6.0f);
+    return p;
+}
+
+void BM_ForestFrameFromMenuOrbit(benchmark::State& state)
+{
+    ForestWorld world;
+    {
+        QuietStdout quiet;
+        world.plant(static_cast<int>(state.range(0)));
+    }
+    // Only the forest is measured: the terrain's own work is not the forest's.
+    world.game->terrain->setVisible(false);
+
+    scene::ICameraSceneNode* camera = world.smgr->addCameraSceneNode();
+    video::IVideoDriver* driver = world.device->getVideoDriver();
+    float angle = -2.3561945f;
+    for (auto _ : state)
+    {
+        core::vector3df centre;
+        camera->setPosition(orbitPoint(world.game->terrain, angle, centre));
+        camera->setTarget(centre);
+        angle += 6.2831853f / 600.0f; // the whole circle every 600 frames
+
+        driver->beginScene(true, true, video::SColor(0));
+        world.smgr->drawAll();
+        driver->endScene();
+    }
+
+    // How many trees are near enough for leaves in the last frame, and how many leaves they hold.
+    double groups = 0;
+    double billboards = 0;
+    for (scene::ISceneNode* node : world.smgr->getRootSceneNode()->getChildren())
+    {
+        if (node->getID() != 2)
+            continue;
+        scene::CBillboardGroupSceneNode* leaves = static_cast<scene::CTreeSceneNode*>(node)->getLeafNode();
+        if (leaves && leaves->isVisible())
+        {
+            ++groups;
+            billboards += leaves->getBillboardCount();
+        }
+    }
+    state.counters["leafGroupsShown"] = groups;
+    state.counters["leavesShown"] = billboards;
+    state.counters["primitives"] = driver->getPrimitiveCountDrawn();
+}
+BENCHMARK(BM_ForestFrameFromMenuOrbit)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+} // namespace
+
+BENCHMARK_MAIN();
