@@ -1,6 +1,7 @@
 // Sound effects, checked through what OpenAL Soft really mixed into its
 // wave-backend recording, and the WAV reader on files made by sox and by hand.
 #include "audio_fixture.h"
+#include "generators.h"
 #include "music.h"
 #include "sound.h"
 
@@ -433,4 +434,31 @@ TEST(SilentAudio, GameRunsWithoutDevice)
     EXPECT_EQ(child.status, 0) << child.output;
     EXPECT_EQ(countOf(child.output, "No audio device: playing without sound\n"), 1u) << child.output;
     EXPECT_EQ(countOf(child.output, "[  PASSED  ] 1 test"), 1u) << child.output;
+}
+
+TEST(FireAsset, IsAShortPunchyMonoShotAndTheSameEveryRun)
+{
+    const std::string bytes = readFile("data/fire.wav");
+    ASSERT_GT(bytes.size(), 44u);
+    // The canonical layout every WAV reader understands: 16-bit mono PCM.
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(bytes.substr(16, 8), std::string("\x10\0\0\0\x01\0\x01\0", 8));
+    EXPECT_EQ(bytes.substr(34, 6), std::string("\x10\0data", 6));
+
+    const std::vector<float> shot = fireSamples();
+    const size_t rate = 44100;
+    EXPECT_GT(shot.size(), rate / 5);
+    EXPECT_LT(shot.size(), rate) << "a shot must be over before the next one, a second later";
+    float opening = 0;
+    for (size_t i = 0; i < rate / 50; ++i)
+        opening = std::max(opening, std::fabs(shot[i]));
+    EXPECT_GT(opening, 0.8f) << "the loudest part is right at the start";
+    EXPECT_LT(rms(shot, shot.size() - rate / 50, rate / 50), 0.01) << "it dies out";
+
+    TempDir dir;
+    AssetContext ctx;
+    ctx.dir = dir.path();
+    ASSERT_TRUE(generateFireSound(ctx));
+    EXPECT_TRUE(readFile(ctx.path("fire.wav")) == bytes) << "the same code must write the same bytes";
 }
