@@ -66,9 +66,12 @@ video::SColor skyColour(float x, float y, float z)
     const float px = x * reach, pz = z * reach;
     const float cover = noise::fbm2(px, pz, 5, 131u);
     const float density = smoothstep(0.5f, 0.72f, cover) * smoothstep(0.02f, 0.25f, y);
-    const float light = smoothstep(0.45f, 0.7f, noise::fbm2(px + 0.35f, pz + 0.35f, 3, 131u));
-    const video::SColor cloud = mixColor(kCloudLit, kCloudShade, light);
-    c = mixColor(c, cloud, 0.92f * density);
+    if (density > 0.f)
+    {
+        // The same layer a little further towards the sun: thicker there means shade here.
+        const float shade = smoothstep(0.45f, 0.7f, noise::fbm2(px - 0.25f, pz - 0.37f, 3, 131u));
+        c = mixColor(c, mixColor(kCloudLit, kCloudShade, shade), 0.92f * density);
+    }
 
     // Haze thickens toward the horizon.
     return mixColor(c, kFog, 1.f - smoothstep(0.f, 0.12f, y));
