@@ -5,15 +5,6 @@
 const char* const kSansFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kSansBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-void Mask::raise(int x, int y, unsigned char v)
-{
-    if (x < 0 || y < 0 || x >= width || y >= height)
-        return;
-    unsigned char& cell = values[static_cast<size_t>(y) * width + x];
-    if (v > cell)
-        cell = v;
-}
-
 FontFace::FontFace(const char* file, int pixelSize)
 {
     if (FT_Init_FreeType(&library) != 0)

@@ -3,27 +3,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "mask.h"
+
 #include <vector>
 
 // The Debian fonts the text images are drawn from (package fonts-dejavu-core).
 extern const char* const kSansFont;
 extern const char* const kSansBoldFont;
-
-// An 8-bit coverage image: 0 empty, 255 fully covered.
-struct Mask
-{
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> values;
-
-    Mask(int w, int h) : width(w), height(h), values(static_cast<size_t>(w) * h, 0) {}
-    unsigned char at(int x, int y) const
-    {
-        return x < 0 || y < 0 || x >= width || y >= height ? 0 : values[static_cast<size_t>(y) * width + x];
-    }
-    // Raises a value (overlapping glyphs keep the larger coverage).
-    void raise(int x, int y, unsigned char v);
-};
 
 class FontFace
 {
