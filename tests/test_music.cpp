@@ -89,8 +89,13 @@ long firstSound(const std::vector<float>& heard)
 class MusicTest : public testing::Test
 {
 protected:
-    // Before anything touches OpenAL, so the process records into our file.
-    void SetUp() override { AudioRecording::instance(); }
+    // The recording is set up before anything touches OpenAL, so the process
+    // records into our file; the device is open before a test counts files.
+    void SetUp() override
+    {
+        AudioRecording::instance();
+        Sounds::initialise();
+    }
 
     TempDir dir;
 };
