@@ -22,6 +22,7 @@ const unsigned kImageWidth = 512;
 
 const video::SColor kUpperLeft(255, 255, 0, 0);
 const video::SColor kLowerRight(255, 255, 255, 0);
+const float kShadow = 0.6f; // shadow opacity under full ink
 
 // A character's cell: the glyph drawn with its pen at `penX`, in `width` columns.
 struct Cell
@@ -46,6 +47,36 @@ Cell makeCell(const FontFace& face, unsigned code, int spaceWidth)
     cell.penX = g.left < 0 ? -g.left : 0;
     cell.width = std::max(std::max(g.advance, g.left + g.width) + cell.penX, 3);
     return cell;
+}
+
+// Draws a cell's glyph; ink stays inside the cell and off its marker row.
+void drawCell(Mask& ink, const Cell& cell, const core::position2di& at, int ascent, int cellHeight)
+{
+    const FontFace::Glyph& g = cell.glyph;
+    const int top = at.Y + 1 + ascent - g.top;
+    for (int gy = 0; gy < g.rows; ++gy)
+        for (int gx = 0; gx < g.width; ++gx)
+        {
+            const int px = at.X + cell.penX + g.left + gx;
+            const int py = top + gy;
+            if (px < at.X + cell.width && py > at.Y && py < at.Y + cellHeight)
+                ink.raise(px, py, g.coverage[static_cast<size_t>(gy) * g.width + gx]);
+        }
+}
+
+// White ink over a soft dark shadow one pixel down and right, so text stays
+// readable over the bright sky; the text colour tints the ink, not the shadow.
+// A shadow that falls out of its cell lands in the marker column or row,
+// which the engine never draws.
+video::SColor inkWithShadow(const Mask& ink, int x, int y)
+{
+    const float a = ink.at(x, y) / 255.f;
+    const float s = kShadow * ink.at(x - 1, y - 1) / 255.f * (1.f - a);
+    const float alpha = a + s;
+    if (alpha <= 0.f)
+        return video::SColor(0, 0, 0, 0);
+    const u32 grey = imageutil::channel(255.f * a / alpha);
+    return video::SColor(imageutil::channel(255.f * alpha), grey, grey, grey);
 }
 
 unsigned nextPowerOfTwo(unsigned v)
@@ -86,27 +117,21 @@ bool generateFont(const AssetContext& ctx)
     }
     const unsigned height = nextPowerOfTwo(static_cast<unsigned>(y + cellHeight + 1));
 
+    Mask ink(static_cast<int>(kImageWidth), static_cast<int>(height));
+    for (size_t i = 0; i < cells.size(); ++i)
+        drawCell(ink, cells[i], places[i], face.ascent(), cellHeight);
+
     video::IImage* image = imageutil::makeImage(ctx, kImageWidth, height, true);
     if (image)
     {
+        for (int py = 0; py < ink.height; ++py)
+            for (int px = 0; px < ink.width; ++px)
+                image->setPixel(static_cast<u32>(px), static_cast<u32>(py), inkWithShadow(ink, px, py));
         for (size_t i = 0; i < cells.size(); ++i)
         {
-            const Cell& cell = cells[i];
-            const FontFace::Glyph& g = cell.glyph;
             const core::position2di& at = places[i];
-            const int top = at.Y + 1 + face.ascent() - g.top;
-            for (int gy = 0; gy < g.rows; ++gy)
-                for (int gx = 0; gx < g.width; ++gx)
-                {
-                    const int px = at.X + cell.penX + g.left + gx;
-                    const int py = top + gy;
-                    const unsigned char a = g.coverage[static_cast<size_t>(gy) * g.width + gx];
-                    // Ink stays inside the cell, off its marker row.
-                    if (a > 0 && px < at.X + cell.width && py > at.Y && py < at.Y + cellHeight)
-                        image->setPixel(px, py, video::SColor(a, 255, 255, 255));
-                }
             image->setPixel(at.X, at.Y, kUpperLeft);
-            image->setPixel(at.X + cell.width, at.Y + cellHeight, kLowerRight);
+            image->setPixel(at.X + cells[i].width, at.Y + cellHeight, kLowerRight);
         }
         // The format's key: the lower-right colour at (1, 0), the background at (2, 0).
         image->setPixel(1, 0, kLowerRight);
