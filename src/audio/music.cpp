@@ -162,6 +162,11 @@ bool OggStream::stream(ALuint buffer)
 bool OggStream::streamOGG()
 {
     size = 0;
+    // A file that declares no samples is not read at all: libvorbisfile reads
+    // past its own buffers when asked to decode or rewind one.
+    const bool seekable = ov_seekable(&oggStream) != 0;
+    if (seekable && ov_pcm_total(&oggStream, -1) <= 0)
+        return false;
     int sizeAtRewind = -1;
     while (size < kBufferSize)
     {
@@ -179,8 +184,8 @@ bool OggStream::streamOGG()
         }
         // End of the file: a looping stream goes on from its start inside
         // this very buffer, so the joint has no gap. A rewind that brought no
-        // samples means the file has none; stop rather than spin.
-        if (!loop || !ov_seekable(&oggStream) || size == sizeAtRewind)
+        // samples ends the fill rather than spin.
+        if (!loop || !seekable || size == sizeAtRewind)
             break;
         sizeAtRewind = size;
         if (ov_raw_seek_lap(&oggStream, 0) != 0)
