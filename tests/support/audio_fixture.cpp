@@ -167,6 +167,11 @@ ChildRun runChildTest(const std::string& filter,
     envp.push_back(nullptr);
     std::string filterFlag = "--gtest_filter=" + filter;
     std::string alsoDisabled = "--gtest_also_run_disabled_tests";
+    // Our own path as the kernel reports it, not "/proc/self/exe" itself,
+    // which names the tool's binary when the tests run under valgrind.
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
+        return run;
     std::string name = "child";
     char* argv[] = {&name[0], &filterFlag[0], &alsoDisabled[0], nullptr};
 
@@ -181,7 +186,7 @@ ChildRun runChildTest(const std::string& filter,
         dup2(pipeEnds[1], 2);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
-        execve("/proc/self/exe", argv, envp.data());
+        execve(self, argv, envp.data());
         _exit(127);
     }
     close(pipeEnds[1]);
