@@ -304,11 +304,21 @@ void XMeshBuilder::writeAnimation(std::string& out) const
 
 std::string XMeshBuilder::text(const char* meshName) const
 {
-    std::string out = "xof 0303txt 0032\n\nFrame Body {\n FrameTransformMatrix {\n  ";
-    putMatrix(out, core::matrix4());
-    out += "\n }\n";
-    writeMesh(out, meshName);
-    out += "}\n\n";
+    std::string out = "xof 0303txt 0032\n\n";
+    if (bones.empty())
+    {
+        out += "Frame Body {\n FrameTransformMatrix {\n  ";
+        putMatrix(out, core::matrix4());
+        out += "\n }\n";
+        writeMesh(out, meshName);
+        out += "}\n\n";
+    }
+    else
+    {
+        // At the top level, so the engine makes no extra joint for it.
+        writeMesh(out, meshName);
+        out += "\n";
+    }
     for (size_t b = 0; b < bones.size(); ++b)
     {
         if (bones[b].parent < 0)

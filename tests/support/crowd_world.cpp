@@ -1,0 +1,76 @@
+#include "crowd_world.h"
+
+#include "manager.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+using namespace irr;
+
+namespace
+{
+std::string enterWithData(const TempDir& folder)
+{
+    char buffer[4096];
+    const std::string previous = getcwd(buffer, sizeof buffer) ? buffer : ".";
+    const std::string data = std::string(SKARROW_SOURCE_DIR) + "/data";
+    if (symlink(data.c_str(), folder.file("data").c_str()) != 0 || chdir(folder.path().c_str()) != 0)
+        std::perror("CrowdWorld");
+    return previous;
+}
+
+// A 33 x 33 grey height map scaled to cover 1024 units at the given height.
+scene::ITerrainSceneNode* flatTerrain(NullDevice& nd, const TempDir& folder, float height)
+{
+    const std::string file = folder.file("flat.bmp");
+    video::IImage* image =
+        nd.driver->createImage(video::ECF_R8G8B8, core::dimension2du(33, 33));
+    // Grey 100 scaled to the height; plain black for level 0, as a zero scale
+    // would flatten the terrain's boxes.
+    const u32 grey = height > 0.0f ? 100 : 0;
+    image->fill(video::SColor(255, grey, grey, grey));
+    nd.driver->writeImageToFile(image, file.c_str());
+    image->drop();
+    scene::ITerrainSceneNode* terrain = nd.smgr->addTerrainSceneNode(file.c_str());
+    terrain->setScale(core::vector3df(32.0f, height > 0.0f ? height / 100.0f : 1.0f, 32.0f));
+    terrain->updateAbsolutePosition();
+    return terrain;
+}
+} // namespace
+
+CrowdWorld::CrowdWorld(float flatHeight) : previousFolder(enterWithData(folder))
+{
+    game = Game::create(nd.driver, nd.smgr, &input, nd.gui, nd.cursor, nd.fs);
+    game->camera = nd.smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0),
+                                               core::vector3df(0, 0, 100));
+    if (flatHeight < 0.0f)
+    {
+        game->terrain = nd.smgr->addTerrainSceneNode("data/terrain.bmp");
+        if (game->terrain)
+        {
+            game->terrain->setScale(core::vector3df(2.0f, 0.3f, 2.0f));
+            game->terrain->updateAbsolutePosition();
+        }
+    }
+    else
+    {
+        game->terrain = flatTerrain(nd, folder, flatHeight);
+    }
+    game->bursts = new BurstPool(64);
+    game->vumoManager = new VumoManager();
+}
+
+CrowdWorld::~CrowdWorld()
+{
+    delete game->vumoManager;
+    game->vumoManager = nullptr;
+    Game::destroy();
+    if (chdir(previousFolder.c_str()) != 0)
+        std::perror("CrowdWorld");
+}
+
+void CrowdWorld::placeCamera(const core::vector3df& position)
+{
+    game->camera->setPosition(position);
+}

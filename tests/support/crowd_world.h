@@ -1,0 +1,26 @@
+#pragma once
+// A bare Game on the null driver for the Vumo crowd: a camera, a terrain (the
+// real height map or a flat one of a chosen height), the burst pool and the
+// real character meshes, without the rest of the world that Game::init builds.
+#include "game.h"
+#include "input.h"
+#include "null_device.h"
+#include "temp_dir.h"
+
+#include <string>
+
+struct CrowdWorld
+{
+    // flatHeight < 0: the game's own data/terrain.bmp at the game's scale;
+    // otherwise level ground at that height over the whole square 0..1024.
+    explicit CrowdWorld(float flatHeight = -1.0f);
+    ~CrowdWorld(); // deletes the manager (and so the Vumos) before the engine goes
+
+    void placeCamera(const irr::core::vector3df& position);
+
+    TempDir folder; // the working folder: sees data/, catches the scores file
+    std::string previousFolder;
+    NullDevice nd;
+    Input input;
+    Game* game = nullptr;
+};

@@ -1,0 +1,163 @@
+// The crowd manager with real meshes on the null driver: the alive count,
+// clearing, the node-to-Vumo map, the shot point, and the crowd repeating
+// itself from run to run.
+#include "crowd_world.h"
+#include "manager.h"
+#include "random.h"
+#include "vumo.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace irr;
+
+namespace
+{
+struct ManagerTest : ::testing::Test
+{
+    void SetUp() override { resetGameRandom(); }
+
+    VumoManager& crowd() { return *world.game->vumoManager; }
+    // A crowd placed the way the game fills it, in a row 20 units up.
+    void fill(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            crowd().add(core::vector3df(static_cast<float>(i % 600 + 100), 20.0f, 120.0f), 0);
+    }
+    Vumo* at(int index)
+    {
+        auto it = crowd().vumos.begin();
+        std::advance(it, index);
+        return *it;
+    }
+    size_t sceneNodes() const { return world.nd.smgr->getRootSceneNode()->getChildren().size(); }
+
+    CrowdWorld world; // the game's own terrain
+};
+
+TEST_F(ManagerTest, AddKeepsCreationOrderAndMapsBothModels)
+{
+    fill(3);
+    ASSERT_EQ(crowd().vumos.size(), 3u);
+    EXPECT_EQ(crowd().byNode.size(), 6u);
+    for (int i = 0; i < 3; ++i)
+    {
+        Vumo* vumo = at(i);
+        EXPECT_EQ(vumo->position, core::vector3df(100.0f + i, 20, 120));
+        EXPECT_EQ(vumo->health, 100.0f);
+        for (scene::IAnimatedMeshSceneNode* model : vumo->models)
+        {
+            EXPECT_EQ(crowd().byNode[model], vumo);
+            EXPECT_EQ(model->getID(), 4);
+        }
+    }
+    EXPECT_EQ(crowd().alive, 0); // counted by the first update only
+}
+
+TEST_F(ManagerTest, UpdateCountsTheLivingAfterEachHit)
+{
+    fill(4);
+    crowd().update(0.1f);
+    EXPECT_EQ(crowd().alive, 4);
+    at(1)->hit(at(1)->position);
+    EXPECT_EQ(crowd().alive, 4); // until the next update
+    crowd().update(0.1f);
+    EXPECT_EQ(crowd().alive, 3);
+    for (Vumo* vumo : crowd().vumos)
+        vumo->die();
+    crowd().update(0.1f);
+    EXPECT_EQ(crowd().alive, 0);
+    EXPECT_EQ(crowd().vumos.size(), 4u); // the dead stay until cleared
+}
+
+TEST_F(ManagerTest, ClearRemovesEveryModelButKeepsTheLastCount)
+{
+    const size_t before = sceneNodes();
+    fill(5);
+    crowd().update(0.1f);
+    EXPECT_EQ(sceneNodes(), before + 10);
+    crowd().clear();
+    EXPECT_TRUE(crowd().vumos.empty());
+    EXPECT_TRUE(crowd().byNode.empty());
+    EXPECT_EQ(sceneNodes(), before);
+    fill(2);
+    EXPECT_EQ(crowd().alive, 5);
+    crowd().update(0.1f);
+    EXPECT_EQ(crowd().alive, 2);
+}
+
+TEST_F(ManagerTest, HitFindsTheVumoOfEitherModel)
+{
+    fill(3);
+    Vumo* vumo = at(2);
+    const core::line3df ray(core::vector3df(0, 2, 0), core::vector3df(1000, 2, 0));
+    for (scene::IAnimatedMeshSceneNode* model : vumo->models)
+    {
+        core::vector3df point;
+        EXPECT_EQ(crowd().hit(model, ray, point), vumo);
+    }
+}
+
+TEST_F(ManagerTest, HitOfAnUnknownNodeLeavesThePoint)
+{
+    fill(1);
+    scene::ISceneNode* stranger = world.nd.smgr->addEmptySceneNode();
+    const core::line3df ray(core::vector3df(0, 2, 0), core::vector3df(1000, 2, 0));
+    core::vector3df point(7, 8, 9);
+    EXPECT_EQ(crowd().hit(stranger, ray, point), nullptr);
+    EXPECT_EQ(crowd().hit(nullptr, ray, point), nullptr);
+    EXPECT_EQ(point, core::vector3df(7, 8, 9));
+}
+
+// The point of the shot's whole line nearest to the feet, before or beyond the segment.
+TEST_F(ManagerTest, HitPointIsNearestToTheFeetOnTheLine)
+{
+    fill(1);
+    Vumo* vumo = at(0);
+    struct Case
+    {
+        core::vector3df feet, start, end, point;
+    } cases[] = {
+        {{50, 0, 3}, {0, 2, 0}, {1000, 2, 0}, {50, 2, 0}},
+        {{50, 0, 3}, {0, 2, 0}, {10, 2, 0}, {50, 2, 0}},       // beyond the end
+        {{-20, 0, 3}, {0, 2, 0}, {1000, 2, 0}, {-20, 2, 0}},   // behind the start
+        {{50, 0, 3}, {4, 5, 6}, {4, 5, 6}, {4, 5, 6}},         // no direction: the start
+        {{10, 1, 10}, {0, 0, 0}, {0, 0, 1000}, {0, 0, 10}},
+    };
+    for (const Case& c : cases)
+    {
+        vumo->position = c.feet;
+        core::vector3df point;
+        ASSERT_EQ(crowd().hit(vumo->models[0], core::line3df(c.start, c.end), point), vumo);
+        EXPECT_NEAR(point.X, c.point.X, 1e-3f);
+        EXPECT_NEAR(point.Y, c.point.Y, 1e-3f);
+        EXPECT_NEAR(point.Z, c.point.Z, 1e-3f);
+    }
+}
+
+// Nothing seeds the sequence, so the same crowd walks the same paths.
+TEST_F(ManagerTest, CrowdRepeatsItselfFromRunToRun)
+{
+    auto run = [this]() {
+        crowd().clear();
+        resetGameRandom();
+        fill(30);
+        world.placeCamera(core::vector3df(128, 30, 128));
+        std::vector<core::vector3df> positions;
+        for (int frame = 0; frame < 300; ++frame)
+            crowd().update(1.0f / 30.0f);
+        for (Vumo* vumo : crowd().vumos)
+            positions.push_back(vumo->position);
+        return positions;
+    };
+    const std::vector<core::vector3df> first = run();
+    const std::vector<core::vector3df> second = run();
+    ASSERT_EQ(first.size(), 30u);
+    EXPECT_EQ(first, second);
+    int moved = 0;
+    for (int i = 0; i < 30; ++i)
+        moved += first[static_cast<size_t>(i)].X != static_cast<float>(i + 100) ? 1 : 0;
+    EXPECT_GT(moved, 10); // they really wandered
+}
+} // namespace

@@ -1,0 +1,427 @@
+// One Vumo on the null driver with the real meshes: the step guard, detail
+// switching, the wander draws, falling, turning and walking, skeleton update
+// intervals, hits and death.
+#include "crowd_world.h"
+#include "random.h"
+#include "vumo.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace irr;
+
+namespace
+{
+const float kGroundHeight = 5.0f;
+
+struct VumoTest : ::testing::Test
+{
+    void SetUp() override
+    {
+        resetGameRandom();
+        vumo.reset(new Vumo());
+        ASSERT_NE(vumo->models[0], nullptr);
+        ASSERT_NE(vumo->models[1], nullptr);
+    }
+
+    // Keeps the Vumo where it is: target at its feet, no decision for a while.
+    void hold()
+    {
+        vumo->wanderTarget = vumo->position;
+        vumo->wanderTime = 1000.0f;
+    }
+    void walkTowards(const core::vector3df& target)
+    {
+        vumo->wanderTarget = target;
+        vumo->wanderTime = 1000.0f;
+    }
+    float heading() const { return vumo->rotation.Y * 0.017453294f; }
+    // How many values the shared sequence has given since it was last reset:
+    // the next three values are looked for in a replay from the start.
+    static int drawsSinceReset()
+    {
+        const int next[3] = {gameRand(), gameRand(), gameRand()};
+        resetGameRandom();
+        int window[3] = {gameRand(), gameRand(), gameRand()};
+        int draws = 0;
+        while (window[0] != next[0] || window[1] != next[1] || window[2] != next[2])
+        {
+            window[0] = window[1];
+            window[1] = window[2];
+            window[2] = gameRand();
+            ++draws;
+        }
+        return draws;
+    }
+
+    CrowdWorld world{kGroundHeight};
+    std::unique_ptr<Vumo> vumo; // destroyed before the world
+};
+
+// ---------------------------------------------------------------------------
+// The step guard and the dead
+
+TEST_F(VumoTest, StepsOutsideTheFrameRangeChangeNothing)
+{
+    for (float dt : {1.0001f, 2.0f, 0.0f, -0.5f})
+    {
+        SCOPED_TRACE(dt);
+        resetGameRandom();
+        vumo->spawn(core::vector3df(100, 20, 100), 0);
+        world.placeCamera(core::vector3df(100, 20, 103)); // close: would pick the high model
+        vumo->update(dt);
+        EXPECT_EQ(vumo->lod, 1);
+        EXPECT_EQ(vumo->position, core::vector3df(100, 20, 100));
+        EXPECT_EQ(vumo->wanderTime, 0.0f);
+        EXPECT_EQ(vumo->jointCounter, 0);
+        EXPECT_EQ(vumo->fallSpeed, 0.0f);
+        EXPECT_EQ(drawsSinceReset(), 0);
+    }
+    vumo->update(1.0f); // a full second is still a frame
+    EXPECT_EQ(vumo->lod, 0);
+    EXPECT_LT(vumo->position.Y, 20.0f);
+}
+
+TEST_F(VumoTest, DeadVumoKeepsItsPlaceAndIsSkipped)
+{
+    vumo->spawn(core::vector3df(100, 20, 100), 0);
+    world.placeCamera(core::vector3df(100, 20, 102));
+    vumo->die();
+    resetGameRandom();
+    for (int i = 0; i < 3; ++i)
+        vumo->update(0.1f);
+    EXPECT_EQ(vumo->position, core::vector3df(100, 20, 100));
+    EXPECT_EQ(vumo->lod, 1);
+    EXPECT_EQ(vumo->jointCounter, 0);
+    EXPECT_FALSE(vumo->models[0]->isVisible());
+    EXPECT_FALSE(vumo->models[1]->isVisible());
+    EXPECT_EQ(drawsSinceReset(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Level of detail
+
+TEST_F(VumoTest, HighDetailUpToTenUnitsLowBeyond)
+{
+    struct Case
+    {
+        float distance;
+        int lod;
+    } cases[] = {{10.0f, 0}, {10.01f, 1}, {3.0f, 0}, {600.0f, 1}, {0.0f, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.distance);
+        vumo->spawn(core::vector3df(100, kGroundHeight, 100), 0);
+        hold();
+        world.placeCamera(core::vector3df(100, kGroundHeight, 100 + c.distance));
+        vumo->update(0.1f);
+        EXPECT_EQ(vumo->lod, c.lod);
+        EXPECT_EQ(vumo->models[c.lod]->isVisible(), true);
+        EXPECT_EQ(vumo->models[1 - c.lod]->isVisible(), false);
+        EXPECT_EQ(vumo->models[c.lod]->getPosition(), vumo->position);
+    }
+}
+
+TEST_F(VumoTest, DetailSwitchCarriesTheClipAndTheFrame)
+{
+    vumo->spawn(core::vector3df(100, kGroundHeight, 100), 0);
+    world.placeCamera(core::vector3df(100, kGroundHeight, 95));
+    walkTowards(core::vector3df(100, 0, 600));
+    vumo->update(0.1f);
+    ASSERT_EQ(vumo->lod, 0);
+    ASSERT_EQ(vumo->animation, Vumo::Walk);
+    vumo->models[0]->setCurrentFrame(7.5f);
+
+    world.placeCamera(core::vector3df(100, kGroundHeight, 50));
+    vumo->update(0.1f);
+    ASSERT_EQ(vumo->lod, 1);
+    EXPECT_EQ(vumo->models[1]->getStartFrame(), 1);
+    EXPECT_EQ(vumo->models[1]->getEndFrame(), 21);
+    EXPECT_FLOAT_EQ(vumo->models[1]->getFrameNr(), 7.5f);
+    EXPECT_EQ(vumo->models[1]->getRotation(), vumo->rotation);
+
+    hold(); // stop: the low model now idles
+    vumo->update(0.1f);
+    ASSERT_EQ(vumo->animation, Vumo::Idle);
+    world.placeCamera(vumo->position + core::vector3df(0, 0, 2));
+    vumo->update(0.1f);
+    ASSERT_EQ(vumo->lod, 0);
+    EXPECT_EQ(vumo->models[0]->getStartFrame(), 0);
+    EXPECT_EQ(vumo->models[0]->getEndFrame(), 0);
+    EXPECT_FLOAT_EQ(vumo->models[0]->getFrameNr(), 0.0f);
+    EXPECT_FALSE(vumo->models[1]->isVisible());
+}
+
+// ---------------------------------------------------------------------------
+// Wandering
+
+// The first update after spawn decides at once: one draw to choose, two more
+// for a target, one for the waiting time, in that order.
+TEST_F(VumoTest, FirstUpdateAfterSpawnDrawsAWanderTarget)
+{
+    for (bool standStill : {true, false})
+    {
+        SCOPED_TRACE(standStill);
+        // Find how many draws to skip so the choice comes out as wanted.
+        resetGameRandom();
+        int skip = 0;
+        while ((gameRand() % 5 == 0) != standStill)
+            ++skip;
+        resetGameRandom();
+        for (int i = 0; i <= skip; ++i)
+            gameRand();
+        core::vector3df target(150, 0, 150);
+        if (!standStill)
+        {
+            target.X = static_cast<float>(gameRand()) * 1024.0f * (1.0f / 32767.0f);
+            target.Z = static_cast<float>(gameRand()) * 1024.0f * (1.0f / 32767.0f);
+        }
+        const float wait = static_cast<float>(gameRand()) * 8.0f / 32767.0f;
+        const int draws = skip + (standStill ? 2 : 4);
+
+        resetGameRandom();
+        for (int i = 0; i < skip; ++i)
+            gameRand();
+        vumo->spawn(core::vector3df(150, kGroundHeight, 150), 0);
+        world.placeCamera(core::vector3df(0, 50, 0));
+        vumo->update(0.1f);
+        EXPECT_EQ(drawsSinceReset(), draws);
+        EXPECT_FLOAT_EQ(vumo->wanderTime, wait);
+        EXPECT_FLOAT_EQ(vumo->wanderTarget.X, target.X);
+        EXPECT_FLOAT_EQ(vumo->wanderTarget.Z, target.Z);
+        EXPECT_EQ(vumo->animation, standStill ? Vumo::Idle : Vumo::Walk);
+        if (standStill)
+            EXPECT_EQ(vumo->position, core::vector3df(150, kGroundHeight, 150));
+    }
+}
+
+TEST_F(VumoTest, NoNewDecisionUntilTheWaitRunsOut)
+{
+    vumo->spawn(core::vector3df(150, kGroundHeight, 150), 0);
+    vumo->wanderTarget = core::vector3df(150, 0, 150);
+    vumo->wanderTime = 0.25f;
+    resetGameRandom();
+    vumo->update(0.1f);
+    vumo->update(0.1f);
+    EXPECT_EQ(drawsSinceReset(), 0);
+    vumo->update(0.1f);
+    EXPECT_GE(drawsSinceReset(), 2);
+}
+
+TEST_F(VumoTest, IdlesWithoutMovingWithinOneUnitOfItsTarget)
+{
+    struct Case
+    {
+        core::vector3df offset;
+        Vumo::Animation clip;
+    } cases[] = {{{0.6f, 40.0f, 0.7f}, Vumo::Idle}, // 0.92 away; height does not count
+                 {{0.0f, 0.0f, 0.0f}, Vumo::Idle},
+                 {{0.8f, 0.0f, 0.7f}, Vumo::Walk}}; // 1.06 away
+    for (const Case& c : cases)
+    {
+        vumo->spawn(core::vector3df(100, kGroundHeight, 100), 0);
+        vumo->rotation.Y = 30.0f;
+        walkTowards(vumo->position + c.offset);
+        vumo->update(0.1f);
+        EXPECT_EQ(vumo->animation, c.clip);
+        const bool still = c.clip == Vumo::Idle;
+        EXPECT_EQ(vumo->position == core::vector3df(100, kGroundHeight, 100), still);
+        EXPECT_EQ(vumo->rotation.Y == 30.0f, still);
+    }
+}
+
+TEST_F(VumoTest, TurnsOneRadianPerSecondWhileWalkingItsHeading)
+{
+    const core::vector3df start(500, kGroundHeight, 500);
+    vumo->spawn(start, 0);
+    walkTowards(core::vector3df(500, 0, 100)); // straight behind
+    core::vector3df expected = start;
+    for (int i = 1; i <= 10; ++i)
+    {
+        vumo->update(0.1f);
+        const float h = 0.1f * static_cast<float>(i);
+        expected += core::vector3df(std::sin(h), 0, std::cos(h)) * 0.5f;
+        EXPECT_NEAR(heading(), h, 1e-4f);
+        EXPECT_NEAR(vumo->position.X, expected.X, 1e-3f);
+        EXPECT_NEAR(vumo->position.Z, expected.Z, 1e-3f);
+    }
+    EXPECT_EQ(vumo->models[vumo->lod]->getRotation(), vumo->rotation);
+}
+
+TEST_F(VumoTest, TurnsTheShorterWayAndStopsOnTheTarget)
+{
+    struct Case
+    {
+        float from;     // heading, degrees
+        float towards;  // direction of the target, degrees
+        float expected; // heading after one step of 0.1 s, degrees
+    } cases[] = {
+        {170.0f, -170.0f, 170.0f + 5.729578f},  // across the back, not round the front
+        {-170.0f, 170.0f, -170.0f - 5.729578f},
+        {0.0f, -90.0f, -5.729578f},
+        {0.0f, 3.0f, 3.0f}, // within one step: lands on it
+        {20.0f, 20.0f, 20.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.towards);
+        vumo->spawn(core::vector3df(500, kGroundHeight, 500), 0);
+        vumo->rotation.Y = c.from;
+        const float t = c.towards * 0.017453294f;
+        walkTowards(vumo->position + core::vector3df(std::sin(t), 0, std::cos(t)) * 200.0f);
+        vumo->update(0.1f);
+        EXPECT_NEAR(vumo->rotation.Y, c.expected, 1e-3f);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Falling
+
+TEST_F(VumoTest, FallsPerUpdateOntoTheGround)
+{
+    struct Case
+    {
+        core::vector3df start;
+        float first, second;
+    } cases[] = {
+        {{100, 20, 100}, 10.19f, kGroundHeight},
+        {{100, 2, 100}, kGroundHeight, kGroundHeight}, // below: lifted at once
+        {{-50, 3, -50}, 0.0f, 0.0f},                   // off the terrain the ground is 0
+        {{100, 60, 100}, 50.19f, 30.57f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.start.Y);
+        vumo->spawn(c.start, 0);
+        vumo->fallSpeed = 0.0f;
+        hold();
+        vumo->update(0.1f);
+        EXPECT_NEAR(vumo->position.Y, c.first, 1e-3f);
+        vumo->update(0.1f);
+        EXPECT_NEAR(vumo->position.Y, c.second, 1e-3f);
+        EXPECT_EQ(vumo->models[vumo->lod]->getPosition(), vumo->position);
+    }
+    vumo->update(0.1f);
+    vumo->update(0.1f);
+    vumo->update(0.1f);
+    EXPECT_NEAR(vumo->position.Y, kGroundHeight, 1e-3f);
+    EXPECT_EQ(vumo->fallSpeed, 0.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Skeleton updates thin out with distance
+
+TEST_F(VumoTest, SkeletonIsAnimatedLessOftenFarAway)
+{
+    struct Case
+    {
+        float dx, dz;
+        int interval;
+    } cases[] = {{20, 0, 0},   {30, 10, 0}, {30, 10.01f, 1}, {40, 0, 1},
+                 {80, 0, 2},   {150, 0, 4}, {250, 0, 8},     {400, 0, 16}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dx);
+        vumo->spawn(core::vector3df(500, kGroundHeight, 500), 0);
+        vumo->jointCounter = 0;
+        hold();
+        world.placeCamera(core::vector3df(500 + c.dx, kGroundHeight, 500 + c.dz));
+        for (int k = 1; k <= 2 * (c.interval + 1); ++k)
+        {
+            vumo->update(0.05f);
+            EXPECT_EQ(vumo->jointCounter, k % (c.interval + 1)) << "update " << k;
+        }
+    }
+}
+
+// The engine advances the frames (and the 0.2 s blend between clips) as it
+// animates the scene; the Vumo's updates carry the frames to the skeleton.
+TEST_F(VumoTest, WalkingMovesTheSkeletonOfTheShownModel)
+{
+    vumo->spawn(core::vector3df(100, kGroundHeight, 100), 0);
+    world.placeCamera(core::vector3df(100, kGroundHeight, 108)); // it walks towards us
+    walkTowards(core::vector3df(100, 0, 600));
+    scene::IAnimatedMeshSceneNode* model = vumo->models[0];
+    float nearest = 1e9f, farthest = -1e9f;
+    u32 now = 1000;
+    for (int i = 0; i < 40; ++i, now += 33)
+    {
+        model->OnAnimate(now);
+        vumo->update(0.033f);
+        ASSERT_EQ(vumo->lod, 0);
+        if (i < 10)
+            continue; // the blend from the idle pose
+        const float foot = model->getJointNode("FootL")->getAbsolutePosition().Z -
+                           model->getAbsolutePosition().Z;
+        nearest = std::fmin(nearest, foot);
+        farthest = std::fmax(farthest, foot);
+    }
+    EXPECT_GT(farthest - nearest, 0.6f); // a full stride
+}
+
+// ---------------------------------------------------------------------------
+// Hits and death
+
+TEST_F(VumoTest, HitSpraysAtThePointThenDiesWithABurstAtTheBody)
+{
+    struct Case
+    {
+        int busy; // slots already emitting
+        int atPoint, atBody;
+    } cases[] = {{0, 4, 16}, {50, 4, 10}, {62, 2, 0}, {64, 0, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.busy);
+        BurstPool& pool = *world.game->bursts;
+        for (int i = 0; i < pool.count; ++i)
+            pool.timers[i] = i < c.busy ? 1.0f : 0.0f;
+        vumo->spawn(core::vector3df(100, kGroundHeight, 100), 0);
+        const core::vector3df point(100, 7, 99.8f);
+        EXPECT_TRUE(vumo->hit(point));
+        EXPECT_EQ(vumo->health, 0.0f);
+        EXPECT_FALSE(vumo->models[0]->isVisible());
+        EXPECT_FALSE(vumo->models[1]->isVisible());
+        for (int i = c.busy; i < pool.count; ++i)
+        {
+            const int n = i - c.busy;
+            if (n < c.atPoint + c.atBody)
+            {
+                EXPECT_EQ(pool.timers[i], 0.3f) << "slot " << i;
+                EXPECT_EQ(pool.nodes[i]->getPosition(),
+                          n < c.atPoint ? point : core::vector3df(100, kGroundHeight + 1, 100))
+                    << "slot " << i;
+            }
+            else
+            {
+                EXPECT_EQ(pool.timers[i], 0.0f) << "slot " << i;
+            }
+        }
+    }
+}
+
+// Tools and tests may run without the meshes; the game itself refuses to start.
+TEST_F(VumoTest, WithoutItsMeshesAVumoStillWandersAndDies)
+{
+    ASSERT_EQ(unlink(world.folder.file("data").c_str()), 0);
+    world.nd.smgr->getMeshCache()->clear();
+    Vumo bare;
+    EXPECT_EQ(bare.models[0], nullptr);
+    EXPECT_EQ(bare.models[1], nullptr);
+    bare.spawn(core::vector3df(100, 20, 100), 0);
+    bare.wanderTarget = core::vector3df(100, 0, 100);
+    bare.wanderTime = 1000.0f;
+    world.placeCamera(core::vector3df(100, kGroundHeight, 97));
+    for (int i = 0; i < 30; ++i)
+        bare.update(0.1f);
+    EXPECT_EQ(bare.lod, 0);
+    EXPECT_NEAR(bare.position.Y, kGroundHeight, 1e-3f);
+    bare.setLod(1);
+    bare.setAnimation(Vumo::Walk, true);
+    EXPECT_TRUE(bare.hit(bare.position));
+    EXPECT_EQ(bare.health, 0.0f);
+}
+} // namespace
