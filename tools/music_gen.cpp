@@ -97,15 +97,40 @@ struct Envelope
     double decay; // time constant, seconds
     double sustain;
     double release;
+};
 
-    double at(double t, double held) const
+// Steps an envelope one frame at a time; the decay is a running product, as
+// an exp() per frame of every note is most of the time the tool would take.
+class EnvelopeWalk
+{
+public:
+    EnvelopeWalk(const Envelope& envelope, double held)
+        : envelope(envelope), held(held), fall(std::exp(-1.0 / (envelope.decay * kRate)))
     {
-        double level = t < attack ? t / attack
-                                  : sustain + (1 - sustain) * std::exp(-(t - attack) / decay);
+    }
+
+    double next()
+    {
+        const double t = double(frame++) / kRate;
+        double level;
+        if (t < envelope.attack)
+            level = t / envelope.attack;
+        else
+        {
+            level = envelope.sustain + (1 - envelope.sustain) * excess;
+            excess *= fall;
+        }
         if (t > held)
-            level *= std::max(0.0, 1 - (t - held) / release);
+            level *= std::max(0.0, 1 - (t - held) / envelope.release);
         return level;
     }
+
+private:
+    const Envelope& envelope;
+    double held;
+    double fall;
+    double excess = 1;
+    long frame = 0;
 };
 
 struct Voice
@@ -133,15 +158,20 @@ public:
         const double step = frequency(pitch) * kTableSize / kRate;
         const float leftGain = voice.gain * float(std::sqrt(0.5 * (1 - pan)));
         const float rightGain = voice.gain * float(std::sqrt(0.5 * (1 + pan)));
+        EnvelopeWalk envelope(voice.envelope, held);
         double phase = 0;
         for (int i = 0; i < length; ++i)
         {
-            const double t = double(i) / kRate;
-            const float value = voice.table.at(phase) * float(voice.envelope.at(t, held));
+            const float value = voice.table.at(phase) * float(envelope.next());
             const int at = (first + i) % frames;
             left[at] += value * leftGain;
             right[at] += value * rightGain;
-            double wobble = 1 + voice.vibrato * std::sin(2 * M_PI * 5.0 * t) * std::min(1.0, t);
+            double wobble = 1;
+            if (voice.vibrato != 0)
+            {
+                const double t = double(i) / kRate;
+                wobble += voice.vibrato * std::sin(2 * M_PI * 5.0 * t) * std::min(1.0, t);
+            }
             phase += step * wobble;
             while (phase >= kTableSize)
                 phase -= kTableSize;
