@@ -1,0 +1,97 @@
+// One crowd update (wandering, detail levels, falling, skeleton updates) of
+// 100 and 1000 Vumos with the real meshes and terrain on the null driver;
+// drawing is not included. The game's goal: 100 Vumos in under 0.5 ms.
+#include "game.h"
+#include "manager.h"
+#include "random.h"
+
+#include <benchmark/benchmark.h>
+#include <irrlicht.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using namespace irr;
+
+namespace
+{
+// The benchmark runs in a scratch folder that sees the game's data/, so the
+// high-score file the game writes at exit lands there.
+std::string scratchFolder()
+{
+    const std::string source = __FILE__;
+    const std::string root = source.substr(0, source.rfind("/bench/"));
+    char pattern[] = "/tmp/skarrow-crowd-XXXXXX";
+    const char* folder = mkdtemp(pattern);
+    if (!folder)
+        return "";
+    const std::string data = root + "/data";
+    if (symlink(data.c_str(), (std::string(folder) + "/data").c_str()) != 0 || chdir(folder) != 0)
+        std::perror("bench_crowd");
+    return folder;
+}
+
+struct Crowd
+{
+    explicit Crowd(int count)
+    {
+        folder = scratchFolder();
+        device = createDevice(video::EDT_NULL);
+        device->getLogger()->setLogLevel(ELL_ERROR);
+        scene::ISceneManager* smgr = device->getSceneManager();
+        game = Game::create(device->getVideoDriver(), smgr, nullptr, device->getGUIEnvironment(),
+                            nullptr, device->getFileSystem());
+        game->terrain = smgr->addTerrainSceneNode("data/terrain.bmp");
+        if (game->terrain)
+        {
+            game->terrain->setScale(core::vector3df(2.0f, 0.3f, 2.0f));
+            game->terrain->updateAbsolutePosition();
+        }
+        // The player in the middle of the row the crowd starts from.
+        const core::vector3df eye(400, game->groundHeight(400, 110) + 2.0f, 110);
+        game->camera = smgr->addCameraSceneNode(nullptr, eye, eye + core::vector3df(0, 0, 100));
+        game->bursts = new BurstPool(64);
+        game->vumoManager = new VumoManager();
+        resetGameRandom();
+        for (int i = 0; i < count; ++i)
+        {
+            game->vumoManager->add(
+                core::vector3df(static_cast<float>(i % 600 + 100), 20.0f, 120.0f), 0);
+        }
+        // Let them land and set off.
+        for (int i = 0; i < 60; ++i)
+            game->vumoManager->update(1.0f / 60.0f);
+    }
+    ~Crowd()
+    {
+        delete game->vumoManager;
+        Game::destroy();
+        device->drop();
+        unlink((folder + "/data").c_str());
+        unlink((folder + "/scores").c_str());
+        rmdir(folder.c_str());
+    }
+
+    std::string folder;
+    IrrlichtDevice* device = nullptr;
+    Game* game = nullptr;
+};
+
+void BM_CrowdUpdate(benchmark::State& state)
+{
+    Crowd crowd(static_cast<int>(state.range(0)));
+    VumoManager* manager = crowd.game->vumoManager;
+    for (auto _ : state)
+    {
+        manager->update(1.0f / 60.0f);
+        benchmark::DoNotOptimize(manager->alive);
+    }
+    state.counters["vumos"] = static_cast<double>(manager->alive);
+}
+BENCHMARK(BM_CrowdUpdate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+BENCHMARK_MAIN();
