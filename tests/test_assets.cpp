@@ -4,6 +4,7 @@
 #include "height_field.h"
 #include "null_device.h"
 #include "temp_dir.h"
+#include "window_session.h"
 
 #include <gtest/gtest.h>
 
@@ -433,6 +434,59 @@ TEST_F(Sky, FogBelowTheHorizonBlueOverhead)
     EXPECT_LE(colourDistance(look(low), video::SColor(255, 240, 240, 245)), 3);
     const video::SColor zenith = look(up);
     EXPECT_GT(zenith.getBlue(), zenith.getRed() + 40);
+}
+
+// The table above, checked against the engine: each face gets an image whose
+// pixels encode their own position, and the software renderer shows what lies
+// in a direction at the middle of the window.
+TEST(SkyBox, EngineShowsEachImageWhereTheTableSays)
+{
+    Xvfb xvfb("320x240x24");
+    ASSERT_TRUE(xvfb.running());
+    setenv("DISPLAY", xvfb.display().c_str(), 1);
+    IrrlichtDevice* device = createDevice(video::EDT_BURNINGSVIDEO, core::dimension2du(64, 64));
+    ASSERT_NE(device, nullptr);
+    device->getLogger()->setLogLevel(ELL_ERROR);
+    video::IVideoDriver* driver = device->getVideoDriver();
+    scene::ISceneManager* smgr = device->getSceneManager();
+    driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
+
+    const u32 n = 256;
+    video::ITexture* marked[6];
+    for (int f = 0; f < 6; ++f)
+    {
+        video::IImage* image = driver->createImage(video::ECF_A8R8G8B8, core::dimension2du(n, n));
+        for (u32 y = 0; y < n; ++y)
+            for (u32 x = 0; x < n; ++x)
+                image->setPixel(x, y, video::SColor(255, x, y, 20 + 40 * f));
+        marked[f] = driver->addTexture(kSky[f].file, image);
+        image->drop();
+    }
+    // The game's argument order: top, bottom, left, right, front, back.
+    smgr->addSkyBoxSceneNode(marked[4], marked[5], marked[0], marked[1], marked[3], marked[2]);
+    scene::ICameraSceneNode* camera = smgr->addCameraSceneNode(0, core::vector3df(0, 0, 0));
+    camera->setFOV(0.3f);
+
+    const float points[][2] = {{0.3f, 0.3f}, {0.75f, 0.3f}, {0.3f, 0.8f}, {0.7f, 0.65f}};
+    for (int f = 0; f < 6; ++f)
+        for (const auto& p : points)
+        {
+            float d[3];
+            Sky::direction(kSky[f], p[0], p[1], d);
+            camera->setUpVector(kSky[f].axis == 1 ? core::vector3df(0, 0, 1) : core::vector3df(0, 1, 0));
+            camera->setTarget(core::vector3df(d[0], d[1], d[2]));
+            driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
+            smgr->drawAll();
+            driver->endScene();
+            video::IImage* shot = driver->createScreenShot();
+            ASSERT_NE(shot, nullptr);
+            const video::SColor seen = shot->getPixel(32, 32);
+            shot->drop();
+            EXPECT_EQ(seen.getBlue(), 20u + 40u * f) << kSky[f].file << " is not where the table puts it";
+            EXPECT_NEAR(seen.getRed(), p[0] * n, 6.0) << kSky[f].file << " u at " << p[0] << "," << p[1];
+            EXPECT_NEAR(seen.getGreen(), p[1] * n, 6.0) << kSky[f].file << " v at " << p[0] << "," << p[1];
+        }
+    device->drop();
 }
 
 // ---------------------------------------------------------------------------
