@@ -14,6 +14,16 @@ namespace
 //! 16-bit indices address at most this many vertices in one buffer.
 const u32 kMaxBufferVertices = 65536;
 
+//! Levels fall by at least one per generation, so this bounds the recursion depth.
+const s32 kMaxLevels = 64;
+
+//! A tree never holds more branches than the smallest rings let the 16-bit indices
+//! address; past that, a design only burns time without adding wood.
+const s32 kMaxBranches = (s32)(kMaxBufferVertices / 8);
+
+//! As many leaves as one billboard group can draw (four vertices each).
+const u32 kMaxLeaves = kMaxBufferVertices / 4;
+
 //! The smallest ring that still closes around a branch.
 const s32 kMinSegments = 3;
 
@@ -197,7 +207,7 @@ CTreeGenerator::SBranch::SBranch()
 
 CTreeGenerator::CTreeGenerator(ISceneManager* manager)
 	: SceneManager(manager), AddLeaves(false), RootIdRef(-1), RadialSegments(8), Levels(4),
-	CutoffLevel(0), Seed(0), LeafSeed(0)
+	CutoffLevel(0), Seed(0), LeafSeed(0), BranchesLeft(0)
 {
 }
 
@@ -336,7 +346,9 @@ STreeMesh* CTreeGenerator::generateTree(s32 radialSegments, s32 seed, bool addLe
 	ScratchLeaves.set_used(0);
 
 	core::matrix4 identity;
-	appendBranch(identity, trunk, 1.0f, 1.0f, Levels, &Scratch, ScratchLeaves);
+	BranchesLeft = kMaxBranches;
+	appendBranch(identity, trunk, 1.0f, 1.0f, core::min_(Levels, kMaxLevels), &Scratch,
+		ScratchLeaves);
 
 	copyExact(mesh->MeshBuffer->Vertices, Scratch.Vertices);
 	copyExact(mesh->MeshBuffer->Indices, Scratch.Indices);
@@ -397,15 +409,17 @@ void CTreeGenerator::appendChildren(const core::matrix4& transform, const SBranc
 	if (!target || !levelMatches(child.LevelRange, branchLevel))
 		return;
 
-	const s32 childLevel = branchLevel + drawRange(child.RelativeLevel, nextDraw(Seed));
+	// Wide, so a huge relative level cannot overflow.
+	const s64 childLevel = (s64)branchLevel + drawRange(child.RelativeLevel, nextDraw(Seed));
 	const s32 count = drawRange(child.Count, nextDraw(Seed));
 	f32 angle = (f32)((hashNoise(nextDraw(Seed)) + 1.0) * 360.0 * 0.5);
 	if (count <= 0)
 		return;
 	const f32 step = (child.Position.Max - child.Position.Min) / count;
 
-	for (s32 i = 0; i < count; ++i)
+	for (s32 i = 0; i < count && BranchesLeft > 0; ++i)
 	{
+		--BranchesLeft;
 		const f32 childLength = drawRange(child.LengthScale, nextDraw(Seed)) * lengthFactor;
 
 		angle += drawRange(child.Orientation, nextDraw(Seed));
@@ -436,7 +450,7 @@ void CTreeGenerator::appendChildren(const core::matrix4& transform, const SBranc
 
 		// A design that does not lower the level would otherwise grow forever.
 		if (childLevel < branchLevel)
-			appendBranch(frame, target, childLength, childRadius, childLevel, buffer, leaves);
+			appendBranch(frame, target, childLength, childRadius, (s32)childLevel, buffer, leaves);
 	}
 }
 
@@ -447,7 +461,7 @@ void CTreeGenerator::appendLeaves(const core::matrix4& transform, const SBranchL
 		return;
 
 	const s32 count = drawRange(leaf.Count, nextDraw(LeafSeed));
-	for (s32 i = 0; i < count; ++i)
+	for (s32 i = 0; i < count && leaves.size() < kMaxLeaves; ++i)
 	{
 		const f32 width = drawRange(leaf.Width, nextDraw(LeafSeed));
 		const f32 height = drawRange(leaf.Height, nextDraw(LeafSeed));

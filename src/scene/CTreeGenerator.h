@@ -130,6 +130,9 @@ private:
 	//! Reused by every generateTree; their capacity outlives the call.
 	CMeshBuffer<video::S3DVertex> Scratch;
 	core::array<STreeLeaf> ScratchLeaves;
+
+	//! Child branches the current tree may still make; hostile designs ask for billions.
+	s32 BranchesLeft;
 };
 
 //! Appends one tapered cylinder along the local Y axis of transform.
