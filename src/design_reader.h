@@ -1,0 +1,15 @@
+#pragma once
+// Opens a tree design for the engine's XML reader without letting a damaged
+// document crash it.
+#include <irrlicht.h>
+
+// The engine's reader runs past the end of a document that stops inside a tag
+// or a comment (names are scanned up to a blank, '=' or '>', end tags and
+// comments up to their '>', all with no check for the end of the text). These
+// readers hand it the document followed by a line end and one more '>' than the
+// document has '<', in the document's own encoding, which ends every such scan
+// inside the buffer; after a complete document they are only ignored text.
+// Both return null when there is nothing to read.
+irr::io::IXMLReader* createDesignReader(irr::io::IFileSystem* fs, const irr::io::path& file);
+irr::io::IXMLReader* createDesignReader(irr::io::IFileSystem* fs, const void* data,
+                                        unsigned size);

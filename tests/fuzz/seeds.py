@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets: a few valid inputs and one of
+each kind of damage a file or an argument can carry. The files are committed;
+run this again after changing it (python3 tests/fuzz/seeds.py)."""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode("utf-8")
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+# --- WAV -------------------------------------------------------------------
+
+def chunk(tag, body, size=None):
+    size = len(body) if size is None else size
+    pad = b"\0" if len(body) % 2 else b""
+    return tag + struct.pack("<I", size) + body + pad
+
+
+def fmt(tag=1, channels=1, rate=22050, bits=16, extra=b""):
+    align = channels * bits // 8
+    return struct.pack("<HHIIHH", tag, channels, rate, rate * align, align, bits) + extra
+
+
+def wav(*chunks, magic=b"RIFF", kind=b"WAVE"):
+    body = kind + b"".join(chunks)
+    return magic + struct.pack("<I", len(body)) + body
+
+
+samples = bytes(range(0, 256, 4)) * 4
+write("wav", "mono16", wav(chunk(b"fmt ", fmt()), chunk(b"data", samples)))
+write("wav", "mono8", wav(chunk(b"fmt ", fmt(bits=8)), chunk(b"data", samples)))
+write("wav", "stereo8", wav(chunk(b"fmt ", fmt(channels=2, bits=8)), chunk(b"data", samples)))
+write("wav", "stereo16", wav(chunk(b"fmt ", fmt(channels=2)), chunk(b"data", samples)))
+write("wav", "list_before_data", wav(chunk(b"fmt ", fmt()), chunk(b"LIST", b"INFOISFT\3\0\0\0ab\0"),
+                                     chunk(b"data", samples)))
+guid = struct.pack("<H", 1) + b"\0\0\0\0\x10\0\x80\0\0\xaa\0\x38\x9b\x71"
+write("wav", "extensible", wav(chunk(b"fmt ", fmt(tag=0xFFFE, extra=struct.pack("<HHI", 22, 16, 4) + guid)),
+                               chunk(b"data", samples)))
+write("wav", "empty", b"")
+write("wav", "truncated_header", wav(chunk(b"fmt ", fmt()), chunk(b"data", samples))[:30])
+write("wav", "riff_only", b"RIFF")
+write("wav", "wrong_magic", wav(chunk(b"fmt ", fmt()), chunk(b"data", samples), magic=b"RIFX"))
+write("wav", "not_wave", wav(chunk(b"fmt ", fmt()), chunk(b"data", samples), kind=b"AVI "))
+write("wav", "absurd_data_size", wav(chunk(b"fmt ", fmt()), chunk(b"data", samples, size=0xFFFFFFFF)))
+write("wav", "absurd_fmt_size", wav(chunk(b"fmt ", fmt(), size=0x7FFFFFFF), chunk(b"data", samples)))
+write("wav", "short_fmt", wav(chunk(b"fmt ", fmt()[:10]), chunk(b"data", samples)))
+write("wav", "odd_data", wav(chunk(b"fmt ", fmt(channels=2)), chunk(b"data", samples[:7])))
+write("wav", "data_short_of_size", wav(chunk(b"fmt ", fmt()), chunk(b"data", samples, size=4096))[:-100])
+write("wav", "no_data", wav(chunk(b"fmt ", fmt())))
+write("wav", "bits24", wav(chunk(b"fmt ", fmt(channels=2, bits=24)), chunk(b"data", samples)))
+write("wav", "float", wav(chunk(b"fmt ", fmt(tag=3, bits=32)), chunk(b"data", samples)))
+write("wav", "zero_channels", wav(chunk(b"fmt ", fmt(channels=0)), chunk(b"data", samples)))
+write("wav", "many_chunks", wav(chunk(b"fmt ", fmt()), *[chunk(b"junk", b"")] * 200, chunk(b"data", samples)))
+write("wav", "junk", bytes((i * 131 + 7) % 256 for i in range(512)))
+
+# --- High scores -----------------------------------------------------------
+
+write("scores", "valid", "12 95.5 180\n7 40 120\n3 1.23457e+06 15\n")
+write("scores", "windows_line_ends", "12 95.5 180\r\n7 40 120\r\n")
+write("scores", "no_final_line_end", "12 95.5 180\n7 40 120")
+write("scores", "empty", "")
+write("scores", "zero_kills", "0 12 0\n5 30 75\n")
+write("scores", "huge_numbers", "99999999999999999999 1e99999 -99999999999999999999\n1 3.4e38 2147483647\n")
+write("scores", "non_numeric", "12 95.5 180\nkills time score\n7 40 120\n")
+write("scores", "nan_inf", "1 nan 5\n2 inf 6\n3 -0 7\n")
+write("scores", "truncated", "12 95.5 180\n7 40")
+write("scores", "negative", "-3 -40 -120\n")
+write("scores", "blanks", "  \t12\n\n95.5\v180  \f\n")
+write("scores", "junk", bytes((i * 197 + 3) % 256 for i in range(256)))
+
+# --- Command line (arguments separated by zero bytes) -----------------------
+
+def argv(*words):
+    return b"\0".join(w.encode("latin-1") for w in words)
+
+
+write("options", "small", argv("-t", "20", "-a", "5", "-r", "320x240"))
+write("options", "usage", argv("-?"))
+write("options", "fullscreen_music", argv("-f", "-m", "-m"))
+write("options", "wide", argv("-r", "2560x1440"))
+write("options", "tall", argv("-r", "800x2400"))
+write("options", "no_width", argv("-r", "x600"))
+write("options", "no_x", argv("-r", "800X600"))
+write("options", "value_last", argv("-t", "10", "-r"))
+write("options", "huge_numbers", argv("-a", "99999999999999999999", "-r", "4294967295x4294967296"))
+write("options", "negative", argv("-t", "-5", "-r", "-1x-1"))
+write("options", "non_numeric", argv("-a", "many", "-r", "wide x tall"))
+write("options", "long_words", argv("-am", "5", "-", "--", "-rr", "x"))
+write("options", "empty_words", argv("", "", "-r", ""))
+write("options", "junk", bytes((i * 89 + 1) % 256 for i in range(128)))
+
+# --- Tree designs -----------------------------------------------------------
+
+with open(os.path.join(ROOT, "data", "pine.xml"), "rb") as f:
+    pine = f.read()
+write("tree_design", "pine", pine)
+write("tree_design", "pine_windows_line_ends", pine.replace(b"\n", b"\r\n"))
+write("tree_design", "pine_utf16", pine.decode("utf-8").encode("utf-16"))
+write("tree_design", "pine_truncated", pine[:len(pine) // 2])
+unclosed = pine.replace(b"-->", b"", 1)
+write("tree_design", "comment_unclosed", unclosed[:len(unclosed) // 2])
+write("tree_design", "end_tag_unclosed", b"<t><branch></branch")
+write("tree_design", "definition_unclosed", b"<?xml version")
+write("tree_design", "empty", b"")
+write("tree_design", "minimal", '<tree><root ref="0" levels="1"/><branch id="0"></branch></tree>')
+write("tree_design", "two_levels",
+      '<tree><root ref="0" levels="2"/><branch id="0"><child ref="1"><count value="3"/></child>'
+      '<leaf><count value="2"/><axis value="0,1,0"/></leaf></branch>'
+      '<branch id="1"><length min="2" max="4"/></branch></tree>')
+write("tree_design", "recursive_same_level",
+      '<t><root ref="0"/><branch id="0"><child ref="0" level="0"></child></branch></t>')
+write("tree_design", "recursive_rising",
+      '<t><root ref="0"/><branch id="0"><child ref="1"><relativeLevel value="1"/></child></branch>'
+      '<branch id="1"><child ref="0"><relativeLevel min="-1" max="1"/></child></branch></t>')
+write("tree_design", "deep_levels",
+      '<t><root ref="0" levels="2147483647"/><branch id="0"><child ref="0"></child></branch></t>')
+write("tree_design", "over_index_limit",
+      '<t><root ref="0" levels="6"/><branch id="0"><child ref="0"><count value="12"/></child></branch></t>')
+write("tree_design", "huge_counts",
+      '<t><root ref="0" levels="2"/><branch id="0"><child ref="0"><count value="2147483647"/></child>'
+      '<leaf><count value="2000000000"/></leaf></branch></t>')
+write("tree_design", "huge_numbers",
+      '<t><root ref="0"/><branch id="0"><length value="3.4e38"/><radius min="-1e300" max="1e300"/>'
+      '<child ref="0"><count min="-2147483648" max="2147483647"/><pitch value="1e30"/>'
+      '<gravity value="1e30"/><position min="1e30" max="-1e30"/></child>'
+      '<leaf><red value="99999999999"/><axis value="1e38 1e38 1e38"/></leaf></branch></t>')
+write("tree_design", "non_numeric",
+      '<t><root ref="pine" levels="four"/><branch id="x"><length value="long"/><child ref="">'
+      '<count min="a" max="b"/></child><leaf><axis value="up, left; right"/></leaf></branch></t>')
+write("tree_design", "deep_nesting", "<a>" * 3000 + "</a>" * 3000)
+write("tree_design", "empty_element_containers",
+      '<t><branch id="0"><child ref="0"/><leaf/><count value="4"/></branch><branch/></t>')
+write("tree_design", "unterminated", '<t><branch id="0"><child ref="0"><count value="3"/>')
+write("tree_design", "broken_markup", '<t <branch id="0" length value=>"<</ <!-- <![CDATA[ ]]> &amp;&#0;&#xFFFFFFFF;')
+write("tree_design", "junk", bytes((i * 53 + 11) % 256 for i in range(600)))
