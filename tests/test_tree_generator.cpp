@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,8 @@ struct RingCase
     std::vector<int> segmentsPerLevel; // trunk first
 };
 
+void PrintTo(const RingCase& c, std::ostream* os) { *os << c.radialSegments << " segments"; }
+
 class TreeRingSizes : public TreeGeneratorTest, public ::testing::WithParamInterface<RingCase>
 {
 };
@@ -310,20 +313,26 @@ TEST_F(TreeGeneratorTest, FixedWhorlSpacesChildrenEvenlyFromASeededStart)
 
 struct GravityCase
 {
+    const char* pitch;    // the child's tilt from the upright parent, before the bend
     const char* gravity;
-    core::vector3df direction; // for a child that starts horizontal
+    float directionY;     // upward part of the child's direction after the bend
 };
+
+void PrintTo(const GravityCase& c, std::ostream* os)
+{
+    *os << "pitch " << c.pitch << ", gravity " << c.gravity;
+}
 
 class TreeGravity : public TreeGeneratorTest, public ::testing::WithParamInterface<GravityCase>
 {
 };
 
-TEST_P(TreeGravity, BendsAHorizontalChildInItsVerticalPlane)
+TEST_P(TreeGravity, BendsAChildInItsVerticalPlane)
 {
     const std::string xml = std::string(
         "<tree><root ref='0' levels='2'/><branch id='0'>"
-        "<child ref='1'><count value='1'/><pitch value='90'/><orientation value='0'/>"
-        "<gravity value='") + GetParam().gravity + "'/></child></branch>"
+        "<child ref='1'><count value='1'/><pitch value='") + GetParam().pitch +
+        "'/><orientation value='0'/><gravity value='" + GetParam().gravity + "'/></child></branch>"
         "<branch id='1'></branch></tree>";
     load(xml);
     for (s32 seed : {7, 8, 9})
@@ -332,8 +341,8 @@ TEST_P(TreeGravity, BendsAHorizontalChildInItsVerticalPlane)
         const std::vector<TreeCylinder> c = treeCylinders(*tree->MeshBuffer);
         ASSERT_EQ(c.size(), 2u);
         const core::vector3df d = c[1].axis();
-        EXPECT_NEAR(d.Y, GetParam().direction.Y, 1e-3f);
-        if (GetParam().direction.Y > -0.999f && GetParam().direction.Y < 0.999f)
+        EXPECT_NEAR(d.Y, GetParam().directionY, 1e-3f);
+        if (GetParam().directionY > -0.999f && GetParam().directionY < 0.999f)
         {
             // The heading is kept: only the vertical angle changes.
             const core::vector3df flat(d.X, 0.0f, d.Z);
@@ -343,11 +352,16 @@ TEST_P(TreeGravity, BendsAHorizontalChildInItsVerticalPlane)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, TreeGravity, ::testing::Values(
-    GravityCase{"1", core::vector3df(0, -1, 0)},
-    GravityCase{"-1", core::vector3df(0, 1, 0)},
-    GravityCase{"0.5", core::vector3df(0, -std::sqrt(0.5f), 0)},
-    GravityCase{"-0.5", core::vector3df(0, std::sqrt(0.5f), 0)},
-    GravityCase{"0", core::vector3df(0, 0, 0)}));
+    GravityCase{"90", "1", -1.0f},
+    GravityCase{"90", "-1", 1.0f},
+    GravityCase{"90", "0.5", -std::sqrt(0.5f)},
+    GravityCase{"90", "-0.5", std::sqrt(0.5f)},
+    GravityCase{"90", "0", 0.0f},
+    // Tilted children: the bend is a fraction of the way still to go, down or up.
+    GravityCase{"45", "1", -1.0f},
+    GravityCase{"135", "-1", 1.0f},
+    GravityCase{"45", "0.5", std::cos(112.5f * core::DEGTORAD)},
+    GravityCase{"135", "-0.5", std::cos(67.5f * core::DEGTORAD)}));
 
 struct DrawShiftCase
 {
@@ -355,6 +369,8 @@ struct DrawShiftCase
     const char* rangeElement; // the same value, written as a range
     bool shiftsLaterDraws;
 };
+
+void PrintTo(const DrawShiftCase& c, std::ostream* os) { *os << c.rangeElement; }
 
 class TreeDrawShift : public TreeGeneratorTest, public ::testing::WithParamInterface<DrawShiftCase>
 {

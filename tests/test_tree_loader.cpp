@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,8 @@ const LoaderCase kLoaderCases[] = {
      }},
 };
 
+void PrintTo(const LoaderCase& c, std::ostream* os) { *os << c.xml; }
+
 class TreeLoaderCases : public TreeLoaderTest, public ::testing::WithParamInterface<LoaderCase>
 {
 };
@@ -187,6 +190,8 @@ struct AxisCase
     const char* element;
     core::vector3df axis;
 };
+
+void PrintTo(const AxisCase& c, std::ostream* os) { *os << c.element; }
 
 class TreeLeafAxis : public TreeLoaderTest, public ::testing::WithParamInterface<AxisCase>
 {
