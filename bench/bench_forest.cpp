@@ -119,7 +119,9 @@ void BM_PlantThousandTrees(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PlantThousandTrees)->Unit(benchmark::kMillisecond)->Iterations(3);
+// One planting per process, as at start-up: a repeated run would reuse memory the first one
+// already faulted in, and the forest is mostly memory.
+BENCHMARK(BM_PlantThousandTrees)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The menu orbit: 100 units around (256, ground, 256) at height 10, never below ground + 6.
 core::vector3df orbitPoint(scene::ITerrainSceneNode* terrain, float angle, core::vector3df& centre)

@@ -86,6 +86,16 @@ u32 CBillboardGroupSceneNode::getBillboardCount() const
 	return Billboards.size();
 }
 
+void CBillboardGroupSceneNode::reserveBillboards(u32 count)
+{
+	count = core::min_(count, MaxBillboards);
+	if (count <= Billboards.size())
+		return;
+	Billboards.reallocate(count);
+	MeshBuffer.Vertices.reallocate(4 * count);
+	MeshBuffer.Indices.reallocate(6 * count);
+}
+
 void CBillboardGroupSceneNode::updateBillboards()
 {
 	ICameraSceneNode* camera = SceneManager->getActiveCamera();

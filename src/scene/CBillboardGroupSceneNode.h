@@ -48,6 +48,9 @@ public:
 
 	u32 getBillboardCount() const;
 
+	//! Makes room for count billboards in all, so a group filled at once is not copied as it grows.
+	void reserveBillboards(u32 count);
+
 	//! Recomputes the quad corners for the active camera.
 	void updateBillboards();
 

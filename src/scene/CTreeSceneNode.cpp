@@ -96,6 +96,7 @@ void CTreeSceneNode::setup(const STreeMesh* highLOD, const STreeMesh* lowLOD,
 		LeafNode->drop(); // our children list keeps it
 
 		const u32 count = highLOD->Leaves.size();
+		LeafNode->reserveBillboards(count);
 		for (u32 i = 0; i < count; ++i)
 		{
 			const STreeLeaf& leaf = highLOD->Leaves[i];
