@@ -302,6 +302,8 @@ struct TiledImage
     bool aroundMidGrey; // the detail map is added signed: its mean must stay near 128
 };
 
+void PrintTo(const TiledImage& image, std::ostream* out) { *out << image.file; }
+
 class Tiled : public Generated, public ::testing::WithParamInterface<TiledImage>
 {
 };
