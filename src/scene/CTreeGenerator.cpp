@@ -378,9 +378,11 @@ void CTreeGenerator::appendBranch(const core::matrix4& transform, SBranch* branc
 		const f32 baseRadius = radiusFactor * radius;
 		// The finest branches end in a point.
 		const f32 tipRadius = branchLevel == 1 ? 0.0f : radiusEnd * radiusFactor * radius;
-		const s32 segments = Levels > 0
-			? (RadialSegments - kMinSegments) * branchLevel / Levels + kMinSegments
+		// Wide, so a caller's huge ring size cannot overflow; such a ring never fits anyway.
+		const s64 wide = Levels > 0
+			? (s64)(RadialSegments - kMinSegments) * branchLevel / Levels + kMinSegments
 			: RadialSegments;
+		const s32 segments = (s32)core::min_(wide, (s64)kMaxBufferVertices);
 		BuildCylinder(buffer->Vertices, buffer->Indices, buffer->BoundingBox, growth.Length,
 			baseRadius, tipRadius, segments, transform, 0.0f, 1.0f,
 			video::SColor(0xFFFFFFFF), video::SColor(0xFFFFFFFF));
