@@ -63,10 +63,7 @@ video::SColor shade(const video::SColor& c, float factor)
     return video::SColor(c.getAlpha(), channel(c.getRed() * factor), channel(c.getGreen() * factor),
                          channel(c.getBlue() * factor));
 }
-} // namespace imageutil
 
-namespace imageutil
-{
 void paintOver(video::IImage* image, int x, int y, const video::SColor& colour, float coverage)
 {
     const float top = clamp01(coverage) * colour.getAlpha() / 255.f;

@@ -24,10 +24,7 @@ irr::video::SColor mixColor(const irr::video::SColor& a, const irr::video::SColo
 
 // The colour scaled by `factor` (alpha kept), clamped to 255.
 irr::video::SColor shade(const irr::video::SColor& c, float factor);
-} // namespace imageutil
 
-namespace imageutil
-{
 // Paints `colour` over the pixel with the given coverage (0..1), as a layer
 // over what is there; transparent pixels take the colour's own alpha.
 void paintOver(irr::video::IImage* image, int x, int y, const irr::video::SColor& colour, float coverage);
