@@ -83,20 +83,20 @@ void addWood(XMeshBuilder& mesh)
         {-0.03f, 0.118f, 0.0f},  {-0.026f, 0.1f, 0.24f}, {0.026f, 0.1f, 0.24f},
         {0.026f, 0.118f, 0.24f}, {-0.026f, 0.118f, 0.24f}};
     addBlock(mesh, wood, forend);
-    // Stock: a narrow wrist behind the action, then a deeper butt that drops.
-    // It reaches far enough back to pass behind the camera's near plane when
-    // the gun is aimed, so only its comb shows below the sights.
+    // Stock: a narrow wrist behind the action, then a butt that drops steeply,
+    // so that with the gun aimed the comb falls below the bottom of the view
+    // and the butt passes behind the camera's near plane.
     const core::vector3df wrist[8] = {
-        {-0.028f, 0.085f, -0.075f}, {0.028f, 0.085f, -0.075f}, {0.028f, 0.142f, -0.075f},
-        {-0.028f, 0.142f, -0.075f}, {-0.022f, 0.06f, -0.15f},  {0.022f, 0.06f, -0.15f},
-        {0.022f, 0.118f, -0.15f},   {-0.022f, 0.118f, -0.15f}};
+        {-0.026f, 0.085f, -0.075f}, {0.026f, 0.085f, -0.075f}, {0.026f, 0.138f, -0.075f},
+        {-0.026f, 0.138f, -0.075f}, {-0.02f, 0.0f, -0.15f},    {0.02f, 0.0f, -0.15f},
+        {0.02f, 0.055f, -0.15f},    {-0.02f, 0.055f, -0.15f}};
     addBlock(mesh, wood, wrist);
     const core::vector3df butt[8] = {
-        {-0.022f, 0.06f, -0.15f},  {0.022f, 0.06f, -0.15f},  {0.022f, 0.118f, -0.15f},
-        {-0.022f, 0.118f, -0.15f}, {-0.026f, -0.02f, -0.235f}, {0.026f, -0.02f, -0.235f},
-        {0.026f, 0.11f, -0.235f},  {-0.026f, 0.11f, -0.235f}};
+        {-0.02f, 0.0f, -0.15f},     {0.02f, 0.0f, -0.15f},     {0.02f, 0.055f, -0.15f},
+        {-0.02f, 0.055f, -0.15f},   {-0.025f, -0.08f, -0.235f}, {0.025f, -0.08f, -0.235f},
+        {0.025f, 0.045f, -0.235f},  {-0.025f, 0.045f, -0.235f}};
     addBlock(mesh, wood, butt);
-    addBox(mesh, style(kDarkWood), {-0.027f, -0.022f, -0.243f}, {0.027f, 0.112f, -0.235f});
+    addBox(mesh, style(kDarkWood), {-0.026f, -0.082f, -0.243f}, {0.026f, 0.047f, -0.235f});
 }
 } // namespace
 
