@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cmath>
 #include <dirent.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <functional>
 #include <thread>
 
@@ -49,11 +51,15 @@ int openFiles()
 
 // A mono sine of 441 Hz: exactly 100 frames a cycle, so any whole number of
 // hundredths of a second loops without a step at the joint.
-std::string writeTone(const TempDir& dir, const char* name, double seconds)
+// With hiss added, the file takes many Ogg pages instead of a few.
+std::string writeTone(const TempDir& dir, const char* name, double seconds, float hiss = 0)
 {
     std::vector<float> samples(size_t(std::lround(seconds * kRate)));
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = float(0.5 * std::sin(2 * M_PI * double(i) / 100.0));
+    {
+        const float noise = float((uint32_t(i) * 2654435761u) >> 16 & 1023) / 1023.0f - 0.5f;
+        samples[i] = float(0.5 * std::sin(2 * M_PI * double(i) / 100.0)) + hiss * noise;
+    }
     const std::string path = dir.file(name);
     EXPECT_TRUE(writeOggVorbis(path, samples, 1, kRate, 0.6f));
     return path;
@@ -228,6 +234,79 @@ TEST_F(MusicTest, VolumeScalesTheLevelAtOnceAndCarriesToTheNextPlay)
     runFrames(music, 0.8);
     EXPECT_NEAR(levelAfter(again) / full, 0.3, 0.03);
     printedBy([&] { music.stop(); });
+}
+
+TEST_F(MusicTest, DamagedStreamReportsTheErrorAndPlaysOnToItsEnd)
+{
+    const std::string path = writeTone(dir, "damaged.ogg", 2.0, 0.3f);
+    std::string bytes = readFile(path);
+    // Spoil the body of an audio page in the middle: it fails its checksum,
+    // and the decoder reports the hole it leaves.
+    const size_t page = bytes.find("OggS", bytes.size() / 2);
+    ASSERT_NE(page, std::string::npos);
+    ASSERT_LT(page + 160, bytes.size());
+    for (size_t i = page + 60; i < page + 160; ++i)
+        bytes[i] = char(0x55);
+    writeFile(path, bytes);
+
+    OggStream music;
+    std::string printed = printedBy([&] { EXPECT_TRUE(music.play(path.c_str(), false)); });
+    bool ended = false;
+    printed += runFrames(music, 4, &ended);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(countOf(printed, "Stream Error -3\n"), 1u) << printed;
+    EXPECT_EQ(countOf(printed, "Music end\n"), 1u) << printed;
+}
+
+TEST_F(MusicTest, LoopingStreamThatCannotRewindIsOpenedAgain)
+{
+    // A path that opens a pipe cannot seek, so every pass through the music
+    // is a new open. The link is pointed at a fresh pipe holding one pass
+    // whenever the stream has drained the one before.
+    struct PipedFile
+    {
+        std::string link, bytes;
+        int readEnd = -1;
+
+        void refill()
+        {
+            if (readEnd >= 0)
+                close(readEnd);
+            int ends[2];
+            ASSERT_EQ(pipe(ends), 0);
+            ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+            close(ends[1]);
+            readEnd = ends[0];
+            std::remove(link.c_str());
+            ASSERT_EQ(symlink(("/proc/self/fd/" + std::to_string(readEnd)).c_str(), link.c_str()), 0);
+        }
+        bool drained() const
+        {
+            int left = 0;
+            return ioctl(readEnd, FIONREAD, &left) == 0 && left == 0;
+        }
+    };
+    PipedFile piped{dir.file("pipe.ogg"), readFile(writeTone(dir, "pass.ogg", 0.3))};
+    ASSERT_LT(piped.bytes.size(), 65536u) << "one pass must fit in a pipe";
+    piped.refill();
+
+    OggStream music;
+    std::string printed = printedBy([&] {
+        EXPECT_TRUE(music.play(piped.link.c_str(), true));
+        for (int frame = 0; frame < 150; ++frame)
+        {
+            music.update();
+            if (piped.drained())
+                piped.refill();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    EXPECT_TRUE(music.playing);
+    EXPECT_GE(countOf(printed, "Opening stream " + piped.link + " - success\n"), 3u) << printed;
+    EXPECT_EQ(countOf(printed, "Music end"), 0u) << printed;
+    EXPECT_EQ(countOf(printed, "Error"), 0u) << printed;
+    printedBy([&] { music.stop(); });
+    close(piped.readEnd);
 }
 
 namespace

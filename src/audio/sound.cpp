@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 ALCdevice* Sounds::device = nullptr;
@@ -87,6 +88,21 @@ ALenum chooseFormat(int bits, int channels)
     return 0;
 }
 
+// Sounds has no shutdown of its own; at exit the context and device are
+// closed, so OpenAL does not complain of a device left open and a recording
+// output gets its final sizes.
+void closeAtExit()
+{
+    if (!Sounds::context)
+        return;
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(Sounds::context);
+    alcCloseDevice(Sounds::device);
+    Sounds::context = nullptr;
+    Sounds::device = nullptr;
+    Sounds::silent = true; // anything played after this is a quiet no-op
+}
+
 // Reads the samples, never more than the file holds, cut to whole frames
 // because OpenAL refuses a partial one.
 void readSamples(FILE* f, long length, const WavLayout& layout, int frameBytes,
@@ -113,6 +129,8 @@ void Sounds::initialise()
     if (context && alcMakeContextCurrent(context))
     {
         std::printf("Initialised\n");
+        static const bool closing = std::atexit(closeAtExit) == 0;
+        (void)closing;
         return;
     }
     if (context)
