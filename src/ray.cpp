@@ -32,6 +32,9 @@ RayHit Game::ray(const core::vector3df& start, const core::vector3df& dir)
         terrainSelector &&
         collision->getCollisionPoint(line, terrainSelector, groundPoint, triangle, groundNode);
 
+    if (!groundHit && !candidate)
+        return result;
+
     bool takeVumo = candidate != nullptr;
     if (groundHit && candidate)
     {

@@ -121,7 +121,9 @@ TEST_F(Flow, BurstTimersStopTheEmitterOnlyBelowZero)
     world.step(0.125f, 2);
     EXPECT_EQ(game().bursts->timers[0], 0.0f);
     EXPECT_NE(node->getEmitter(), nullptr); // exactly 0 keeps emitting
-    game().bursts->timers[0] = 0.25f;
-    world.step(0.125f, 3);
+    world.step(0.125f);
+    EXPECT_NE(node->getEmitter(), nullptr); // a spent slot is not counted any further
+    game().bursts->timers[0] = 0.2f;
+    world.step(0.125f, 2);
     EXPECT_EQ(node->getEmitter(), nullptr);
 }

@@ -107,7 +107,7 @@ TEST(Input, MotionWheelAndOtherEventsChangeNothing)
     log.LogEvent.Level = ELL_INFORMATION;
     input.OnEvent(log);
     // A key code beyond the table, as only a synthesized event could send.
-    input.OnEvent(keyEvent(static_cast<EKEY_CODE>(0xFF), true));
+    input.OnEvent(keyEvent(static_cast<EKEY_CODE>(KEY_KEY_CODES_COUNT + 5), true));
 
     for (bool button : input.mouse)
         EXPECT_FALSE(button);

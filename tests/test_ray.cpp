@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace irr;
 
 namespace
@@ -45,6 +47,23 @@ struct RayTest : ::testing::Test
         return false;
     }
 
+    // A dry spot with level ground for twenty units along +z.
+    core::vector3df findFlat()
+    {
+        for (float z = 100; z < 900; z += 13)
+            for (float x = 100; x < 900; x += 17)
+            {
+                const float h = game().groundHeight(x, z);
+                bool level = h > 2.5f;
+                for (float dz = 1; dz <= 20 && level; dz += 1)
+                    level = std::fabs(game().groundHeight(x, z + dz) - h) < 0.4f;
+                if (level)
+                    return onGround(x, z);
+            }
+        ADD_FAILURE() << "no level ground";
+        return onGround(300, 300);
+    }
+
     GameWorld world{1};
 };
 
@@ -80,10 +99,12 @@ TEST_F(RayTest, AVumoBeforeAHillIsHitAtTheLinePointNearestItsFeet)
 {
     core::vector3df low, high;
     ASSERT_TRUE(findSlope(low, high));
+    // A line down through the Vumo's middle meets the rising hill behind it.
     const core::vector3df start = low + core::vector3df(-30, 1.5f, 0);
     const core::vector3df feet = low + core::vector3df(0, 0, 0.3f);
     Vumo& vumo = placeVumo(feet);
-    const core::vector3df dir = (high - start).normalize();
+    const core::vector3df dir = (feet + core::vector3df(0, 1, 0) - start).normalize();
+    ASSERT_GT(game().ray(start, dir).distance, 0.0f);
 
     const RayHit hit = game().ray(start, dir);
     ASSERT_EQ(hit.vumo, &vumo);
@@ -99,7 +120,7 @@ TEST_F(RayTest, AVumoBehindACrestLosesToTheGround)
     // Shoot from below the slope up through its face, towards a Vumo standing
     // farther away than where the line meets the ground.
     const core::vector3df start = low + core::vector3df(-20, 1.0f, 0);
-    const core::vector3df dir = (high + core::vector3df(0, 1, 0) - start).normalize();
+    const core::vector3df dir = (high - core::vector3df(0, 2, 0) - start).normalize();
     placeVumo(start + dir * 120.0f - core::vector3df(0, 1, 0));
 
     const RayHit hit = game().ray(start, dir);
@@ -110,10 +131,11 @@ TEST_F(RayTest, AVumoBehindACrestLosesToTheGround)
 
 TEST_F(RayTest, TreesAndOtherSceneryNeverBlockAShot)
 {
-    const core::vector3df start = onGround(300, 300, 2);
-    const core::vector3df feet = start + core::vector3df(0, -2, 30);
+    core::vector3df start = findFlat();
+    start.Y += 2.0f;
+    const core::vector3df feet = start + core::vector3df(0, -1, 15);
     Vumo& vumo = placeVumo(feet);
-    scene::ISceneNode* tree = world.nd.smgr->addCubeSceneNode(8.0f, nullptr, 2, start + core::vector3df(0, 0, 10));
+    scene::ISceneNode* tree = world.nd.smgr->addCubeSceneNode(4.0f, nullptr, 2, start + core::vector3df(0, 0, 7));
     tree->updateAbsolutePosition();
     const RayHit hit = game().ray(start, core::vector3df(0, 0, 1));
     EXPECT_EQ(hit.vumo, &vumo);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace irr;
 
@@ -26,6 +27,8 @@ std::string enter(const TempDir& folder)
 
 GameWorld::GameWorld(int clones, int width, int height) : previousFolder(enter(folder))
 {
+    // The world plays no sound here: keep OpenAL from looking for a sound card.
+    setenv("ALSOFT_DRIVERS", "null", 0);
     game = Game::create(nd.driver, nd.smgr, &input, nd.gui, nd.cursor, nd.fs);
     ready = game->init(width, height, clones, 0, false);
 }
