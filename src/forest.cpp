@@ -60,6 +60,13 @@ void Game::addTree(scene::CTreeGenerator* generator, const core::vector3df& posi
 
 int Game::plantForest(scene::CTreeGenerator* generator, int count)
 {
+    if (count <= 0)
+        return 0;
+    if (!terrain)
+    {
+        std::printf("\nNo trees planted: there is no terrain.\n");
+        return 0;
+    }
     // Counts below 20 would make the step 0: print a percentage for every tree.
     const int step = count / 20 > 0 ? count / 20 : 1;
     const long long maxAttempts = kAttemptsPerTree * count;

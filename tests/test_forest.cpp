@@ -259,6 +259,12 @@ TEST_F(ForestTest, TerrainWithoutDryLandGivesUpWithOneLine)
     EXPECT_TRUE(trees().empty());
     EXPECT_NE(output.find("\nPlanted only 0 of 3 trees"), std::string::npos) << output;
     EXPECT_EQ(output.back(), '\n');
+
+    // No terrain at all (its height map failed to load): say so, plant nothing.
+    game->terrain->remove();
+    game->terrain = nullptr;
+    EXPECT_NE(plant(3, &planted).find("No trees planted"), std::string::npos);
+    EXPECT_EQ(planted, 0);
 }
 
 // The whole world with no trees: "Generating 0 Trees:" and "Done." meet on one line.
