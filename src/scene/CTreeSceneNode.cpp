@@ -3,6 +3,8 @@
 #include "CBillboardGroupSceneNode.h"
 #include "CTreeGenerator.h"
 
+#include <cmath>
+
 namespace irr
 {
 namespace scene
