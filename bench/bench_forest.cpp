@@ -15,6 +15,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 using namespace irr;
@@ -59,6 +61,21 @@ struct QuietStdout
     }
     int saved;
 };
+
+// Resident memory of the process in MB (0 when /proc cannot be read).
+double residentMB()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0.0;
+    char line[256];
+    double kb = 0.0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmRSS:", 6) == 0)
+            kb = std::atof(line + 6);
+    std::fclose(status);
+    return kb / 1024.0;
+}
 
 // A headless game with the terrain at the game's scale, as planting sees it.
 struct ForestWorld
@@ -111,9 +128,11 @@ void BM_PlantThousandTrees(benchmark::State& state)
         QuietStdout* quiet = new QuietStdout();
         state.ResumeTiming();
 
+        const double before = residentMB();
         benchmark::DoNotOptimize(world->plant(1000));
 
         state.PauseTiming();
+        state.counters["forestMB"] = residentMB() - before;
         delete quiet;
         delete world;
         state.ResumeTiming();
