@@ -216,8 +216,11 @@ TEST_F(MusicTest, VolumeScalesTheLevelAtOnceAndCarriesToTheNextPlay)
         return rms(recording.readMix(from, length), 0, size_t(length));
     };
 
+    // The caller's string may change after play: the stream keeps its own copy.
+    std::string callerName = path;
     const long start = recording.frames();
-    printedBy([&] { ASSERT_TRUE(music.play(path.c_str(), true)); });
+    printedBy([&] { ASSERT_TRUE(music.play(&callerName[0], true)); });
+    std::fill(callerName.begin(), callerName.end(), 'x');
     runFrames(music, 0.8);
     const double full = levelAfter(start);
     ASSERT_GT(full, 0.05);
@@ -227,9 +230,9 @@ TEST_F(MusicTest, VolumeScalesTheLevelAtOnceAndCarriesToTheNextPlay)
     runFrames(music, 0.8);
     EXPECT_NEAR(levelAfter(quieter) / full, 0.3, 0.03);
 
-    // A new play on the same object opens the file again at the stored volume.
+    // Playing again without a name reopens the remembered file, at the stored volume.
     const long again = recording.frames();
-    const std::string printed = printedBy([&] { ASSERT_TRUE(music.play(path.c_str(), true)); });
+    const std::string printed = printedBy([&] { ASSERT_TRUE(music.play(nullptr, true)); });
     EXPECT_EQ(printed, "Opening stream " + path + " - success\n");
     runFrames(music, 0.8);
     EXPECT_NEAR(levelAfter(again) / full, 0.3, 0.03);

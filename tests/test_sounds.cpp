@@ -223,6 +223,36 @@ TEST_F(SoundsTest, SourcesAreReusedOldestFirstAndLoopsKeepTheirs)
     during->stop();
 }
 
+TEST_F(SoundsTest, RunningOutOfSourcesSaysSoAndKeepsThePoolClean)
+{
+    const std::string tone = dir.file("hum.wav");
+    writeFile(tone, toneWav(0.1));
+    Sounds::initialise();
+    // Looping, so none of them frees its source: OpenAL grants a few hundred.
+    ASSERT_NE(Sounds::load(tone.c_str()), nullptr);
+    std::vector<Sound*> playing;
+    std::string printed;
+    for (int i = 0; i < 2000; ++i)
+    {
+        Sound* sound = nullptr;
+        printed = printedBy([&] { sound = Sounds::play(tone.c_str(), true, nullptr, nullptr, 0, 1); });
+        if (!sound)
+            break;
+        playing.push_back(sound);
+    }
+    EXPECT_EQ(printed, "Failed to play sound " + tone + "\n");
+    EXPECT_GT(playing.size(), 16u);
+    EXPECT_EQ(std::count(Sounds::sources.begin(), Sounds::sources.end(), 0u), 0);
+
+    for (Sound* sound : playing)
+        sound->stop();
+    const size_t pooled = Sounds::sources.size();
+    Sound* again = Sounds::play(tone.c_str(), false, nullptr, nullptr, 0, 1);
+    ASSERT_NE(again, nullptr) << "stopped sources are free again";
+    EXPECT_EQ(Sounds::sources.size(), pooled);
+    EXPECT_EQ(Sounds::sounds.size(), 1u) << "the stopped loops were freed";
+}
+
 TEST_F(SoundsTest, ListenerChangesOnlyWhatIsGiven)
 {
     Sounds::initialise();
