@@ -242,9 +242,7 @@ void CTreeGenerator::loadFromXML(io::IXMLReader* reader)
 		return;
 
 	RootIdRef = -1;
-	SBranch* curBranch = 0;
-	SBranchChild* curChild = 0;
-	SBranchLeaf* curLeaf = 0;
+	SOpenRecords open;
 
 	while (reader->read())
 	{
@@ -255,71 +253,80 @@ void CTreeGenerator::loadFromXML(io::IXMLReader* reader)
 		if (!name)
 			name = L"";
 
-		if (type == io::EXN_ELEMENT_END)
-		{
-			// A container closes only on its own end tag; an empty-element tag leaves it open.
-			if (isNamed(name, L"branch") && curBranch)
-			{
-				Branches.push_back(curBranch);
-				curBranch = 0;
-			}
-			else if (isNamed(name, L"child") && curBranch && curChild)
-			{
-				curBranch->Children.push_back(*curChild);
-				delete curChild;
-				curChild = 0;
-			}
-			else if (isNamed(name, L"leaf") && curBranch && curLeaf)
-			{
-				curBranch->Leaves.push_back(*curLeaf);
-				delete curLeaf;
-				curLeaf = 0;
-			}
-			continue;
-		}
-
-		const bool inBranch = curBranch && !curChild && !curLeaf;
-		const bool inChild = curBranch && curChild && !curLeaf;
-		const bool inLeaf = curBranch && curLeaf && !curChild;
-
-		if (isNamed(name, L"branch") && !curBranch && !curLeaf)
-		{
-			curBranch = new SBranch();
-			if (reader->getAttributeValue(L"id"))
-				curBranch->Id = reader->getAttributeValueAsInt(L"id");
-		}
-		else if (isNamed(name, L"child") && inBranch)
-		{
-			curChild = new SBranchChild();
-			if (reader->getAttributeValue(L"ref"))
-				curChild->Ref = reader->getAttributeValueAsInt(L"ref");
-			if (reader->getAttributeValue(L"level"))
-				curChild->RelativeLevel = SValueRange<s32>(reader->getAttributeValueAsInt(L"level"));
-		}
-		else if (isNamed(name, L"leaf") && inBranch)
-		{
-			curLeaf = new SBranchLeaf();
-			if (reader->getAttributeValue(L"level"))
-				curLeaf->LevelRange = SValueRange<s32>(reader->getAttributeValueAsInt(L"level"));
-		}
-		else if (isNamed(name, L"root") && !curBranch && !curChild && !curLeaf)
-		{
-			RootIdRef = reader->getAttributeValueAsInt(L"ref");
-			if (reader->getAttributeValue(L"levels"))
-				Levels = reader->getAttributeValueAsInt(L"levels");
-		}
-		else if (inBranch)
-			readBranchParameter(reader, name, *curBranch);
-		else if (inChild)
-			readChildParameter(reader, name, *curChild);
-		else if (inLeaf)
-			readLeafParameter(reader, name, *curLeaf);
+		if (type == io::EXN_ELEMENT)
+			readStartTag(reader, name, open);
+		else
+			readEndTag(name, open);
 	}
 
 	// Whatever is still open at the end was never finished: it is not part of the design.
-	delete curLeaf;
-	delete curChild;
-	delete curBranch;
+	delete open.Leaf;
+	delete open.Child;
+	delete open.Branch;
+}
+
+void CTreeGenerator::readStartTag(io::IXMLReader* reader, const wchar_t* name, SOpenRecords& open)
+{
+	const bool inBranch = open.Branch && !open.Child && !open.Leaf;
+	const bool inChild = open.Branch && open.Child && !open.Leaf;
+	const bool inLeaf = open.Branch && open.Leaf && !open.Child;
+
+	if (isNamed(name, L"branch") && !open.Branch && !open.Leaf)
+	{
+		open.Branch = new SBranch();
+		if (reader->getAttributeValue(L"id"))
+			open.Branch->Id = reader->getAttributeValueAsInt(L"id");
+	}
+	else if (isNamed(name, L"child") && inBranch)
+	{
+		open.Child = new SBranchChild();
+		if (reader->getAttributeValue(L"ref"))
+			open.Child->Ref = reader->getAttributeValueAsInt(L"ref");
+		if (reader->getAttributeValue(L"level"))
+			open.Child->RelativeLevel = SValueRange<s32>(reader->getAttributeValueAsInt(L"level"));
+	}
+	else if (isNamed(name, L"leaf") && inBranch)
+	{
+		open.Leaf = new SBranchLeaf();
+		if (reader->getAttributeValue(L"level"))
+			open.Leaf->LevelRange = SValueRange<s32>(reader->getAttributeValueAsInt(L"level"));
+	}
+	else if (isNamed(name, L"root") && !open.Branch && !open.Child && !open.Leaf)
+	{
+		// "ref" is read even when absent, which selects id 0.
+		RootIdRef = reader->getAttributeValueAsInt(L"ref");
+		if (reader->getAttributeValue(L"levels"))
+			Levels = reader->getAttributeValueAsInt(L"levels");
+	}
+	else if (inBranch)
+		readBranchParameter(reader, name, *open.Branch);
+	else if (inChild)
+		readChildParameter(reader, name, *open.Child);
+	else if (inLeaf)
+		readLeafParameter(reader, name, *open.Leaf);
+}
+
+void CTreeGenerator::readEndTag(const wchar_t* name, SOpenRecords& open)
+{
+	// A container closes only on its own end tag; an empty-element tag leaves it open,
+	// and an open child or leaf outlives the end of its branch.
+	if (isNamed(name, L"branch") && open.Branch)
+	{
+		Branches.push_back(open.Branch);
+		open.Branch = 0;
+	}
+	else if (isNamed(name, L"child") && open.Branch && open.Child)
+	{
+		open.Branch->Children.push_back(*open.Child);
+		delete open.Child;
+		open.Child = 0;
+	}
+	else if (isNamed(name, L"leaf") && open.Branch && open.Leaf)
+	{
+		open.Branch->Leaves.push_back(*open.Leaf);
+		delete open.Leaf;
+		open.Leaf = 0;
+	}
 }
 
 STreeMesh* CTreeGenerator::generateTree(s32 radialSegments, s32 seed, bool addLeaves, s32 cutoffLevel)

@@ -110,6 +110,22 @@ public:
 
 private:
 
+	//! The records the loader has opened and not yet committed.
+	struct SOpenRecords
+	{
+		SOpenRecords() : Branch(0), Child(0), Leaf(0) {}
+
+		SBranch* Branch;
+		SBranchChild* Child;
+		SBranchLeaf* Leaf;
+	};
+
+	//! Acts on one start tag of a design document.
+	void readStartTag(io::IXMLReader* reader, const wchar_t* name, SOpenRecords& open);
+
+	//! Commits the container that an end tag closes.
+	void readEndTag(const wchar_t* name, SOpenRecords& open);
+
 	//! What the children of one branch need to know about it.
 	struct SBranchGrowth
 	{
