@@ -117,6 +117,11 @@ void readSamples(FILE* f, long length, const WavLayout& layout, int frameBytes,
     sf->data = new unsigned char[size]();
     sf->size = uint32_t(std::fread(sf->data, 1, size, f));
     sf->size -= sf->size % uint32_t(frameBytes);
+    if (sf->size == 0)
+    {
+        delete[] sf->data; // the file shrank under us: keep no empty block
+        sf->data = nullptr;
+    }
 }
 } // namespace
 
