@@ -40,9 +40,9 @@ const video::SColor kBadge(255, 255, 220, 40);
 
 // Every colour of the clone, in a fixed order, so both detail levels share
 // one swatch texture.
-const video::SColor* const kColours[] = {&kSkin,  &kCap,      &kShirt, &kTrousers,
-                                         &kGloves, &kShoes,   &kEyeWhite, &kPupil,
-                                         &kMouth, &kBadge};
+const video::SColor* const kColours[] = {&kSkin,   &kCap,   &kShirt,    &kTrousers,
+                                         &kGloves, &kShoes, &kEyeWhite, &kPupil,
+                                         &kMouth,  &kBadge};
 
 Palette vumoPalette()
 {
