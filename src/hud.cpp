@@ -15,7 +15,10 @@ const float kGaugeStep = 0.19634955f; // a sixteenth of a half turn
 
 float blendOf(float fade)
 {
-    return fade * fade * (3.0f - 2.0f * fade);
+    // The fade may overshoot 0 or 1 by its last step, by a whole second's worth
+    // after a stall; the blend stays within 0..1 so the HUD never slides away.
+    const float f = core::clamp(fade, 0.0f, 1.0f);
+    return f * f * (3.0f - 2.0f * f);
 }
 
 int hudOffset(float s)

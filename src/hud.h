@@ -3,7 +3,7 @@
 // calls so it can be checked without pixels.
 #include <irrlicht.h>
 
-// The menu blend as drawn: smoothstep of the raw fade value (not clamped).
+// The menu blend as drawn: smoothstep of the fade value, kept within 0..1.
 float blendOf(float fade);
 
 // Vertical offset of the HUD bar: 0 in play, -50 with the menu fully shown.

@@ -62,6 +62,9 @@ int main(int argc, char** argv)
         std::printf("Could not open an OpenGL window of %dx%d\n", options.width, options.height);
         return 1;
     }
+    // The engine's notes on every texture it loads would break up the game's
+    // own progress line; its warnings and errors still show.
+    device->getLogger()->setLogLevel(ELL_WARNING);
     video::IVideoDriver* driver = device->getVideoDriver();
     scene::ISceneManager* smgr = device->getSceneManager();
     device->setWindowCaption(L"Skarrow");

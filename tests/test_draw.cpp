@@ -53,6 +53,9 @@ TEST(HudArithmetic, BarSlidesOutAsTheMenuFadesIn)
     EXPECT_EQ(hudOffset(blendOf(0.0f)), 0);
     EXPECT_EQ(hudOffset(blendOf(1.0f)), -50);
     EXPECT_FLOAT_EQ(blendOf(0.5f), 0.5f);
+    // A slow frame can carry the fade well past either end.
+    EXPECT_EQ(hudOffset(blendOf(-1.0f)), 0);
+    EXPECT_EQ(blendOf(2.5f), 1.0f);
 }
 
 TEST(HudArithmetic, GaugeRingFollowsTheFractionOfTheMultiplier)

@@ -141,7 +141,10 @@ TEST(Session, APlayerPlaysOneGameAndQuits)
     const std::string menuShot = folder.file("menu.png");
     ASSERT_TRUE(screenshot(xvfb.display(), menuShot));
 
-    xdotool(xvfb.display(), "key Return");
+    // Enter is read as a held key: hold it across a few slow frames.
+    xdotool(xvfb.display(), "keydown Return");
+    sleepSeconds(1);
+    xdotool(xvfb.display(), "keyup Return");
     sleepSeconds(1.5); // the first shot may come one second into the game
     xdotool(xvfb.display(), "mousemove_relative -- 120 -20");
     sleepSeconds(0.5);
