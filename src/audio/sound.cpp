@@ -88,16 +88,34 @@ ALenum chooseFormat(int bits, int channels)
     return 0;
 }
 
-// Sounds has no shutdown of its own; at exit the context and device are
-// closed, so OpenAL does not complain of a device left open and a recording
-// output gets its final sizes.
-void closeAtExit()
+// Sounds has no shutdown of its own: at exit it gives back all it holds, so
+// OpenAL does not complain of a device left open, a recording output gets its
+// final sizes, and leak checkers see nothing left over.
+void releaseAtExit()
 {
-    if (!Sounds::context)
-        return;
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(Sounds::context);
-    alcCloseDevice(Sounds::device);
+    for (Sound* sound : Sounds::sounds)
+        delete sound;
+    Sounds::sounds.clear();
+    if (Sounds::context)
+    {
+        // Sources first: a buffer still attached to one cannot be deleted.
+        for (ALuint source : Sounds::sources)
+            alDeleteSources(1, &source);
+        for (auto& entry : Sounds::files)
+            if (entry.second && entry.second->buffer != 0)
+                alDeleteBuffers(1, &entry.second->buffer);
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(Sounds::context);
+        alcCloseDevice(Sounds::device);
+    }
+    Sounds::sources.clear();
+    for (auto& entry : Sounds::files)
+    {
+        if (entry.second)
+            delete[] entry.second->data;
+        delete entry.second;
+    }
+    Sounds::files.clear();
     Sounds::context = nullptr;
     Sounds::device = nullptr;
     Sounds::silent = true; // anything played after this is a quiet no-op
@@ -129,13 +147,13 @@ void Sounds::initialise()
 {
     if (context || silent)
         return;
+    static const bool releasing = std::atexit(releaseAtExit) == 0;
+    (void)releasing;
     device = alcOpenDevice(nullptr);
     context = device ? alcCreateContext(device, nullptr) : nullptr;
     if (context && alcMakeContextCurrent(context))
     {
         std::printf("Initialised\n");
-        static const bool closing = std::atexit(closeAtExit) == 0;
-        (void)closing;
         return;
     }
     if (context)
