@@ -41,7 +41,6 @@ bool OggStream::play(const char* name, bool loop)
     if (filled == 0)
     {
         // A valid file without a single sample: nothing to play or loop.
-        playing = true;
         closeStream();
         std::printf("Invalid file %s\n", path.c_str());
         return false;
@@ -73,7 +72,7 @@ bool OggStream::update()
     if (!refilled)
     {
         if (loop)
-            play(nullptr, true); // only a stream that cannot rewind gets here
+            play(nullptr, true); // a stream that cannot rewind starts over from a new open
         else
             stop();
         return false;
