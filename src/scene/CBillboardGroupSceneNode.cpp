@@ -88,7 +88,8 @@ u32 CBillboardGroupSceneNode::getBillboardCount() const
 
 void CBillboardGroupSceneNode::reserveBillboards(u32 count)
 {
-	count = core::min_(count, MaxBillboards);
+	const u32 limit = MaxBillboards; // min_ takes references: keep the constant out of them
+	count = core::min_(count, limit);
 	if (count <= Billboards.size())
 		return;
 	Billboards.reallocate(count);
