@@ -1,6 +1,7 @@
 #include "game.h"
 
 #include "manager.h"
+#include "music.h"
 #include "player.h"
 
 using namespace irr;
@@ -88,4 +89,12 @@ void Game::create()
     vumoManager->clear();
     for (int i = 0; i < clones; ++i)
         vumoManager->add(core::vector3df(static_cast<float>(i % 600 + 100), 20.0f, 120.0f), 0);
+}
+
+void Game::releaseWorld()
+{
+    delete vumoManager; // removes the Vumos' nodes from the scene
+    vumoManager = nullptr;
+    delete music;
+    music = nullptr;
 }

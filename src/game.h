@@ -86,6 +86,9 @@ public:
     // asset (height map, gun or character meshes) is missing.
     bool init(int width, int height, int clones, int trees, bool music);
     void create(); // refills the Vumo crowd
+    // Lets go of the crowd and the music while the engine still runs, so that
+    // nothing is left behind at exit; main calls it before dropping the device.
+    void releaseWorld();
 
     int update(float dt); // 1 = quit
     void start();

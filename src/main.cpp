@@ -75,12 +75,14 @@ int main(int argc, char** argv)
                     options.music))
     {
         game->scores.clear(); // nothing was played: leave the file as it is
+        game->releaseWorld();
         device->drop();
         Game::destroy();
         return 1;
     }
     runFrames(device, game);
 
+    game->releaseWorld();
     device->drop();
     Game::destroy();
     return 0;

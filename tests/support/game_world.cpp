@@ -35,6 +35,7 @@ GameWorld::GameWorld(int clones, int width, int height) : previousFolder(enter(f
 
 GameWorld::~GameWorld()
 {
+    game->releaseWorld();
     Game::destroy();
     if (chdir(previousFolder.c_str()) != 0)
         std::perror("GameWorld");
