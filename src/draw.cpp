@@ -14,23 +14,26 @@ namespace
 const int kTextSize = 128;
 const video::SColor kWhite(255, 255, 255, 255);
 
-// Formats into a fixed buffer; a text too long for it is cut, never overrun.
-void formatText(wchar_t* text, const wchar_t* format, va_list args)
+// One text function's own buffer: a text too long for it is cut, never
+// overrun, and the string keeps its storage from frame to frame.
+struct TextSlot
 {
-    text[0] = 0;
-    std::vswprintf(text, kTextSize, format, args);
-    text[kTextSize - 1] = 0;
-}
+    wchar_t buffer[kTextSize];
+    core::stringw text;
+};
 
-void drawFormatted(gui::IGUIEnvironment* gui, gui::IGUIFont* font, core::stringw& text,
-                   const wchar_t* buffer, int x, int y, const video::SColor& colour, bool centre)
+void drawFormatted(TextSlot& slot, gui::IGUIEnvironment* gui, gui::IGUIFont* font, int x, int y,
+                   const video::SColor& colour, bool centre, const wchar_t* format, va_list args)
 {
+    slot.buffer[0] = 0;
+    std::vswprintf(slot.buffer, kTextSize, format, args);
+    slot.buffer[kTextSize - 1] = 0;
     if (!font)
         font = gui->getBuiltInFont();
     if (!font)
         return;
-    text = buffer; // reuses the string's storage from frame to frame
-    font->draw(text, core::rect<s32>(x, y, x, y), colour, centre, centre, nullptr);
+    slot.text = slot.buffer;
+    font->draw(slot.text, core::rect<s32>(x, y, x, y), colour, centre, centre, nullptr);
 }
 
 video::SColor tint(float s)
@@ -42,25 +45,21 @@ video::SColor tint(float s)
 void Game::drawText(gui::IGUIFont* font, int x, int y, const video::SColor& colour,
                     const wchar_t* format, ...)
 {
-    static wchar_t buffer[kTextSize];
-    static core::stringw text;
+    static TextSlot slot;
     va_list args;
     va_start(args, format);
-    formatText(buffer, format, args);
+    drawFormatted(slot, gui, font, x, y, colour, false, format, args);
     va_end(args);
-    drawFormatted(gui, font, text, buffer, x, y, colour, false);
 }
 
 void Game::drawTextC(gui::IGUIFont* font, int x, int y, const video::SColor& colour,
                      const wchar_t* format, ...)
 {
-    static wchar_t buffer[kTextSize];
-    static core::stringw text;
+    static TextSlot slot;
     va_list args;
     va_start(args, format);
-    formatText(buffer, format, args);
+    drawFormatted(slot, gui, font, x, y, colour, true, format, args);
     va_end(args);
-    drawFormatted(gui, font, text, buffer, x, y, colour, true);
 }
 
 void Game::draw()

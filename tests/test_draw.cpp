@@ -147,7 +147,7 @@ TEST_F(Screen, LongTextsAreCutToTheBuffer)
     const std::wstring longWord(500, L'x');
     game->drawText(font, 0, 0, video::SColor(255, 255, 255, 255), L"%ls", longWord.c_str());
     ASSERT_EQ(font->texts.size(), 1u);
-    EXPECT_LE(font->texts[0].text.size(), 127u);
+    EXPECT_EQ(font->texts[0].text, std::wstring(127, L'x'));
 }
 
 TEST_F(Screen, MissingFontFallsBackToTheBuiltInOne)
