@@ -9,6 +9,8 @@
 // readers hand it the document followed by a line end and one more '>' than the
 // document has '<', in the document's own encoding, which ends every such scan
 // inside the buffer; after a complete document they are only ignored text.
+// A "<!" comment too short for the reader's length arithmetic is turned into a
+// declaration it skips.
 // Both return null when there is nothing to read.
 irr::io::IXMLReader* createDesignReader(irr::io::IFileSystem* fs, const irr::io::path& file);
 irr::io::IXMLReader* createDesignReader(irr::io::IFileSystem* fs, const void* data,
