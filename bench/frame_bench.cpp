@@ -10,7 +10,9 @@
 // the wall clock also counts the time other programs held the cores; the CPU
 // time does not, so its ratio is the steadier one.
 //
-// Usage: frame_bench [--frames N] [--warmup N]
+// Usage: frame_bench [--frames N] [--warmup N] [--world TREES CLONES]...
+// Worlds given with --world replace the default pair (for finding which part
+// costs what); each is then printed on its own, without a ratio.
 #include <irrlicht.h>
 
 #include <algorithm>
@@ -232,10 +234,28 @@ int main(int argc, char** argv)
 
     const WorldSize full = {"defaults", 1000, 100};
     const WorldSize bare = {"bare", 0, 0};
+    std::vector<WorldSize> chosen;
+    for (int i = 1; i + 2 < argc; ++i)
+        if (std::strcmp(argv[i], "--world") == 0)
+            chosen.push_back({"chosen", std::atoi(argv[i + 1]), std::atoi(argv[i + 2])});
     std::printf("frame_bench %dx%d, %d frames (+%d warm-up), dt 1/60, circle r=%.0f about "
                 "(%.0f, %.0f)\n",
                 kWidth, kHeight, frames, warmup, kRadius, kCentreX, kCentreZ);
     std::fflush(stdout);
+
+    if (!chosen.empty())
+    {
+        bool ok = true;
+        for (const WorldSize& size : chosen)
+        {
+            const Figures f = flyPath(size, frames, warmup);
+            if (f.ok)
+                printWorld(size, f);
+            std::fflush(stdout);
+            ok = ok && f.ok;
+        }
+        return ok ? 0 : 1;
+    }
 
     const Figures withForest = flyPath(full, frames, warmup);
     if (withForest.ok)
