@@ -16,6 +16,9 @@ const f32 DegToRad = 0.017453294f;
 const f32 SharedRebuildDistanceSQ = 1000.0f;
 }
 
+//! The class only declares the limit; a build that reads it from memory needs it defined.
+const u32 CBillboardGroupSceneNode::MaxBillboards;
+
 CBillboardGroupSceneNode::CBillboardGroupSceneNode(ISceneNode* parent, ISceneManager* mgr,
 	s32 id, const core::vector3df& position, const core::vector3df& rotation,
 	const core::vector3df& scale)
