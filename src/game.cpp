@@ -97,4 +97,9 @@ void Game::releaseWorld()
     vumoManager = nullptr;
     delete music;
     music = nullptr;
+    // Made on the first shot and kept for all later ones; the whole terrain's
+    // triangles, so tens of megabytes.
+    if (terrainSelector)
+        terrainSelector->drop();
+    terrainSelector = nullptr;
 }
