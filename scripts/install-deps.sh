@@ -13,7 +13,7 @@ PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   xvfb xdotool imagemagick x11-utils libx11-dev
   libgl1-mesa-dri libglx-mesa0 mesa-utils
-  sox valgrind clang libclang-rt-14-dev
+  sox valgrind clang libclang-rt-14-dev strace
   time
 )
 
