@@ -27,16 +27,6 @@ const u32 kMaxLeaves = kMaxBufferVertices / 4;
 //! The smallest ring that still closes around a branch.
 const s32 kMinSegments = 3;
 
-//! Scales a vector to unit length unless it is too short to have a direction.
-core::vector3df normalised(const core::vector3df& v)
-{
-	const f64 lengthSq = (f64)v.X * v.X + (f64)v.Y * v.Y + (f64)v.Z * v.Z;
-	if (fabs(lengthSq) <= 1e-6)
-		return v;
-	const f64 length = sqrt(lengthSq);
-	return core::vector3df((f32)(v.X / length), (f32)(v.Y / length), (f32)(v.Z / length));
-}
-
 //! Takes the next value of a draw counter; the counter wraps like a 32-bit register.
 s32 nextDraw(s32& counter)
 {
@@ -106,85 +96,18 @@ void copyExact(core::array<T>& to, const core::array<T>& from)
 		to[i] = from[i];
 }
 
-//! Whether an element's start tag names this element.
-bool isNamed(const wchar_t* name, const wchar_t* wanted)
-{
-	return wcscmp(name, wanted) == 0;
-}
-
-//! Sets a branch type's own parameter; other elements are misplaced here and ignored.
-void readBranchParameter(io::IXMLReader* reader, const wchar_t* name, CTreeGenerator::SBranch& branch)
-{
-	if (isNamed(name, L"length"))
-		branch.Length = getValueRangeFloatFromXML(reader);
-	else if (isNamed(name, L"radius"))
-		branch.Radius = getValueRangeFloatFromXML(reader);
-	else if (isNamed(name, L"radiusEnd"))
-		branch.RadiusEnd = getValueRangeFloatFromXML(reader);
-}
-
-//! Sets a child description's parameter; other elements are ignored.
-void readChildParameter(io::IXMLReader* reader, const wchar_t* name, CTreeGenerator::SBranchChild& child)
-{
-	if (isNamed(name, L"lengthScale"))
-		child.LengthScale = getValueRangeFloatFromXML(reader);
-	else if (isNamed(name, L"radiusScale"))
-		child.RadiusScale = getValueRangeFloatFromXML(reader);
-	else if (isNamed(name, L"relativeLevel"))
-		child.RelativeLevel = getValueRangeIntFromXML(reader);
-	else if (isNamed(name, L"levelRange"))
-		child.LevelRange = getValueRangeIntFromXML(reader);
-	else if (isNamed(name, L"position"))
-		child.Position = getValueRangeFloatFromXML(reader);
-	else if (isNamed(name, L"orientation"))
-		child.Orientation = getValueRangeFloatFromXML(reader);
-	else if (isNamed(name, L"pitch"))
-		child.Pitch = getValueRangeFloatFromXML(reader);
-	else if (isNamed(name, L"gravity"))
-		child.Gravity = getValueRangeFloatFromXML(reader);
-	else if (isNamed(name, L"count"))
-		child.Count = getValueRangeIntFromXML(reader);
-}
-
-//! Sets a leaf description's parameter; other elements are ignored.
-void readLeafParameter(io::IXMLReader* reader, const wchar_t* name, CTreeGenerator::SBranchLeaf& leaf)
-{
-	if (isNamed(name, L"roll"))
-		leaf.Roll = getValueRangeFloatFromXML(reader);
-	else if (isNamed(name, L"axis"))
-	{
-		const wchar_t* p = reader->getAttributeValueSafe(L"value");
-		const f32 x = parseFloat(p);
-		const f32 y = parseFloat(p);
-		const f32 z = parseFloat(p);
-		leaf.HasAxis = true;
-		leaf.Axis = normalised(core::vector3df(x, y, z));
-	}
-	else if (isNamed(name, L"anchor"))
-		leaf.Anchor = getValueRangeFloatFromXML(reader);
-	else if (isNamed(name, L"count"))
-		leaf.Count = getValueRangeIntFromXML(reader);
-	else if (isNamed(name, L"width"))
-		leaf.Width = getValueRangeFloatFromXML(reader);
-	else if (isNamed(name, L"height"))
-		leaf.Height = getValueRangeFloatFromXML(reader);
-	else if (isNamed(name, L"scale"))
-		leaf.Scale = getValueRangeFloatFromXML(reader);
-	else if (isNamed(name, L"position"))
-		leaf.Position = getValueRangeFloatFromXML(reader);
-	else if (isNamed(name, L"levelRange"))
-		leaf.LevelRange = getValueRangeIntFromXML(reader);
-	else if (isNamed(name, L"red"))
-		leaf.Red = getValueRangeIntFromXML(reader);
-	else if (isNamed(name, L"green"))
-		leaf.Green = getValueRangeIntFromXML(reader);
-	else if (isNamed(name, L"blue"))
-		leaf.Blue = getValueRangeIntFromXML(reader);
-	else if (isNamed(name, L"alpha"))
-		leaf.Alpha = getValueRangeIntFromXML(reader);
-}
-
 } // end anonymous namespace
+
+//! Scales a vector to unit length unless it is too short to have a direction.
+core::vector3df normalised(const core::vector3df& v)
+{
+	const f64 lengthSq = (f64)v.X * v.X + (f64)v.Y * v.Y + (f64)v.Z * v.Z;
+	if (fabs(lengthSq) <= 1e-6)
+		return v;
+	const f64 length = sqrt(lengthSq);
+	return core::vector3df((f32)(v.X / length), (f32)(v.Y / length), (f32)(v.Z / length));
+}
+
 
 CTreeGenerator::SBranchChild::SBranchChild()
 	: Ref(-1), RelativeLevel(-1), LevelRange(0, 100), Position(0.0f, 1.0f),
@@ -234,99 +157,6 @@ CTreeGenerator::SBranch* CTreeGenerator::getBranchWithId(s32 id)
 void CTreeGenerator::setRootIdRef(s32 id)
 {
 	RootIdRef = id;
-}
-
-void CTreeGenerator::loadFromXML(io::IXMLReader* reader)
-{
-	if (!reader)
-		return;
-
-	RootIdRef = -1;
-	SOpenRecords open;
-
-	while (reader->read())
-	{
-		const io::EXML_NODE type = reader->getNodeType();
-		if (type != io::EXN_ELEMENT && type != io::EXN_ELEMENT_END)
-			continue;
-		const wchar_t* name = reader->getNodeName();
-		if (!name)
-			name = L"";
-
-		if (type == io::EXN_ELEMENT)
-			readStartTag(reader, name, open);
-		else
-			readEndTag(name, open);
-	}
-
-	// Whatever is still open at the end was never finished: it is not part of the design.
-	delete open.Leaf;
-	delete open.Child;
-	delete open.Branch;
-}
-
-void CTreeGenerator::readStartTag(io::IXMLReader* reader, const wchar_t* name, SOpenRecords& open)
-{
-	const bool inBranch = open.Branch && !open.Child && !open.Leaf;
-	const bool inChild = open.Branch && open.Child && !open.Leaf;
-	const bool inLeaf = open.Branch && open.Leaf && !open.Child;
-
-	if (isNamed(name, L"branch") && !open.Branch && !open.Leaf)
-	{
-		open.Branch = new SBranch();
-		if (reader->getAttributeValue(L"id"))
-			open.Branch->Id = reader->getAttributeValueAsInt(L"id");
-	}
-	else if (isNamed(name, L"child") && inBranch)
-	{
-		open.Child = new SBranchChild();
-		if (reader->getAttributeValue(L"ref"))
-			open.Child->Ref = reader->getAttributeValueAsInt(L"ref");
-		if (reader->getAttributeValue(L"level"))
-			open.Child->RelativeLevel = SValueRange<s32>(reader->getAttributeValueAsInt(L"level"));
-	}
-	else if (isNamed(name, L"leaf") && inBranch)
-	{
-		open.Leaf = new SBranchLeaf();
-		if (reader->getAttributeValue(L"level"))
-			open.Leaf->LevelRange = SValueRange<s32>(reader->getAttributeValueAsInt(L"level"));
-	}
-	else if (isNamed(name, L"root") && !open.Branch && !open.Child && !open.Leaf)
-	{
-		// "ref" is read even when absent, which selects id 0.
-		RootIdRef = reader->getAttributeValueAsInt(L"ref");
-		if (reader->getAttributeValue(L"levels"))
-			Levels = reader->getAttributeValueAsInt(L"levels");
-	}
-	else if (inBranch)
-		readBranchParameter(reader, name, *open.Branch);
-	else if (inChild)
-		readChildParameter(reader, name, *open.Child);
-	else if (inLeaf)
-		readLeafParameter(reader, name, *open.Leaf);
-}
-
-void CTreeGenerator::readEndTag(const wchar_t* name, SOpenRecords& open)
-{
-	// A container closes only on its own end tag; an empty-element tag leaves it open,
-	// and an open child or leaf outlives the end of its branch.
-	if (isNamed(name, L"branch") && open.Branch)
-	{
-		Branches.push_back(open.Branch);
-		open.Branch = 0;
-	}
-	else if (isNamed(name, L"child") && open.Branch && open.Child)
-	{
-		open.Branch->Children.push_back(*open.Child);
-		delete open.Child;
-		open.Child = 0;
-	}
-	else if (isNamed(name, L"leaf") && open.Branch && open.Leaf)
-	{
-		open.Branch->Leaves.push_back(*open.Leaf);
-		delete open.Leaf;
-		open.Leaf = 0;
-	}
 }
 
 STreeMesh* CTreeGenerator::generateTree(s32 radialSegments, s32 seed, bool addLeaves, s32 cutoffLevel)

@@ -151,6 +151,9 @@ private:
 	s32 BranchesLeft;
 };
 
+//! Scales a vector to unit length unless it is too short to have a direction.
+core::vector3df normalised(const core::vector3df& v);
+
 //! Appends one tapered cylinder along the local Y axis of transform.
 void BuildCylinder(core::array<video::S3DVertex>& vertices, core::array<u16>& indices,
 	core::aabbox3df& box, f32 cylinderLength, f32 baseRadius, f32 tipRadius, s32 segments,
