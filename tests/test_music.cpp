@@ -21,22 +21,6 @@ namespace
 {
 const int kRate = AudioRecording::kRate;
 
-std::string printedBy(const std::function<void()>& action)
-{
-    testing::internal::CaptureStdout();
-    action();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
-
-size_t countOf(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 int openFiles()
 {
     int count = 0;

@@ -10,6 +10,7 @@
 // frames it wants to check.
 #include "temp_dir.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,3 +64,8 @@ struct ChildRun
 };
 ChildRun runChildTest(const std::string& filter,
                       const std::vector<std::pair<std::string, std::string>>& environment);
+
+// What an action printed to standard output.
+std::string printedBy(const std::function<void()>& action);
+// How often a part occurs in a text.
+size_t countOf(const std::string& text, const std::string& part);
