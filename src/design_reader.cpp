@@ -118,8 +118,8 @@ void appendGuard(DesignText& text)
 io::IXMLReader* createDesignReader(io::IFileSystem* fs, const void* data, unsigned size)
 {
     DesignText text(static_cast<const unsigned char*>(data), size);
-    defuseShortComments(text);
     appendGuard(text);
+    defuseShortComments(text); // a comment near the end may close inside the guard
 
     // The reader copies the text when it is created, so the memory file may borrow it.
     io::IReadFile* file = fs->createMemoryReadFile(text.data(), static_cast<s32>(text.byteSize()),

@@ -128,6 +128,15 @@ TEST_P(DesignReaderEncodings, CommentsTooShortForTheReaderAreSkipped)
             reader->drop();
         EXPECT_EQ(elements, (std::vector<std::wstring>{L"t", L"b", L"t"})) << comment;
     }
+    // At the very end a comment may only close inside the guard.
+    for (const char* tail : {"<!<>", "<!", "<!-<", "<!<<<"})
+    {
+        const std::string text = encode(std::string("<t><b/></t>") + tail, GetParam());
+        io::IXMLReader* reader = createDesignReader(null.fs, text.data(), unsigned(text.size()));
+        EXPECT_GE(readAll(reader).size(), 3u) << tail;
+        if (reader)
+            reader->drop();
+    }
 }
 
 TEST_P(DesignReaderEncodings, AGuardedDesignGrowsTheSameTree)

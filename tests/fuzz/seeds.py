@@ -112,6 +112,7 @@ write("tree_design", "comment_unclosed", unclosed[:len(unclosed) // 2])
 write("tree_design", "end_tag_unclosed", b"<t><branch></branch")
 write("tree_design", "definition_unclosed", b"<?xml version")
 write("tree_design", "short_comments", "<t><!><!-><!--><!---><!a><!<>><!----><![CDATA[x]]></t>")
+write("tree_design", "short_comment_at_end", "<t>s<!<>")
 write("tree_design", "empty", b"")
 write("tree_design", "minimal", '<tree><root ref="0" levels="1"/><branch id="0"></branch></tree>')
 write("tree_design", "two_levels",
