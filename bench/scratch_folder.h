@@ -2,6 +2,8 @@
 // What the in-process benchmarks share: a scratch working folder that sees the
 // game's data/ (so the "scores" file the game writes at exit never lands in the
 // source tree), and a cursor for the null device, which has no pointer.
+#include "fake_cursor.h"
+
 #include <irrlicht.h>
 
 #include <unistd.h>
@@ -54,30 +56,5 @@ private:
     std::string path;
 };
 
-// A cursor that only remembers where it was put: the game re-centres it every
-// frame of play, and the null device has no display to warp a pointer on.
-class BenchCursor : public irr::gui::ICursorControl
-{
-public:
-    void setVisible(bool visible) override { Visible = visible; }
-    bool isVisible() const override { return Visible; }
-    void setPosition(const irr::core::position2d<irr::f32>& pos) override
-    {
-        setPosition(pos.X, pos.Y);
-    }
-    void setPosition(irr::f32 x, irr::f32 y) override
-    {
-        setPosition(static_cast<irr::s32>(x), static_cast<irr::s32>(y));
-    }
-    void setPosition(const irr::core::position2d<irr::s32>& pos) override { Position = pos; }
-    void setPosition(irr::s32 x, irr::s32 y) override { Position.set(x, y); }
-    const irr::core::position2d<irr::s32>& getPosition() override { return Position; }
-    irr::core::position2d<irr::f32> getRelativePosition() override
-    {
-        return irr::core::position2d<irr::f32>(0.f, 0.f);
-    }
-    void setReferenceRect(irr::core::rect<irr::s32>* = 0) override {}
-
-    bool Visible = true;
-    irr::core::position2d<irr::s32> Position;
-};
+// The tests' headless cursor serves here too.
+using BenchCursor = FakeCursor;
