@@ -9,7 +9,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
-# The memcheck session cannot run a sanitized binary, and already checks the
-# real one above.
-bash scripts/sanitize.sh -E '^Valgrind\.'
+# Left out of the sanitized run: the memcheck session (it cannot run a
+# sanitized binary, and checks the real one above) and the window tests whose
+# game exits normally (Window, Session, ScoresAfterAKilledSave): at exit the
+# OpenGL driver's leaks come from an unloaded module that LeakSanitizer's fast
+# unwinder cannot name, and the slow one makes a game run take minutes.
+bash scripts/sanitize.sh -E '^(Valgrind|Window|Session|ScoresAfterAKilledSave)\.'
 bash scripts/fuzz.sh 30
