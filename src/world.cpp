@@ -3,6 +3,7 @@
 #include "game.h"
 
 #include "CTreeGenerator.h"
+#include "design_reader.h"
 #include "manager.h"
 #include "music.h"
 #include "player.h"
@@ -86,7 +87,7 @@ static void growForest(Game& game, int trees)
     std::printf("Generating %d Trees:", trees);
     std::fflush(stdout);
     scene::CTreeGenerator* generator = new scene::CTreeGenerator(game.smgr);
-    io::IXMLReader* reader = game.fs->createXMLReader("data/pine.xml");
+    io::IXMLReader* reader = createDesignReader(game.fs, "data/pine.xml");
     generator->loadFromXML(reader);
     if (reader)
         reader->drop();
