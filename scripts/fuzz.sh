@@ -61,5 +61,7 @@ done
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "Fuzzing found faults in: ${failed[*]}"
+  echo "Fuzzing: $(( ${#TARGETS[@]} - ${#failed[@]} )) passed, ${#failed[@]} failed"
   exit 1
 fi
+echo "Fuzzing: $(( ${#TARGETS[@]} - ${#failed[@]} )) passed, ${#failed[@]} failed"

@@ -7,12 +7,30 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+LOGS=build/test-logs
+mkdir -p "$LOGS"
+ctest --test-dir build --output-on-failure -j"$(nproc)" | tee "$LOGS/release.txt"
 
 # Left out of the sanitized run: the memcheck session (it cannot run a
 # sanitized binary, and checks the real one above) and the window tests whose
 # game exits normally (Window, Session, ScoresAfterAKilledSave): at exit the
 # OpenGL driver's leaks come from an unloaded module that LeakSanitizer's fast
 # unwinder cannot name, and the slow one makes a game run take minutes.
-bash scripts/sanitize.sh -E '^(Valgrind|Window|Session|ScoresAfterAKilledSave)\.'
-bash scripts/fuzz.sh 30
+bash scripts/sanitize.sh -E '^(Valgrind|Window|Session|ScoresAfterAKilledSave)\.' |
+  tee "$LOGS/sanitize.txt"
+bash scripts/fuzz.sh 30 | tee "$LOGS/fuzz.txt"
+
+# One line for the whole run: every test of both builds and every fuzz target.
+passed=0
+failed=0
+for log in "$LOGS/release.txt" "$LOGS/sanitize.txt"; do
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -1)
+  total=$(echo "$line" | sed -E 's/.* out of ([0-9]+).*/\1/')
+  bad=$(echo "$line" | sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/')
+  passed=$(( passed + total - bad ))
+  failed=$(( failed + bad ))
+done
+fuzz=$(grep -E '^Fuzzing: [0-9]+ passed' "$LOGS/fuzz.txt" | tail -1)
+passed=$(( passed + $(echo "$fuzz" | sed -E 's/Fuzzing: ([0-9]+) passed.*/\1/') ))
+failed=$(( failed + $(echo "$fuzz" | sed -E 's/.* ([0-9]+) failed/\1/') ))
+echo "$passed passed, $failed failed"
