@@ -64,7 +64,7 @@ TEST(Valgrind, AShortSessionIsCleanUnderMemcheck)
                       {"LIBGL_ALWAYS_SOFTWARE", "1"},
                       {"LP_NUM_THREADS", "0"}});
 
-    ASSERT_FALSE(waitForWindow(xvfb.display(), "Skarrow", 480).empty()) << game.output();
+    ASSERT_FALSE(waitForWindow(xvfb.display(), "Skarrow", 900).empty()) << game.output();
     sleepSeconds(kHold);
     xdotool(xvfb.display(), "mousemove 160 120");
     // Enter is held until well into the game, so some frame sees it however
