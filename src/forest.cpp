@@ -3,6 +3,7 @@
 
 #include "CBillboardGroupSceneNode.h"
 #include "CTreeSceneNode.h"
+#include "huge_page_heap.h"
 #include "random.h"
 
 #include <cstdio>
@@ -72,6 +73,7 @@ int Game::plantForest(scene::CTreeGenerator* generator, int count)
     const long long maxAttempts = kAttemptsPerTree * count;
     long long attempts = 0;
     int planted = 0;
+    HugePageHeap heap; // the forest is most of the game's memory
 
     // A rejected spot retries the same index, so i and p step back before they advance.
     int i = 0;
@@ -91,6 +93,7 @@ int Game::plantForest(scene::CTreeGenerator* generator, int count)
         if (y > kDryLand)
         {
             addTree(generator, core::vector3df(x, y, z));
+            heap.adviseGrowth();
             ++planted;
         }
         else
