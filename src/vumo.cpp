@@ -83,8 +83,7 @@ Vumo::Vumo()
                                                    core::vector3df(0, 0, 0),
                                                    core::vector3df(0, 0, 0),
                                                    core::vector3df(1, 1, 1));
-        if (models[i])
-            models[i]->setVisible(false);
+        showModel(i, false);
     }
 }
 
@@ -92,8 +91,35 @@ Vumo::~Vumo()
 {
     for (scene::IAnimatedMeshSceneNode* model : models)
     {
-        if (model)
+        if (!model)
+            continue;
+        if (model->getParent())
             model->remove();
+        else
+            model->drop(); // out of the scene: ours alone
+    }
+}
+
+// The engine skins the mesh of every animated node in the scene graph once a
+// frame, shown or hidden; with both models of a hundred Vumos that was most of
+// the crowd's cost. A hidden model therefore leaves the graph (the Vumo keeps
+// it alive) and comes back when it is shown.
+void Vumo::showModel(int index, bool shown)
+{
+    scene::IAnimatedMeshSceneNode* model = models[index];
+    if (!model)
+        return;
+    model->setVisible(shown);
+    scene::ISceneNode* root = Game::instance->smgr->getRootSceneNode();
+    if (shown && !model->getParent())
+    {
+        root->addChild(model);
+        model->drop(); // the graph holds it again
+    }
+    else if (!shown && model->getParent())
+    {
+        model->grab();
+        model->remove();
     }
 }
 
@@ -109,7 +135,7 @@ void Vumo::spawn(const core::vector3df& at, int)
         model->setFrameLoop(0, 0);
         // With a blend time the engine moves the skeleton only in animateJoints.
         model->setTransitionTime(kBlendTime);
-        model->setVisible(i == lod);
+        showModel(i, i == lod);
         model->setPosition(position);
     }
     chaseTarget = nullptr;
@@ -220,10 +246,8 @@ void Vumo::setLod(int level)
         return;
     const int old = lod;
     lod = level;
-    if (models[old])
-        models[old]->setVisible(false);
-    if (models[lod])
-        models[lod]->setVisible(true);
+    showModel(old, false);
+    showModel(lod, true);
     setAnimation(animation, true);
     if (models[old] && models[lod])
         models[lod]->setCurrentFrame(models[old]->getFrameNr());
@@ -243,10 +267,7 @@ bool Vumo::hit(const core::vector3df& point)
 void Vumo::die()
 {
     health = 0.0f;
-    for (scene::IAnimatedMeshSceneNode* model : models)
-    {
-        if (model)
-            model->setVisible(false);
-    }
+    showModel(0, false);
+    showModel(1, false);
     emitRedBursts(position + core::vector3df(0.0f, 1.0f, 0.0f), 16);
 }

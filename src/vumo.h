@@ -24,6 +24,7 @@ public:
     void setTarget(const irr::core::vector3df&);
     bool hit(const irr::core::vector3df& point);
     void die();
+    void showModel(int index, bool shown); // hidden models leave the scene graph
 
     int lod;
     irr::scene::IAnimatedMeshSceneNode* models[2]; // 0 high detail, 1 low detail

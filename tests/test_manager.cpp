@@ -76,7 +76,7 @@ TEST_F(ManagerTest, ClearRemovesEveryModelButKeepsTheLastCount)
     const size_t before = sceneNodes();
     fill(5);
     crowd().update(0.1f);
-    EXPECT_EQ(sceneNodes(), before + 10);
+    EXPECT_EQ(sceneNodes(), before + 5); // the shown model of each; hidden ones wait outside
     crowd().clear();
     EXPECT_TRUE(crowd().vumos.empty());
     EXPECT_TRUE(crowd().byNode.empty());

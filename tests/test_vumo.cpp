@@ -123,6 +123,9 @@ TEST_F(VumoTest, HighDetailUpToTenUnitsLowBeyond)
         EXPECT_EQ(vumo->models[c.lod]->isVisible(), true);
         EXPECT_EQ(vumo->models[1 - c.lod]->isVisible(), false);
         EXPECT_EQ(vumo->models[c.lod]->getPosition(), vumo->position);
+        // The engine would skin a hidden model every frame if it stayed in the scene.
+        EXPECT_EQ(vumo->models[c.lod]->getParent(), world.nd.smgr->getRootSceneNode());
+        EXPECT_EQ(vumo->models[1 - c.lod]->getParent(), nullptr);
     }
 }
 
@@ -385,6 +388,8 @@ TEST_F(VumoTest, HitSpraysAtThePointThenDiesWithABurstAtTheBody)
         EXPECT_EQ(vumo->health, 0.0f);
         EXPECT_FALSE(vumo->models[0]->isVisible());
         EXPECT_FALSE(vumo->models[1]->isVisible());
+        EXPECT_EQ(vumo->models[0]->getParent(), nullptr);
+        EXPECT_EQ(vumo->models[1]->getParent(), nullptr);
         for (int i = c.busy; i < pool.count; ++i)
         {
             const int n = i - c.busy;
