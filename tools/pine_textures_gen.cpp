@@ -24,7 +24,9 @@ const RasterColour kFissureColour = {0.20f, 0.14f, 0.11f, 1.0f};
 // Needles: a tuft seen end on, dense in the middle so it stays solid in small mipmaps.
 const int kLeafSize = 128;
 const int kLeafSamples = 4; // per pixel and axis
-const int kNeedles = 150;
+// Many needles in a small tuft: the renderer pays for every pixel of a leaf
+// quad, covered or not, so the quads are kept small and the texture full.
+const int kNeedles = 240;
 
 // A deterministic hash of two integers to 0..1.
 float hash01(std::uint32_t a, std::uint32_t b)
