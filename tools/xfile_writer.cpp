@@ -48,6 +48,25 @@ void putVector(std::string& out, const core::vector3df& v)
 }
 
 // "," between the elements of a list and ";" after the last one.
+const char* listEnd(size_t i, size_t count);
+
+// A list with one entry a vertex: the count, then each entry as putEntry writes
+// it, each on its own line after the indentation.
+template <typename PutEntry>
+void putPerVertex(std::string& out, size_t count, const char* indentation, PutEntry putEntry)
+{
+    out += indentation;
+    put(out, static_cast<int>(count));
+    out += ";\n";
+    for (size_t i = 0; i < count; ++i)
+    {
+        out += indentation;
+        putEntry(i);
+        out += listEnd(i, count);
+        out += "\n";
+    }
+}
+
 const char* listEnd(size_t i, size_t count)
 {
     return i + 1 < count ? "," : ";";
@@ -149,16 +168,8 @@ void XMeshBuilder::writeFrame(std::string& out, int bone, int depth) const
 void XMeshBuilder::writeMesh(std::string& out, const char* meshName) const
 {
     const size_t triangles = faceMaterials.size();
-    out += " Mesh " + std::string(meshName) + " {\n  ";
-    put(out, static_cast<int>(verts.size()));
-    out += ";\n";
-    for (size_t i = 0; i < verts.size(); ++i)
-    {
-        out += "  ";
-        putVector(out, verts[i].position);
-        out += listEnd(i, verts.size());
-        out += "\n";
-    }
+    out += " Mesh " + std::string(meshName) + " {\n";
+    putPerVertex(out, verts.size(), "  ", [&](size_t i) { putVector(out, verts[i].position); });
     std::string faceList = "  " + std::to_string(triangles) + ";\n";
     for (size_t t = 0; t < triangles; ++t)
     {
@@ -167,40 +178,23 @@ void XMeshBuilder::writeMesh(std::string& out, const char* meshName) const
     }
     out += faceList;
 
-    out += "  MeshNormals {\n   ";
-    put(out, static_cast<int>(verts.size()));
-    out += ";\n";
-    for (size_t i = 0; i < verts.size(); ++i)
-    {
-        out += "   ";
-        putVector(out, verts[i].normal);
-        out += listEnd(i, verts.size());
-        out += "\n";
-    }
+    out += "  MeshNormals {\n";
+    putPerVertex(out, verts.size(), "   ", [&](size_t i) { putVector(out, verts[i].normal); });
     out += faceList + "  }\n";
 
-    out += "  MeshTextureCoords {\n   ";
-    put(out, static_cast<int>(verts.size()));
-    out += ";\n";
-    for (size_t i = 0; i < verts.size(); ++i)
-    {
-        out += "   ";
+    out += "  MeshTextureCoords {\n";
+    putPerVertex(out, verts.size(), "   ", [&](size_t i) {
         put(out, verts[i].uv.X);
         out += ";";
         put(out, verts[i].uv.Y);
         out += ";";
-        out += listEnd(i, verts.size());
-        out += "\n";
-    }
+    });
     out += "  }\n";
 
-    out += "  MeshVertexColors {\n   ";
-    put(out, static_cast<int>(verts.size()));
-    out += ";\n";
-    for (size_t i = 0; i < verts.size(); ++i)
-    {
+    out += "  MeshVertexColors {\n";
+    putPerVertex(out, verts.size(), "   ", [&](size_t i) {
         const video::SColorf c(verts[i].colour);
-        out += "   " + std::to_string(i) + ";";
+        out += std::to_string(i) + ";";
         put(out, c.r);
         out += ";";
         put(out, c.g);
@@ -209,9 +203,7 @@ void XMeshBuilder::writeMesh(std::string& out, const char* meshName) const
         out += ";";
         put(out, c.a);
         out += ";;";
-        out += listEnd(i, verts.size());
-        out += "\n";
-    }
+    });
     out += "  }\n";
 
     out += "  MeshMaterialList {\n   " + std::to_string(materials.size()) + ";\n   " +
