@@ -104,10 +104,16 @@ game_cpu_ms() {
 
 # Waits until the game shows its frame-rate caption, which it sets right after
 # its first drawn frame; prints the wall time in ms since $1 and the game's CPU
-# time in ms by then, or fails.
+# time in ms by then, or fails. With a log file as $2 it also notes, in
+# DONE_FIGURES, the same two figures when the log first shows "Done." (the
+# forest planted).
 wait_first_frame() {
-  local since=$1 deadline=$(( $(now_ms) + 60000 )) wall
+  local since=$1 log=${2:-} deadline=$(( $(now_ms) + 60000 )) wall
+  DONE_FIGURES=""
   while [ "$(now_ms)" -lt "$deadline" ]; do
+    if [ -n "$log" ] && [ -z "$DONE_FIGURES" ] && grep -q 'Done\.' "$log" 2>/dev/null; then
+      DONE_FIGURES="$(( $(now_ms) - since )) $(game_cpu_ms)"
+    fi
     if xdotool search --name 'Skarrow \[fps' >/dev/null 2>&1; then
       wall=$(( $(now_ms) - since ))
       echo "$wall $(game_cpu_ms)"
@@ -138,12 +144,15 @@ close_game() {
 }
 
 run_startup() {
-  local walls=() cpus=() i t0 figures
+  local walls=() cpus=() done_walls=() done_cpus=() i t0 figures
   for i in $(seq 1 "$STARTUP_RUNS"); do
     t0=$(now_ms)
     (cd "$SCRATCH" && exec "$BUILD_DIR/skarrow") >"$SCRATCH/startup.log" 2>&1 &
     GAME_PID=$!
-    if ! figures=$(wait_first_frame "$t0"); then
+    # Not in a subshell: DONE_FIGURES must reach this function.
+    wait_first_frame "$t0" "$SCRATCH/startup.log" >"$SCRATCH/figures.txt" || figures=""
+    figures=$(cat "$SCRATCH/figures.txt")
+    if [ -z "$figures" ]; then
       echo "start-up run $i: no first frame; game output:" >&2
       cat "$SCRATCH/startup.log" >&2
       close_game
@@ -151,9 +160,17 @@ run_startup() {
     fi
     walls+=("${figures% *}")
     cpus+=("${figures#* }")
+    if [ -n "$DONE_FIGURES" ]; then
+      done_walls+=("${DONE_FIGURES% *}")
+      done_cpus+=("${DONE_FIGURES#* }")
+    fi
     close_game
   done
   STARTUP_LINE="startup first_menu_frame wall_median_ms=$(median "${walls[@]}") cpu_median_ms=$(median "${cpus[@]}") wall_runs=$(IFS=,; echo "${walls[*]}") cpu_runs=$(IFS=,; echo "${cpus[*]}")"
+  if [ ${#done_walls[@]} -gt 0 ]; then
+    STARTUP_LINE="$STARTUP_LINE
+startup forest_done wall_median_ms=$(median "${done_walls[@]}") cpu_median_ms=$(median "${done_cpus[@]}") wall_runs=$(IFS=,; echo "${done_walls[*]}") cpu_runs=$(IFS=,; echo "${done_cpus[*]}")"
+  fi
   echo "$STARTUP_LINE"
 }
 

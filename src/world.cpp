@@ -94,6 +94,7 @@ static void growForest(Game& game, int trees)
     game.plantForest(generator, trees);
     generator->drop();
     std::printf("Done.\n");
+    std::fflush(stdout); // the line is progress: show its end when it happens
 }
 
 static bool meshesPresent(scene::ISceneManager* smgr)
