@@ -44,14 +44,15 @@ for target in "${TARGETS[@]}"; do
     limits=(-runs="$FUZZ_RUNS")
   fi
   log="$BUILD/fuzz_$target.log"
-  echo "Fuzzing $target (${FUZZ_RUNS:+$FUZZ_RUNS runs}${FUZZ_RUNS:-$SECONDS_EACH s}), log in $log"
+  echo "Fuzzing $target (${FUZZ_RUNS:-$SECONDS_EACH s}${FUZZ_RUNS:+ runs}), log in $log"
   start=$(date +%s)
   if "$BUILD/fuzz_$target" "${limits[@]}" -timeout=10 -rss_limit_mb=2048 \
       -max_len="$(max_len "$target")" -print_final_stats=1 \
       -artifact_prefix="$BUILD/findings/$target-" \
       "$corpus" "tests/fuzz/corpus/$target" >"$log" 2>&1; then
     runs=$(grep -m1 '^stat::number_of_executed_units' "$log" | awk '{print $2}')
-    echo "  $target: ${runs:-?} runs in $(( $(date +%s) - start )) s, no finding"
+    rate=$(grep -m1 '^stat::average_exec_per_sec' "$log" | awk '{print $2}')
+    echo "  $target: ${runs:-?} runs in $(( $(date +%s) - start )) s (${rate:-?}/s), no finding"
   else
     echo "  $target: FAILED, see $log and $BUILD/findings/"
     grep -m3 -E 'ERROR|runtime error|SUMMARY' "$log" | sed 's/^/    /' || true

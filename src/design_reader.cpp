@@ -41,8 +41,7 @@ public:
         : encoding(detectEncoding(data, size)), bytes(data, data + size)
     {
         // A character cut in half would shift everything added after it out of step.
-        while (bytes.size() % encoding.unit != 0)
-            bytes.push_back(0);
+        bytes.resize((bytes.size() + encoding.unit - 1) / encoding.unit * encoding.unit, 0);
     }
 
     size_t size() const { return bytes.size() / encoding.unit; }
@@ -63,10 +62,39 @@ public:
             bytes[at * encoding.unit + i] = byteOf(c, i);
     }
 
-    void append(char c)
+    void append(char c, size_t count = 1)
     {
-        bytes.resize(bytes.size() + encoding.unit);
-        set(size() - 1, c);
+        const size_t at = size();
+        bytes.resize(bytes.size() + count * encoding.unit);
+        for (size_t i = 0; i < count; ++i)
+            set(at + i, c);
+    }
+
+    void truncate(size_t length) { bytes.resize(length * encoding.unit); }
+
+    // The first c at or after from, or size(). The C library scans for the byte
+    // that holds it, many times faster than a loop over the characters.
+    size_t find(char c, size_t from) const
+    {
+        const size_t low = encoding.bigEndian ? encoding.unit - 1 : 0;
+        for (size_t byte = from * encoding.unit + low; byte < bytes.size(); ++byte)
+        {
+            const void* hit = std::memchr(&bytes[byte], c, bytes.size() - byte);
+            if (!hit)
+                break;
+            byte = static_cast<const unsigned char*>(hit) - bytes.data();
+            if ((byte - low) % encoding.unit == 0 && is((byte - low) / encoding.unit, c))
+                return (byte - low) / encoding.unit;
+        }
+        return size();
+    }
+
+    size_t count(char c) const
+    {
+        size_t found = 0;
+        for (size_t at = find(c, 0); at < size(); at = find(c, at + 1))
+            ++found;
+        return found;
     }
 
 private:
@@ -82,44 +110,73 @@ private:
 
 // The reader takes "<!" as a comment that ends at the '>' balancing it and
 // subtracts five from its length, so a shorter one ("<!>", "<!-->") has a
-// negative length: a string of four billion characters or a crash. Such a
-// text becomes "<?...>", which the reader skips like a declaration.
-void defuseShortComments(DesignText& text)
+// negative length: a string of four billion characters or a crash.
+bool isShortComment(const DesignText& text, size_t bang)
 {
     const size_t kShortest = 5; // "---->", the span after "<!" of an empty comment
-    for (size_t at = 0; at + 1 < text.size(); ++at)
+    int open = 1;
+    size_t end = bang + 1;
+    for (; end < text.size() && end < bang + 1 + kShortest && open > 0; ++end)
+        open += text.is(end, '<') ? 1 : text.is(end, '>') ? -1 : 0;
+    return open == 0 && end - (bang + 1) < kShortest;
+}
+
+// "<![" is CDATA to the reader, whatever follows. Its text starts eight
+// characters after the '!', and ends before the first "]]>" whose '>' is there
+// or later: a '>' eight or nine characters after the '!' ends it before it
+// starts, a negative length again ("<![CDA[]]>").
+bool isShortCData(const DesignText& text, size_t bang)
+{
+    const size_t kTextStart = 8;
+    for (size_t end = bang + kTextStart; end <= bang + kTextStart + 1 && end < text.size(); ++end)
+        if (text.is(end, '>') && text.is(end - 1, ']') && text.is(end - 2, ']'))
+            return true;
+    return false;
+}
+
+// Markup too short for the reader's length arithmetic becomes "<?...>", which
+// it skips like a declaration.
+void defuseShortMarkup(DesignText& text)
+{
+    for (size_t at = text.find('<', 0); at + 1 < text.size(); at = text.find('<', at + 1))
     {
-        if (!text.is(at, '<') || !text.is(at + 1, '!'))
+        const size_t bang = at + 1;
+        if (!text.is(bang, '!'))
             continue;
-        if (at + 2 < text.size() && text.is(at + 2, '['))
-            continue; // CDATA: read by other rules
-        int open = 1;
-        size_t end = at + 2;
-        for (; end < text.size() && end < at + 2 + kShortest && open > 0; ++end)
-            open += text.is(end, '<') ? 1 : text.is(end, '>') ? -1 : 0;
-        if (open == 0 && end - (at + 2) < kShortest)
-            text.set(at + 1, '?');
+        const bool cdata = bang + 1 < text.size() && text.is(bang + 1, '[');
+        if (cdata ? isShortCData(text, bang) : isShortComment(text, bang))
+            text.set(bang, '?');
     }
+}
+
+// XML has no NUL, and to the engine's reader the first one is the end of the
+// text: it reads no node after it, and it turns big-endian text into the
+// machine's order only up to it, so a guard behind a NUL would keep its
+// characters byte-swapped ('>' as U+3E00) and stop no scan. Only the scans
+// inside a tag run on over a NUL, straight out of the buffer. So the document
+// ends at its first NUL, which may also be the zero that completes a cut
+// character.
+void endAtFirstNul(DesignText& text)
+{
+    text.truncate(text.find('\0', 0));
 }
 
 // A comment is scanned for the '>' that balances every '<' since its start, so
 // one '>' per '<' closes even a comment that never ends.
 void appendGuard(DesignText& text)
 {
-    size_t opened = 0;
-    for (size_t at = 0; at < text.size(); ++at)
-        opened += text.is(at, '<');
+    const size_t opened = text.count('<');
     text.append('\n');
-    for (size_t i = 0; i <= opened; ++i)
-        text.append('>');
+    text.append('>', opened + 1);
 }
 } // namespace
 
 io::IXMLReader* createDesignReader(io::IFileSystem* fs, const void* data, unsigned size)
 {
     DesignText text(static_cast<const unsigned char*>(data), size);
+    endAtFirstNul(text);
     appendGuard(text);
-    defuseShortComments(text); // a comment near the end may close inside the guard
+    defuseShortMarkup(text); // a comment near the end may close inside the guard
 
     // The reader copies the text when it is created, so the memory file may borrow it.
     io::IReadFile* file = fs->createMemoryReadFile(text.data(), static_cast<s32>(text.byteSize()),

@@ -23,8 +23,9 @@ enum class Encoding
     Utf32Be
 };
 
-// The ASCII text in the encoding, with the byte-order mark the reader looks for.
-std::string encode(const std::string& text, Encoding encoding)
+// The ASCII text in the encoding, with the byte-order mark the reader looks for
+// unless it is to follow other text.
+std::string encode(const std::string& text, Encoding encoding, bool mark = true)
 {
     const int unit = encoding == Encoding::Utf8 ? 1
                      : encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be ? 2
@@ -35,7 +36,7 @@ std::string encode(const std::string& text, Encoding encoding)
         for (int i = 0; i < unit; ++i)
             out += static_cast<char>(code >> (8 * (big ? unit - 1 - i : i)));
     };
-    if (unit > 1)
+    if (unit > 1 && mark)
         put(0xFEFF);
     for (char c : text)
         put(static_cast<unsigned char>(c));
@@ -47,6 +48,16 @@ struct Node
     io::EXML_NODE type;
     std::wstring text; // name of an element, content of a text
 };
+
+// The reader turns big-endian text into the order of this (little-endian)
+// machine only up to the first NUL: behind it, it reads little-endian text.
+std::string encodeAfterNul(const std::string& text, Encoding encoding)
+{
+    const Encoding seen = encoding == Encoding::Utf16Be   ? Encoding::Utf16Le
+                          : encoding == Encoding::Utf32Be ? Encoding::Utf32Le
+                                                          : encoding;
+    return encode(text, seen, false);
+}
 
 std::vector<Node> readAll(io::IXMLReader* reader)
 {
@@ -112,11 +123,14 @@ TEST_P(DesignReaderEncodings, ADocumentCutInsideATagEndsAtTheGuard)
     }
 }
 
-// The reader's comment length is five less than the span after "<!": shorter
-// ones asked for a string of four billion characters or crashed it.
-TEST_P(DesignReaderEncodings, CommentsTooShortForTheReaderAreSkipped)
+// The reader's comment length is five less than the span after "<!", and its
+// CDATA text starts eight characters after the '!' even when the "]]>" ends
+// sooner: shorter ones asked for a string of four billion characters or crashed
+// it.
+TEST_P(DesignReaderEncodings, MarkupTooShortForTheReaderIsSkipped)
 {
-    for (const char* comment : {"<!>", "<!->", "<!-->", "<!--->", "<!a>", "<!<>>", "<!---->"})
+    for (const char* comment : {"<!>", "<!->", "<!-->", "<!--->", "<!a>", "<!<>>", "<!---->",
+                                "<![CDA[]]>", "<![CDA[x]]>", "<![]]]]]]>", "<![CDATA[]]>"})
     {
         const std::string text = encode(std::string("<t>") + comment + "<b/></t>", GetParam());
         io::IXMLReader* reader = createDesignReader(null.fs, text.data(), unsigned(text.size()));
@@ -136,6 +150,40 @@ TEST_P(DesignReaderEncodings, CommentsTooShortForTheReaderAreSkipped)
         EXPECT_GE(readAll(reader).size(), 3u) << tail;
         if (reader)
             reader->drop();
+    }
+}
+
+// To the reader the first NUL ends the text, but the scans inside a tag run on
+// over it: in big-endian text past a guard it had left byte-swapped, and out of
+// the buffer. The tails, in the order the reader sees behind a NUL, would close
+// the open tag and add an element if they were read.
+TEST_P(DesignReaderEncodings, NothingAfterANulIsRead)
+{
+    struct Case
+    {
+        const char* head; // up to the NUL
+        const char* tail;
+        std::vector<std::wstring> elements;
+    };
+    const Case cases[] = {
+        {"<t><b", "><c/></t>", {L"t", L"b"}},
+        {"<t><b x", "=\"1\"/><c/></t>", {L"t", L"t"}}, // an unfinished attribute keeps the last name
+        {"<t></t", "><c/>", {L"t", L"t\n"}}, // an end tag's name runs to its '>'
+        {"<t><!-- a", " --><c/></t>", {L"t"}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string text = encode(c.head, GetParam()) +
+                                 encode(std::string(1, '\0'), GetParam(), false) +
+                                 encodeAfterNul(c.tail, GetParam());
+        io::IXMLReader* reader = createDesignReader(null.fs, text.data(), unsigned(text.size()));
+        std::vector<std::wstring> elements;
+        for (const Node& node : readAll(reader))
+            if (node.type == io::EXN_ELEMENT || node.type == io::EXN_ELEMENT_END)
+                elements.push_back(node.text);
+        if (reader)
+            reader->drop();
+        EXPECT_EQ(elements, c.elements) << c.head;
     }
 }
 

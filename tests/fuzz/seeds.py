@@ -113,6 +113,10 @@ write("tree_design", "end_tag_unclosed", b"<t><branch></branch")
 write("tree_design", "definition_unclosed", b"<?xml version")
 write("tree_design", "short_comments", "<t><!><!-><!--><!---><!a><!<>><!----><![CDATA[x]]></t>")
 write("tree_design", "short_comment_at_end", "<t>s<!<>")
+# Found by a run: "<![" is CDATA to the reader, and a "]]>" too soon after it
+# gives the text a negative length.
+write("tree_design", "short_cdata", "<t><!!><!-><!-!>--<--><!a><!<>><!----><![CDATA[x]]><!-><!--><!--"
+      "-><!a><!<>><!----><![CDA[x]]></t>t>")
 write("tree_design", "empty", b"")
 write("tree_design", "minimal", '<tree><root ref="0" levels="1"/><branch id="0"></branch></tree>')
 write("tree_design", "two_levels",
@@ -145,3 +149,12 @@ write("tree_design", "empty_element_containers",
 write("tree_design", "unterminated", '<t><branch id="0"><child ref="0"><count value="3"/>')
 write("tree_design", "broken_markup", '<t <branch id="0" length value=>"<</ <!-- <![CDATA[ ]]> &amp;&#0;&#xFFFFFFFF;')
 write("tree_design", "junk", bytes((i * 53 + 11) % 256 for i in range(600)))
+# A NUL is the end of the text to the engine's reader, but the scan of a tag runs
+# on over it, and in big-endian text into a guard it never turned round: here the
+# zero that completes the cut last character ends the text inside "<width m".
+be = pine.decode("utf-8").encode("utf-16-be")
+cut = pine.decode("utf-8").index("<width") + len("<width m")
+write("tree_design", "nul_in_tag_utf16be", b"\xfe\xff" + be[:2 * cut] + b"\0")
+
+# Inputs that runs found are kept in the corpus as they were found, next to what
+# this script writes (bom_mismatch: a big-endian mark before little-endian text).
