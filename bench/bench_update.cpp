@@ -11,6 +11,7 @@
 #include "game.h"
 #include "input.h"
 #include "manager.h"
+#include "fake_cursor.h"
 #include "scratch_folder.h"
 
 using namespace irr;
@@ -26,9 +27,9 @@ const float kStep = 1.0f / 60.0f;
 // The default world, built once before the benchmarks run.
 struct World
 {
-    ScratchFolder folder;
+    ScratchFolder folder{ScratchFolder::WorkInIt};
     Input input;
-    BenchCursor cursor;
+    FakeCursor cursor;
     IrrlichtDevice* device = nullptr;
     Game* game = nullptr;
 };

@@ -228,7 +228,7 @@ int main(int argc, char** argv)
 {
     const int frames = readCount(argc, argv, "--frames", 600);
     const int warmup = readCount(argc, argv, "--warmup", 60);
-    ScratchFolder folder;
+    ScratchFolder folder(ScratchFolder::WorkInIt);
     if (!folder.ready())
         return 1;
 

@@ -69,7 +69,7 @@ struct Wavetable
 {
     explicit Wavetable(std::initializer_list<float> harmonics) : samples(kTableSize + 1)
     {
-        const double twoPi = 2.0 * M_PI;
+        const double twoPi = 2.0 * irr::core::PI64;
         for (int i = 0; i <= kTableSize; ++i)
         {
             double value = 0;
@@ -170,7 +170,7 @@ public:
             if (voice.vibrato != 0)
             {
                 const double t = double(i) / kRate;
-                wobble += voice.vibrato * std::sin(2 * M_PI * 5.0 * t) * std::min(1.0, t);
+                wobble += voice.vibrato * std::sin(2 * irr::core::PI64 * 5.0 * t) * std::min(1.0, t);
             }
             phase += step * wobble;
             while (phase >= kTableSize)

@@ -1,5 +1,7 @@
 #include "xfile_writer.h"
 
+#include "asset_file.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -326,19 +328,5 @@ std::string XMeshBuilder::text(const char* meshName) const
 
 bool XMeshBuilder::write(const std::string& path, const char* meshName) const
 {
-    const std::string content = text(meshName);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-    {
-        std::printf("Cannot write %s\n", path.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
-    {
-        std::printf("Cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    return writeAssetFile(path, text(meshName));
 }
