@@ -8,10 +8,10 @@
 
 #include <cstdio>
 
+#include "fake_cursor.h"
 #include "game.h"
 #include "input.h"
 #include "manager.h"
-#include "fake_cursor.h"
 #include "scratch_folder.h"
 
 using namespace irr;
