@@ -1,6 +1,8 @@
 // The asset tool as a whole: wall time of one full run of skarrow-assets into
 // a fresh folder (the build runs it once per build; it should stay well under
 // 10 s), with the CPU time it used as a counter, which a busy machine disturbs less.
+#include "temp_dir.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -8,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace
@@ -32,23 +35,22 @@ void WholeAssetTool(benchmark::State& state)
     const std::string build = buildDir();
     const std::string tool = build + "/tools/skarrow-assets";
     // The impostor reads the committed tree design from the output folder.
-    const std::string design = build + "/run/data/pine.xml";
+    const std::string design = std::string(SKARROW_SOURCE_DIR) + "/data/pine.xml";
     double cpu = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
-        char pattern[] = "/tmp/skarrow-bench-assets-XXXXXX";
-        const std::string dir = mkdtemp(pattern) ? pattern : "";
+        auto dir = std::make_unique<TempDir>();
         std::error_code ignored;
-        std::filesystem::copy_file(design, dir + "/pine.xml", ignored);
+        std::filesystem::copy_file(design, dir->file("pine.xml"), ignored);
         const double before = childCpuSeconds();
         state.ResumeTiming();
 
-        const int status = std::system((tool + " " + dir + " >/dev/null 2>&1").c_str());
+        const int status = std::system((tool + " " + dir->path() + " >/dev/null 2>&1").c_str());
 
         state.PauseTiming();
         cpu += childCpuSeconds() - before;
-        std::filesystem::remove_all(dir, ignored);
+        dir.reset();
         if (status != 0)
             state.SkipWithError("skarrow-assets failed");
         state.ResumeTiming();

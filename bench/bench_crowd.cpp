@@ -4,11 +4,10 @@
 #include "game.h"
 #include "manager.h"
 #include "random.h"
+#include "scratch_folder.h"
 
 #include <benchmark/benchmark.h>
 #include <irrlicht.h>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,27 +17,10 @@ using namespace irr;
 
 namespace
 {
-// The benchmark runs in a scratch folder that sees the game's data/, so the
-// high-score file the game writes at exit lands there.
-std::string scratchFolder()
-{
-    const std::string source = __FILE__;
-    const std::string root = source.substr(0, source.rfind("/bench/"));
-    char pattern[] = "/tmp/skarrow-crowd-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (!folder)
-        return "";
-    const std::string data = root + "/data";
-    if (symlink(data.c_str(), (std::string(folder) + "/data").c_str()) != 0 || chdir(folder) != 0)
-        std::perror("bench_crowd");
-    return folder;
-}
-
 struct Crowd
 {
     explicit Crowd(int count)
     {
-        folder = scratchFolder();
         device = createDevice(video::EDT_NULL);
         device->getLogger()->setLogLevel(ELL_ERROR);
         scene::ISceneManager* smgr = device->getSceneManager();
@@ -70,12 +52,11 @@ struct Crowd
         delete game->vumoManager;
         Game::destroy();
         device->drop();
-        unlink((folder + "/data").c_str());
-        unlink((folder + "/scores").c_str());
-        rmdir(folder.c_str());
     }
 
-    std::string folder;
+    // The game's working folder: it sees data/ and catches the high-score file
+    // the game writes at exit.
+    ScratchFolder folder{ScratchFolder::WorkInIt};
     IrrlichtDevice* device = nullptr;
     Game* game = nullptr;
 };

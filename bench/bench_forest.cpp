@@ -8,6 +8,7 @@
 #include "game.h"
 #include "input.h"
 #include "random.h"
+#include "scratch_folder.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -23,19 +24,6 @@ using namespace irr;
 
 namespace
 {
-// The game reads data/ from the working directory: run from the source tree.
-void enterSourceTree()
-{
-    std::string file = __FILE__;
-    const std::string tail = "bench/bench_forest.cpp";
-    if (file.size() > tail.size() && file.compare(file.size() - tail.size(), tail.size(), tail) == 0)
-    {
-        file.resize(file.size() - tail.size());
-        if (chdir(file.c_str()) != 0)
-            std::perror("bench_forest");
-    }
-}
-
 // Sends standard output (the progress line) to /dev/null while it lives.
 struct QuietStdout
 {
@@ -82,7 +70,6 @@ struct ForestWorld
 {
     ForestWorld()
     {
-        enterSourceTree();
         device = createDevice(video::EDT_NULL, core::dimension2du(1024, 768));
         device->getLogger()->setLogLevel(ELL_NONE);
         smgr = device->getSceneManager();
@@ -113,6 +100,7 @@ struct ForestWorld
         return planted;
     }
 
+    ScratchFolder folder{ScratchFolder::WorkInIt}; // the game reads data/ from its working folder
     Input input;
     IrrlichtDevice* device = nullptr;
     scene::ISceneManager* smgr = nullptr;

@@ -1,6 +1,5 @@
 // Growing the forest: both models of 1000 pines from data/pine.xml, as the game
 // does at start-up (near: 8 segments with leaves; far: 4 segments, cut-off 1).
-// Run from the repository, its build folder or build/run, so data/pine.xml is found.
 #include <benchmark/benchmark.h>
 
 #include <irrlicht.h>
@@ -25,17 +24,15 @@ struct PineFixture
         device->getLogger()->setLogLevel(ELL_NONE);
         generator = new CTreeGenerator(device->getSceneManager());
         io::IFileSystem* fs = device->getFileSystem();
-        const char* candidates[] = {"data/pine.xml", "../data/pine.xml", "../../data/pine.xml"};
-        for (const char* path : candidates)
+        const std::string path = std::string(SKARROW_SOURCE_DIR) + "/data/pine.xml";
+        if (!fs->existFile(path.c_str()))
         {
-            if (!fs->existFile(path))
-                continue;
-            io::IXMLReader* reader = fs->createXMLReader(path);
-            generator->loadFromXML(reader);
-            reader->drop();
+            std::fprintf(stderr, "%s not found\n", path.c_str());
             return;
         }
-        std::fprintf(stderr, "data/pine.xml not found from the working folder\n");
+        io::IXMLReader* reader = fs->createXMLReader(path.c_str());
+        generator->loadFromXML(reader);
+        reader->drop();
     }
 
     ~PineFixture()

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "fake_cursor.h"
 #include "game.h"
 #include "input.h"
 #include "manager.h"
@@ -26,9 +27,9 @@ const float kStep = 1.0f / 60.0f;
 // The default world, built once before the benchmarks run.
 struct World
 {
-    ScratchFolder folder;
+    ScratchFolder folder{ScratchFolder::WorkInIt};
     Input input;
-    BenchCursor cursor;
+    FakeCursor cursor;
     IrrlichtDevice* device = nullptr;
     Game* game = nullptr;
 };

@@ -39,7 +39,6 @@ namespace
 const int kWidth = 1024;
 const int kHeight = 768;
 const float kStep = 1.0f / 60.0f; // fixed, so both worlds see the same game time
-const float kPi = 3.14159265f;
 const int kWindowAttempts = 20;
 const useconds_t kWindowRetryMicroseconds = 500000;
 
@@ -93,7 +92,7 @@ double cpuSeconds()
 // sets the eye height from the ground and the view from the rotation.
 void placePlayer(Game& game, int k, int n)
 {
-    const float t = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(n);
+    const float t = 2.0f * core::PI * static_cast<float>(k) / static_cast<float>(n);
     const core::vector3df at(kCentreX + kRadius * std::cos(t), 0.0f,
                              kCentreZ + kRadius * std::sin(t));
     game.camera->setPosition(at);
@@ -228,7 +227,7 @@ int main(int argc, char** argv)
 {
     const int frames = readCount(argc, argv, "--frames", 600);
     const int warmup = readCount(argc, argv, "--warmup", 60);
-    ScratchFolder folder;
+    ScratchFolder folder(ScratchFolder::WorkInIt);
     if (!folder.ready())
         return 1;
 

@@ -2,8 +2,7 @@
 // kill hits, the previous "scores" file is still there, byte for byte, and the
 // next run saves normally. strace stops the game with SIGKILL at the chosen
 // system call on the temporary file beside "scores".
-#include "robust_process.h"
-#include "temp_dir.h"
+#include "scratch_folder.h"
 #include "window_session.h"
 
 #include <gtest/gtest.h>
@@ -39,13 +38,8 @@ int lineCount(const std::string& text)
 // A folder the game can run in, with an old score table.
 struct GameFolder
 {
-    TempDir dir;
-    GameFolder()
-    {
-        const std::string data = std::string(SKARROW_SOURCE_DIR) + "/data";
-        symlink(data.c_str(), dir.file("data").c_str());
-        writeFile(dir.file("scores"), kOldScores);
-    }
+    ScratchFolder dir;
+    GameFolder() { writeFile(dir.file("scores"), kOldScores); }
 };
 
 // Starts a game from the menu, ends it at once and quits: the table then has
@@ -92,7 +86,7 @@ TEST_P(ScoresKilledDuringSave, LeavesThePreviousFileIntact)
         "-e", "trace=openat,write,fsync,rename,renameat,renameat2",
         "-e", std::string("inject=") + point.call + ":signal=KILL"};
 
-    WrappedGame game(folder.dir.path(), xvfb.display(), strace, kSmallGame);
+    GameProcess game(folder.dir.path(), xvfb.display(), kSmallGame, {}, strace);
     ASSERT_TRUE(playOneGameAndQuit(xvfb.display())) << game.output();
     ASSERT_EQ(game.wait(120), 128 + 9) << "the save never reached " << point.call << "\n"
                                        << game.output();

@@ -1,11 +1,9 @@
 // A player's whole session with the real game binary: a private Xvfb display,
 // the audio recorded by OpenAL Soft's wave backend, real keys and clicks.
-#include "temp_dir.h"
+#include "scratch_folder.h"
 #include "window_session.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -127,14 +125,13 @@ TEST(Session, APlayerPlaysOneGameAndQuits)
 {
     Xvfb xvfb;
     ASSERT_TRUE(xvfb.running());
-    TempDir folder;
-    const std::string data = std::string(SKARROW_SOURCE_DIR) + "/data";
-    ASSERT_EQ(symlink(data.c_str(), folder.file("data").c_str()), 0);
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.ready());
     writeFile(folder.file("scores"), "12 95.5 180\n7 40 120\n");
     writeFile(folder.file("alsoft.conf"),
               "[general]\ndrivers=wave\n[wave]\nfile=" + folder.file("recording.wav") + "\n");
 
-    GameProcess game(folder.path(), xvfb.display(), {}, folder.file("alsoft.conf"));
+    GameProcess game(folder.path(), xvfb.display(), {}, {{"ALSOFT_CONF", folder.file("alsoft.conf")}});
     const std::string window = waitForWindow(xvfb.display(), "Skarrow", 120);
     ASSERT_FALSE(window.empty()) << game.output();
     sleepSeconds(4);

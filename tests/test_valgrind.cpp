@@ -2,17 +2,12 @@
 // quit. Any invalid read or write, use of an uninitialised value or definite
 // leak fails it; tests/valgrind/skarrow.supp silences only what the OpenGL
 // driver, the X libraries, OpenAL and the engine do on their own.
-#include "robust_process.h"
-#include "temp_dir.h"
+#include "scratch_folder.h"
 #include "window_session.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,9 +37,8 @@ TEST(Valgrind, AShortSessionIsCleanUnderMemcheck)
             break;
         else
             sleepSeconds(0.5);
-    TempDir folder;
-    const std::string data = std::string(SKARROW_SOURCE_DIR) + "/data";
-    ASSERT_EQ(symlink(data.c_str(), folder.file("data").c_str()), 0);
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.ready());
     writeFile(folder.file("scores"), "12 95.5 180\n");
     // Sound goes to a file nobody reads, so the audio code runs as for a player.
     writeFile(folder.file("alsoft.conf"), "[general]\ndrivers=wave\n[wave]\nfile=/dev/null\n");
@@ -58,11 +52,11 @@ TEST(Valgrind, AShortSessionIsCleanUnderMemcheck)
         "--log-file=" + log};
     // llvmpipe on the main thread only: its JIT code is checked as it changes
     // (--smc-check), and a frame takes seconds instead of minutes with softpipe.
-    WrappedGame game(folder.path(), xvfb.display(), memcheck,
-                     {"-t", "20", "-a", "5", "-r", "320x240"},
+    GameProcess game(folder.path(), xvfb.display(), {"-t", "20", "-a", "5", "-r", "320x240"},
                      {{"ALSOFT_CONF", folder.file("alsoft.conf")},
                       {"LIBGL_ALWAYS_SOFTWARE", "1"},
-                      {"LP_NUM_THREADS", "0"}});
+                      {"LP_NUM_THREADS", "0"}},
+                     memcheck);
 
     ASSERT_FALSE(waitForWindow(xvfb.display(), "Skarrow", 900).empty()) << game.output();
     sleepSeconds(kHold);
@@ -85,11 +79,9 @@ TEST(Valgrind, AShortSessionIsCleanUnderMemcheck)
     }
     if (status < 0)
         status = game.wait(240); // memcheck's leak search at exit takes a while
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(status, 0) << "memcheck found " << errorSummary(text.str()) << " errors:\n"
-                         << text.str() << "\n" << game.output();
+    const std::string report = readFile(log);
+    EXPECT_EQ(status, 0) << "memcheck found " << errorSummary(report) << " errors:\n"
+                         << report << "\n" << game.output();
     // The game was played and saved: the old entry and a new one.
     const std::string scores = readFile(folder.file("scores"));
     EXPECT_EQ(std::count(scores.begin(), scores.end(), '\n'), 2) << scores;

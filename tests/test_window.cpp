@@ -1,11 +1,9 @@
 // The game in a real window under Xvfb: caption, a drawn world, the menu with
 // its buttons and score panel, and a clean exit when the window is closed.
-#include "temp_dir.h"
+#include "scratch_folder.h"
 #include "window_session.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <regex>
 #include <string>
@@ -17,8 +15,7 @@ struct WindowTest : ::testing::Test
     void SetUp() override
     {
         ASSERT_TRUE(xvfb.running()) << "Xvfb did not start";
-        const std::string data = std::string(SKARROW_SOURCE_DIR) + "/data";
-        ASSERT_EQ(symlink(data.c_str(), folder.file("data").c_str()), 0);
+        ASSERT_TRUE(folder.ready());
         writeFile(folder.file("scores"), "12 95.5 180\n7 40 120\n");
     }
 
@@ -39,7 +36,7 @@ struct WindowTest : ::testing::Test
     }
 
     Xvfb xvfb;
-    TempDir folder;
+    ScratchFolder folder;
     std::unique_ptr<GameProcess> game;
 };
 } // namespace

@@ -1,12 +1,12 @@
 // The gun shot: a short synthesized 16-bit mono PCM WAV file. A sharp crack of
 // bright noise, a body of darker noise, a falling low thump for weight, and a
 // quiet tail that dies out well before the next shot (one per second).
+#include "asset_file.h"
 #include "generators.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -50,7 +50,7 @@ std::vector<float> synthesize()
         const double body = 2.2 * dark * std::exp(-t / 0.05);
         const double tail = 3.0 * darker * std::exp(-t / 0.16);
         const double thumpFrequency = 45 + 110 * std::exp(-t / 0.03);
-        thumpPhase += 2 * M_PI * thumpFrequency / kRate;
+        thumpPhase += 2 * irr::core::PI64 * thumpFrequency / kRate;
         const double thump = 0.9 * std::sin(thumpPhase) * std::exp(-t / 0.07);
 
         const double attack = std::min(1.0, t / 0.0008);
@@ -93,25 +93,9 @@ std::string encodeWav(const std::vector<float>& samples)
         put16(out, uint16_t(int16_t(std::lround(s * 32000.0f))));
     return out;
 }
-
-bool writeWhole(const std::string& path, const std::string& bytes)
-{
-    const std::string temporary = path + ".tmp";
-    FILE* out = std::fopen(temporary.c_str(), "wb");
-    bool ok = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (out)
-        ok = std::fclose(out) == 0 && ok;
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-    {
-        std::remove(temporary.c_str());
-        std::printf("Cannot write %s\n", path.c_str());
-    }
-    return ok;
-}
 } // namespace
 
 bool generateFireSound(const AssetContext& ctx)
 {
-    return writeWhole(ctx.path("fire.wav"), encodeWav(synthesize()));
+    return writeAssetFile(ctx.path("fire.wav"), encodeWav(synthesize()));
 }

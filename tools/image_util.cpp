@@ -1,5 +1,7 @@
 #include "image_util.h"
 
+#include "asset_file.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -24,10 +26,8 @@ bool saveImage(const AssetContext& ctx, video::IImage* image, const char* name, 
         std::printf("Could not create the image for %s\n", file.c_str());
         return false;
     }
-    const bool written = ctx.driver->writeImageToFile(image, file.c_str(), static_cast<u32>(quality));
+    const bool written = writeImageFile(ctx.driver, image, file, static_cast<u32>(quality));
     image->drop();
-    if (!written)
-        std::printf("Could not write %s\n", file.c_str());
     return written;
 }
 

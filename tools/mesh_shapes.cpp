@@ -6,8 +6,6 @@ using namespace irr;
 
 namespace
 {
-const float kPi = 3.14159265358979f;
-
 struct Point
 {
     core::vector3df position;
@@ -88,11 +86,11 @@ void addEllipsoid(XMeshBuilder& mesh, const ShapeStyle& style, const core::vecto
     Rings surface;
     for (int r = 0; r <= rings; ++r)
     {
-        const float phi = kPi * static_cast<float>(r) / static_cast<float>(rings);
+        const float phi = core::PI * static_cast<float>(r) / static_cast<float>(rings);
         std::vector<Point> ring;
         for (int i = 0; i < around; ++i)
         {
-            const float theta = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(around);
+            const float theta = 2.0f * core::PI * static_cast<float>(i) / static_cast<float>(around);
             const core::vector3df unit(std::sin(phi) * std::sin(theta), -std::cos(phi),
                                        std::sin(phi) * std::cos(theta));
             const core::vector3df offset(unit.X * radii.X, unit.Y * radii.Y, unit.Z * radii.Z);
@@ -116,12 +114,12 @@ void addCapsule(XMeshBuilder& mesh, const ShapeStyle& style, const core::vector3
         // Rings 0..halfRings close the end at a, the rest the end at b.
         const bool atB = r > halfRings;
         const int step = atB ? r - 1 : r;
-        const float phi = kPi * static_cast<float>(step) / static_cast<float>(2 * halfRings);
+        const float phi = core::PI * static_cast<float>(step) / static_cast<float>(2 * halfRings);
         const core::vector3df centre = atB ? b : a;
         std::vector<Point> ring;
         for (int i = 0; i < around; ++i)
         {
-            const float theta = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(around);
+            const float theta = 2.0f * core::PI * static_cast<float>(i) / static_cast<float>(around);
             const core::vector3df normal =
                 axis * -std::cos(phi) + (u * std::cos(theta) + w * std::sin(theta)) * std::sin(phi);
             ring.push_back(Point{centre + normal * radius, normal});
@@ -141,7 +139,7 @@ void addCylinder(XMeshBuilder& mesh, const ShapeStyle& style, const ShapeStyle& 
     std::vector<core::vector3df> capA, capB;
     for (int i = 0; i < around; ++i)
     {
-        const float theta = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(around);
+        const float theta = 2.0f * core::PI * static_cast<float>(i) / static_cast<float>(around);
         const core::vector3df normal = u * std::cos(theta) + w * std::sin(theta);
         side[0].push_back(Point{a + normal * radius, normal});
         side[1].push_back(Point{b + normal * radius, normal});

@@ -39,25 +39,25 @@ struct MelodyNote
     int note;
 };
 
-const MelodyNote kPhraseOne[] = {
+// The melody is two eight-bar phrases with the same four-bar opening: a
+// question, then the answer, a higher and calmer close that leads home.
+const MelodyNote kOpening[] = {
     {0, 0, 1.5, 76}, {0, 1.5, 0.5, 74}, {0, 2, 1, 72},   {0, 3, 1, 69},
     {1, 0, 2, 72},   {1, 2, 1, 69},     {1, 3, 1, 72},   {2, 0, 1.5, 67},
     {2, 1.5, 0.5, 69}, {2, 2, 1, 72},   {2, 3, 1, 76},   {3, 0, 3, 74},
-    {3, 3, 1, 71},   {4, 0, 1, 72},     {4, 1, 1, 76},   {4, 2, 1.5, 81},
-    {4, 3.5, 0.5, 79}, {5, 0, 1.5, 77}, {5, 1.5, 0.5, 76}, {5, 2, 2, 72},
-    {6, 0, 1.5, 74}, {6, 1.5, 0.5, 71}, {6, 2, 2, 67},   {7, 0, 2, 71},
-    {7, 2, 2, 68},
+    {3, 3, 1, 71},
 };
 
-// The answer: the same opening, a higher and calmer close that leads home.
-const MelodyNote kPhraseTwo[] = {
-    {0, 0, 1.5, 76}, {0, 1.5, 0.5, 74}, {0, 2, 1, 72},   {0, 3, 1, 69},
-    {1, 0, 2, 72},   {1, 2, 1, 69},     {1, 3, 1, 72},   {2, 0, 1.5, 67},
-    {2, 1.5, 0.5, 69}, {2, 2, 1, 72},   {2, 3, 1, 76},   {3, 0, 3, 74},
-    {3, 3, 1, 71},   {4, 0, 1, 69},     {4, 1, 1, 72},   {4, 2, 2, 76},
-    {5, 0, 1.5, 81}, {5, 1.5, 0.5, 77}, {5, 2, 1, 76},   {5, 3, 1, 72},
-    {6, 0, 2, 74},   {6, 2, 1, 71},     {6, 3, 1, 67},   {7, 0, 3, 68},
-    {7, 3, 1, 71},
+const MelodyNote kQuestionClose[] = {
+    {4, 0, 1, 72},   {4, 1, 1, 76},     {4, 2, 1.5, 81},   {4, 3.5, 0.5, 79},
+    {5, 0, 1.5, 77}, {5, 1.5, 0.5, 76}, {5, 2, 2, 72},     {6, 0, 1.5, 74},
+    {6, 1.5, 0.5, 71}, {6, 2, 2, 67},   {7, 0, 2, 71},     {7, 2, 2, 68},
+};
+
+const MelodyNote kAnswerClose[] = {
+    {4, 0, 1, 69},   {4, 1, 1, 72},     {4, 2, 2, 76},     {5, 0, 1.5, 81},
+    {5, 1.5, 0.5, 77}, {5, 2, 1, 76},   {5, 3, 1, 72},     {6, 0, 2, 74},
+    {6, 2, 1, 71},   {6, 3, 1, 67},     {7, 0, 3, 68},     {7, 3, 1, 71},
 };
 
 // The order of the arpeggio over a bar of eighths: indices into the chord's
@@ -69,7 +69,7 @@ struct Wavetable
 {
     explicit Wavetable(std::initializer_list<float> harmonics) : samples(kTableSize + 1)
     {
-        const double twoPi = 2.0 * M_PI;
+        const double twoPi = 2.0 * irr::core::PI64;
         for (int i = 0; i <= kTableSize; ++i)
         {
             double value = 0;
@@ -170,7 +170,7 @@ public:
             if (voice.vibrato != 0)
             {
                 const double t = double(i) / kRate;
-                wobble += voice.vibrato * std::sin(2 * M_PI * 5.0 * t) * std::min(1.0, t);
+                wobble += voice.vibrato * std::sin(2 * irr::core::PI64 * 5.0 * t) * std::min(1.0, t);
             }
             phase += step * wobble;
             while (phase >= kTableSize)
@@ -268,8 +268,10 @@ std::vector<float> compose()
     Loop loop(int(kBars * kBeatsPerBar * kBeat * kRate + 0.5));
     playChords(loop, pad, bass);
     playArpeggio(loop, pluck);
-    playPhrase(loop, lead, kPhraseOne, 8);
-    playPhrase(loop, lead, kPhraseTwo, 16);
+    playPhrase(loop, lead, kOpening, 8);
+    playPhrase(loop, lead, kQuestionClose, 8);
+    playPhrase(loop, lead, kOpening, 16);
+    playPhrase(loop, lead, kAnswerClose, 16);
     loop.echo(kBeat * 0.75, 0.3f);
     return loop.interleaved(0.85f);
 }

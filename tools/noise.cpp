@@ -1,7 +1,6 @@
 #include "noise.h"
 
 #include <cmath>
-#include <cstdint>
 
 namespace
 {
@@ -14,6 +13,35 @@ int wrap(int v, int period)
 }
 
 float fade(float t) { return t * t * (3.f - 2.f * t); }
+
+// The value of the lattice point (x, y), both already wrapped.
+using Lattice = float (*)(int x, int y, unsigned seed);
+
+// Bilinear blend of the four lattice values around (x, y), eased by fade.
+float smoothLattice(float x, float y, unsigned seed, int period, Lattice at)
+{
+    const float fx = std::floor(x);
+    const float fy = std::floor(y);
+    const int x0 = static_cast<int>(fx);
+    const int y0 = static_cast<int>(fy);
+    const float tx = fade(x - fx);
+    const float ty = fade(y - fy);
+    const int xa = wrap(x0, period), xb = wrap(x0 + 1, period);
+    const int ya = wrap(y0, period), yb = wrap(y0 + 1, period);
+    const float a = at(xa, ya, seed);
+    const float b = at(xb, ya, seed);
+    const float c = at(xa, yb, seed);
+    const float d = at(xb, yb, seed);
+    const float top = a + (b - a) * tx;
+    const float bottom = c + (d - c) * tx;
+    return top + (bottom - top) * ty;
+}
+
+float saltedPair(int x, int y, unsigned salt)
+{
+    return noise::hashPair(static_cast<std::uint32_t>(x) + salt * 131u,
+                           static_cast<std::uint32_t>(y) + salt * 977u);
+}
 } // namespace
 
 namespace noise
@@ -31,23 +59,25 @@ float hash2(int x, int y, unsigned seed)
     return static_cast<float>(h & 0xffffffu) / 16777215.f;
 }
 
+float hashPair(std::uint32_t a, std::uint32_t b)
+{
+    std::uint32_t h = a * 0x8da6b343u ^ b * 0xd8163841u ^ 0x9e3779b9u;
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    h *= 0x297a2d39u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xffffffu) / static_cast<float>(0xffffff);
+}
+
 float value2(float x, float y, unsigned seed, int period)
 {
-    const float fx = std::floor(x);
-    const float fy = std::floor(y);
-    const int x0 = static_cast<int>(fx);
-    const int y0 = static_cast<int>(fy);
-    const float tx = fade(x - fx);
-    const float ty = fade(y - fy);
-    const int xa = wrap(x0, period), xb = wrap(x0 + 1, period);
-    const int ya = wrap(y0, period), yb = wrap(y0 + 1, period);
-    const float a = hash2(xa, ya, seed);
-    const float b = hash2(xb, ya, seed);
-    const float c = hash2(xa, yb, seed);
-    const float d = hash2(xb, yb, seed);
-    const float top = a + (b - a) * tx;
-    const float bottom = c + (d - c) * tx;
-    return top + (bottom - top) * ty;
+    return smoothLattice(x, y, seed, period, hash2);
+}
+
+float tiled2(float x, float y, int period, std::uint32_t salt)
+{
+    return smoothLattice(x, y, salt, period, saltedPair);
 }
 
 float fbm2(float x, float y, int octaves, unsigned seed, int period)

@@ -1,5 +1,7 @@
 #include "ogg_writer.h"
 
+#include "asset_file.h"
+
 #include <vorbis/vorbisenc.h>
 
 #include <cstdio>
@@ -10,17 +12,17 @@ namespace
 const int kStreamSerial = 0x534b4152;
 const int kBlockFrames = 4096;
 
-bool writePage(FILE* out, const ogg_page& page)
+void appendPage(std::string& out, const ogg_page& page)
 {
-    return std::fwrite(page.header, 1, page.header_len, out) == size_t(page.header_len) &&
-           std::fwrite(page.body, 1, page.body_len, out) == size_t(page.body_len);
+    out.append(reinterpret_cast<const char*>(page.header), size_t(page.header_len));
+    out.append(reinterpret_cast<const char*>(page.body), size_t(page.body_len));
 }
 
-// Hands frames to the encoder block by block and writes every page it yields.
+// Hands frames to the encoder block by block and keeps every page it yields.
 class Encoder
 {
 public:
-    Encoder(FILE* out, int channels) : out(out), channels(channels) {}
+    Encoder(std::string& out, int channels) : out(out), channels(channels) {}
     ~Encoder()
     {
         if (!started)
@@ -51,35 +53,31 @@ public:
         ogg_stream_packetin(&os, &codebooks);
         ogg_page page;
         while (ogg_stream_flush(&os, &page) != 0)
-            if (!writePage(out, page))
-                return false;
+            appendPage(out, page);
         return true;
     }
 
-    bool write(const float* samples, int frames)
+    void write(const float* samples, int frames)
     {
         float** buffer = vorbis_analysis_buffer(&vd, frames);
         for (int i = 0; i < frames; ++i)
             for (int c = 0; c < channels; ++c)
                 buffer[c][i] = samples[i * channels + c];
         vorbis_analysis_wrote(&vd, frames);
-        return drain();
+        drain();
     }
 
-    bool finish()
+    void finish()
     {
         vorbis_analysis_wrote(&vd, 0);
-        if (!drain())
-            return false;
+        drain();
         ogg_page page;
         while (ogg_stream_flush(&os, &page) != 0)
-            if (!writePage(out, page))
-                return false;
-        return true;
+            appendPage(out, page);
     }
 
 private:
-    bool drain()
+    void drain()
     {
         ogg_packet packet;
         ogg_page page;
@@ -91,14 +89,12 @@ private:
             {
                 ogg_stream_packetin(&os, &packet);
                 while (ogg_stream_pageout(&os, &page) != 0)
-                    if (!writePage(out, page))
-                        return false;
+                    appendPage(out, page);
             }
         }
-        return true;
     }
 
-    FILE* out;
+    std::string& out;
     int channels;
     bool started = false;
     ogg_stream_state os;
@@ -108,7 +104,7 @@ private:
     vorbis_block vb;
 };
 
-bool encode(FILE* out, const std::vector<float>& samples, int channels, int rate, float quality)
+bool encode(std::string& out, const std::vector<float>& samples, int channels, int rate, float quality)
 {
     Encoder encoder(out, channels);
     if (!encoder.start(rate, quality))
@@ -117,29 +113,23 @@ bool encode(FILE* out, const std::vector<float>& samples, int channels, int rate
     for (int first = 0; first < frames; first += kBlockFrames)
     {
         const int count = frames - first < kBlockFrames ? frames - first : kBlockFrames;
-        if (!encoder.write(samples.data() + size_t(first) * channels, count))
-            return false;
+        encoder.write(samples.data() + size_t(first) * channels, count);
     }
-    return encoder.finish();
+    encoder.finish();
+    return true;
 }
 } // namespace
 
 bool writeOggVorbis(const std::string& path, const std::vector<float>& samples, int channels,
                     int rate, float quality)
 {
-    const std::string temporary = path + ".tmp";
-    FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (!out)
+    // The whole stream is built in memory (the music is a few hundred KB) and
+    // then written in one go.
+    std::string bytes;
+    if (channels <= 0 || !encode(bytes, samples, channels, rate, quality))
     {
-        std::printf("Cannot write %s\n", temporary.c_str());
+        std::printf("Could not encode the Ogg Vorbis file %s\n", path.c_str());
         return false;
     }
-    bool ok = channels > 0 && encode(out, samples, channels, rate, quality);
-    ok = std::fflush(out) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    std::remove(temporary.c_str());
-    std::printf("Cannot write the Ogg Vorbis file %s\n", path.c_str());
-    return false;
+    return writeAssetFile(path, bytes);
 }

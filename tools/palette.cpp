@@ -1,5 +1,7 @@
 #include "palette.h"
 
+#include "asset_file.h"
+
 #include <cstdio>
 
 using namespace irr;
@@ -39,9 +41,7 @@ bool Palette::write(video::IVideoDriver* driver, const std::string& path) const
                                                          : video::SColor(255, 255, 255, 255));
         }
     }
-    const bool written = driver->writeImageToFile(image, path.c_str());
+    const bool written = writeImageFile(driver, image, path);
     image->drop();
-    if (!written)
-        std::printf("Cannot write %s\n", path.c_str());
     return written;
 }

@@ -1,5 +1,8 @@
 #include "pine_raster.h"
 
+#include "asset_file.h"
+#include "image_util.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +37,12 @@ float edge(float ax, float ay, float bx, float by, float px, float py)
     return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
 }
 } // namespace
+
+RasterColour mixRaster(const RasterColour& a, const RasterColour& b, float t)
+{
+    using imageutil::mix;
+    return {mix(a.r, b.r, t), mix(a.g, b.g, t), mix(a.b, b.b, t), mix(a.a, b.a, t)};
+}
 
 bool RasterTexture::load(video::IVideoDriver* driver, const std::string& path)
 {
@@ -114,6 +123,13 @@ void RasterTarget::drawTriangle(const RasterVertex& a, const RasterVertex& b, co
     }
 }
 
+void RasterTarget::plot(int x, int y, const RasterColour& c)
+{
+    const size_t i = static_cast<size_t>(y) * width + x;
+    colour[i] = c;
+    covered[i] = 1;
+}
+
 std::vector<RasterColour> RasterTarget::downsample(int factor, const RasterColour& fill) const
 {
     const int w = width / factor;
@@ -187,9 +203,7 @@ bool writeRasterImage(video::IVideoDriver* driver, const std::string& path, int 
             image->setPixel(x, y, video::SColor(toChannel(c.a), toChannel(c.r), toChannel(c.g), toChannel(c.b)));
         }
     }
-    const bool written = driver->writeImageToFile(image, path.c_str());
+    const bool written = writeImageFile(driver, image, path);
     image->drop();
-    if (!written)
-        std::printf("Could not write %s\n", path.c_str());
     return written;
 }

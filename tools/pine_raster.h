@@ -13,6 +13,9 @@ struct RasterColour
     float r, g, b, a;
 };
 
+// Per channel (alpha too) blend from a to b by t in 0..1.
+RasterColour mixRaster(const RasterColour& a, const RasterColour& b, float t);
+
 // An RGBA image sampled with wrap-around, as textures repeat on the GPU.
 class RasterTexture
 {
@@ -51,6 +54,10 @@ public:
     // the mean of the covered samples; pixels that nothing covers take `fill` with alpha 0,
     // so filtering at the silhouette blends towards a matching colour, not black.
     std::vector<RasterColour> downsample(int factor, const RasterColour& fill) const;
+
+    // Covers one sample with the colour, over whatever is there (no depth test):
+    // for images painted sample by sample rather than drawn as triangles.
+    void plot(int x, int y, const RasterColour& c);
 
     // The mean colour of every covered sample (black when nothing is covered).
     RasterColour coveredMean() const;

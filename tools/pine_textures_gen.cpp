@@ -2,16 +2,19 @@
 // the game's tinting: the bark is lit by an ambient of 0.6, and the needles are
 // multiplied by each leaf's green vertex colour.
 #include "generators.h"
+#include "image_util.h"
+#include "noise.h"
 #include "pine_raster.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+using namespace irr;
+using imageutil::smoothstep;
+
 namespace
 {
-const float kTwoPi = 6.2831853f;
-
 // Bark: 128 pixels around the branch, 256 along it. A trunk is about 2.5 units round and
 // 20 long, so plates that are wider than tall here stand upright on the tree.
 const int kBarkWidth = 128;
@@ -28,53 +31,13 @@ const int kLeafSamples = 4; // per pixel and axis
 // quad, covered or not, so the quads are kept small and the texture full.
 const int kNeedles = 240;
 
-// A deterministic hash of two integers to 0..1.
-float hash01(std::uint32_t a, std::uint32_t b)
-{
-    std::uint32_t h = a * 0x8da6b343u ^ b * 0xd8163841u ^ 0x9e3779b9u;
-    h ^= h >> 15;
-    h *= 0x2c1b3c6du;
-    h ^= h >> 12;
-    h *= 0x297a2d39u;
-    h ^= h >> 15;
-    return static_cast<float>(h & 0xffffffu) / static_cast<float>(0xffffff);
-}
-
-float smoothstep(float edge0, float edge1, float x)
-{
-    const float t = std::min(1.0f, std::max(0.0f, (x - edge0) / (edge1 - edge0)));
-    return t * t * (3.0f - 2.0f * t);
-}
-
-RasterColour mix(const RasterColour& a, const RasterColour& b, float t)
-{
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-// Smooth noise in 0..1 on a lattice that wraps every `period` cells, so it tiles.
-float tiledNoise(float x, float y, int period, std::uint32_t salt)
-{
-    const int x0 = static_cast<int>(std::floor(x));
-    const int y0 = static_cast<int>(std::floor(y));
-    const float fx = smoothstep(0.0f, 1.0f, x - x0);
-    const float fy = smoothstep(0.0f, 1.0f, y - y0);
-    auto at = [&](int i, int j) {
-        const std::uint32_t wi = static_cast<std::uint32_t>(((i % period) + period) % period);
-        const std::uint32_t wj = static_cast<std::uint32_t>(((j % period) + period) % period);
-        return hash01(wi + salt * 131u, wj + salt * 977u);
-    };
-    const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
-    const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
-    return top + (bottom - top) * fy;
-}
-
 // Sideways sway of the furrows; whole waves across and along the texture, so it tiles.
 float furrowSway(float x, float y)
 {
-    const float tx = x / kBarkWidth * kTwoPi;
-    const float ty = y / kBarkHeight * kTwoPi;
+    const float tx = x / kBarkWidth * (2.0f * core::PI);
+    const float ty = y / kBarkHeight * (2.0f * core::PI);
     return 3.0f * std::sin(2.0f * ty + tx + 1.3f) + 1.5f * std::sin(5.0f * ty - 2.0f * tx + 0.4f)
-        + 4.0f * (tiledNoise(x / 16.0f, y / 16.0f, 8, 11u) - 0.5f);
+        + 4.0f * (noise::tiled2(x / 16.0f, y / 16.0f, 8, 11u) - 0.5f);
 }
 
 // Where the k-th plate of a column ends (pixels along the texture); some ends are missing,
@@ -85,8 +48,8 @@ bool plateEnd(int column, int k, float& position)
     const float rowHeight = static_cast<float>(kBarkHeight) / kPlateRows;
     const std::uint32_t c = static_cast<std::uint32_t>(column);
     const std::uint32_t w = static_cast<std::uint32_t>(wrapped);
-    position = (k + 0.7f * (hash01(c, w + 300u) - 0.5f)) * rowHeight;
-    return hash01(c, w + 600u) > 0.3f;
+    position = (k + 0.7f * (noise::hashPair(c, w + 300u) - 0.5f)) * rowHeight;
+    return noise::hashPair(c, w + 600u) > 0.3f;
 }
 
 // One bark texel: plates in swaying columns, dark fissures between them.
@@ -101,7 +64,7 @@ RasterColour barkTexel(int x, int y)
     const float u = columnPos - std::floor(columnPos);
 
     // The nearest plate ends above and below, and the plate's own number.
-    const float along = y + hash01(static_cast<std::uint32_t>(column), 3u) * kBarkHeight;
+    const float along = y + noise::hashPair(static_cast<std::uint32_t>(column), 3u) * kBarkHeight;
     const int k0 = static_cast<int>(std::floor(along / rowHeight));
     float toEnd = rowHeight * 3.0f;
     int plateId = 0;
@@ -117,16 +80,16 @@ RasterColour barkTexel(int x, int y)
 
     // The side furrows are deep and wide, the cracks across the plates fine.
     const float toSide = std::min(u, 1.0f - u) * columnWidth;
-    const float width = 1.5f + 2.5f * tiledNoise(x / 8.0f, y / 8.0f, 16, 5u);
+    const float width = 1.5f + 2.5f * noise::tiled2(x / 8.0f, y / 8.0f, 16, 5u);
     const float plate = std::min(smoothstep(0.5f, width, toSide), 0.3f + 0.7f * smoothstep(0.3f, 1.8f, toEnd));
 
-    const float plateShade = 0.8f + 0.3f * hash01(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(plateId) + 100u);
-    const float mottle = 0.8f + 0.35f * tiledNoise(x / 4.0f, y / 4.0f, 32, 9u);
-    const float grain = 0.92f + 0.16f * hash01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y) + 5000u);
+    const float plateShade = 0.8f + 0.3f * noise::hashPair(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(plateId) + 100u);
+    const float mottle = 0.8f + 0.35f * noise::tiled2(x / 4.0f, y / 4.0f, 32, 9u);
+    const float grain = 0.92f + 0.16f * noise::hashPair(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y) + 5000u);
     // Plates are lighter in the middle where they stand proud of the furrows.
-    const float relief = 0.8f + 0.2f * std::sin(u * 3.14159265f);
+    const float relief = 0.8f + 0.2f * std::sin(u * core::PI);
 
-    const RasterColour c = mix(kFissureColour, kPlateColour, plate);
+    const RasterColour c = mixRaster(kFissureColour, kPlateColour, plate);
     const float s = (plate * plateShade * relief * mottle + (1.0f - plate)) * grain;
     return {std::min(1.0f, c.r * s), std::min(1.0f, c.g * s), std::min(1.0f, c.b * s), 1.0f};
 }
@@ -151,12 +114,12 @@ Needle makeNeedle(int i)
 {
     const float centre = kLeafSize * 0.5f;
     const std::uint32_t n = static_cast<std::uint32_t>(i);
-    const float angle = hash01(n, 1u) * kTwoPi;
-    const float start = 1.0f + 7.0f * hash01(n, 2u);
-    const float length = kLeafSize * (0.26f + 0.2f * hash01(n, 3u));
+    const float angle = noise::hashPair(n, 1u) * (2.0f * core::PI);
+    const float start = 1.0f + 7.0f * noise::hashPair(n, 2u);
+    const float length = kLeafSize * (0.26f + 0.2f * noise::hashPair(n, 3u));
     // Needles curve a little: the tip is turned off the base direction.
-    const float bend = (hash01(n, 4u) - 0.5f) * 0.25f;
-    const float light = 0.8f + 0.2f * hash01(n, 5u);
+    const float bend = (noise::hashPair(n, 4u) - 0.5f) * 0.25f;
+    const float light = 0.8f + 0.2f * noise::hashPair(n, 5u);
 
     Needle needle;
     needle.x0 = centre + std::cos(angle) * start;
@@ -184,17 +147,16 @@ bool needleCovers(const Needle& needle, float px, float py, float& along)
 
 bool writeNeedles(const AssetContext& ctx)
 {
-    const int size = kLeafSize * kLeafSamples;
-    std::vector<RasterColour> samples(static_cast<size_t>(size) * size, RasterColour{0, 0, 0, 0});
-
+    RasterTarget target(kLeafSize * kLeafSamples, kLeafSize * kLeafSamples);
+    const int last = target.width - 1;
     for (int i = 0; i < kNeedles; ++i)
     {
         const Needle needle = makeNeedle(i);
         const float reach = std::max(needle.width0, needle.width1);
         const int x0 = std::max(0, static_cast<int>((std::min(needle.x0, needle.x1) - reach) * kLeafSamples));
-        const int x1 = std::min(size - 1, static_cast<int>((std::max(needle.x0, needle.x1) + reach) * kLeafSamples));
+        const int x1 = std::min(last, static_cast<int>((std::max(needle.x0, needle.x1) + reach) * kLeafSamples));
         const int y0 = std::max(0, static_cast<int>((std::min(needle.y0, needle.y1) - reach) * kLeafSamples));
-        const int y1 = std::min(size - 1, static_cast<int>((std::max(needle.y0, needle.y1) + reach) * kLeafSamples));
+        const int y1 = std::min(last, static_cast<int>((std::max(needle.y0, needle.y1) + reach) * kLeafSamples));
         for (int y = y0; y <= y1; ++y)
         {
             for (int x = x0; x <= x1; ++x)
@@ -204,40 +166,15 @@ bool writeNeedles(const AssetContext& ctx)
                     continue;
                 // Later needles lie on top; each is darker where it meets the twig.
                 const float shade = 0.7f + 0.3f * along;
-                samples[static_cast<size_t>(y) * size + x] = {needle.colour.r * shade, needle.colour.g * shade,
-                                                              needle.colour.b * shade, 1.0f};
+                target.plot(x, y, {needle.colour.r * shade, needle.colour.g * shade, needle.colour.b * shade, 1.0f});
             }
         }
     }
-
-    // Average the samples; uncovered texels take the mean needle colour so filtering
-    // at the edges does not darken the tuft.
+    // Uncovered texels take the mean needle colour so filtering at the edges
+    // does not darken the tuft.
     const RasterColour fill = {0.78f, 0.88f, 0.72f, 0.0f};
-    std::vector<RasterColour> pixels(static_cast<size_t>(kLeafSize) * kLeafSize);
-    for (int y = 0; y < kLeafSize; ++y)
-    {
-        for (int x = 0; x < kLeafSize; ++x)
-        {
-            RasterColour sum{0, 0, 0, 0};
-            for (int sy = 0; sy < kLeafSamples; ++sy)
-            {
-                for (int sx = 0; sx < kLeafSamples; ++sx)
-                {
-                    const RasterColour& s = samples[static_cast<size_t>(y * kLeafSamples + sy) * size + x * kLeafSamples + sx];
-                    sum.r += s.r;
-                    sum.g += s.g;
-                    sum.b += s.b;
-                    sum.a += s.a;
-                }
-            }
-            RasterColour& pixel = pixels[static_cast<size_t>(y) * kLeafSize + x];
-            if (sum.a == 0.0f)
-                pixel = fill;
-            else
-                pixel = {sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / (kLeafSamples * kLeafSamples)};
-        }
-    }
-    return writeRasterImage(ctx.driver, ctx.path("pineleaf.png"), kLeafSize, kLeafSize, pixels);
+    return writeRasterImage(ctx.driver, ctx.path("pineleaf.png"), kLeafSize, kLeafSize,
+                            target.downsample(kLeafSamples, fill));
 }
 } // namespace
 

@@ -13,8 +13,6 @@ using namespace irr;
 
 namespace
 {
-const float kPi = 3.14159265358979f;
-
 struct Detail
 {
     int around;    // segments round the big parts
@@ -170,7 +168,7 @@ void addAnimation(XMeshBuilder& mesh, const Bones& b)
     }
     for (int f = 1; f < kVumoFrames; ++f)
     {
-        const float p = 2.0f * kPi * static_cast<float>(f - 1) / kVumoWalkLength;
+        const float p = 2.0f * core::PI * static_cast<float>(f - 1) / kVumoWalkLength;
         // The hips drop while both feet are down, so the feet stay near the ground.
         mesh.setRootOffset(f, {0, 0.09f * (std::fabs(std::cos(p)) - 1.0f), 0});
         mesh.setRotation(f, b.hips, {0, 7.0f * std::sin(p), 0});
@@ -179,7 +177,7 @@ void addAnimation(XMeshBuilder& mesh, const Bones& b)
         for (int s = 0; s < 2; ++s)
         {
             // The right side runs half a cycle behind the left.
-            const float q = s == 0 ? p : p + kPi;
+            const float q = s == 0 ? p : p + core::PI;
             const float out = s == 0 ? -6.0f : 6.0f;
             const float thigh = -28.0f * std::sin(q); // negative swings forward
             const float shin = 5.0f + 45.0f * std::fmax(0.0f, std::cos(q));

@@ -1,7 +1,10 @@
 #include "xfile_writer.h"
 
+#include "asset_file.h"
+
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 using namespace irr;
 
@@ -37,14 +40,19 @@ void putMatrix(std::string& out, const core::matrix4& m)
     }
 }
 
+// The fields of one record (a vector, a colour), each followed by ";".
+void putFields(std::string& out, std::initializer_list<float> fields)
+{
+    for (float field : fields)
+    {
+        put(out, field);
+        out += ";";
+    }
+}
+
 void putVector(std::string& out, const core::vector3df& v)
 {
-    put(out, v.X);
-    out += ";";
-    put(out, v.Y);
-    out += ";";
-    put(out, v.Z);
-    out += ";";
+    putFields(out, {v.X, v.Y, v.Z});
 }
 
 // "," between the elements of a list and ";" after the last one.
@@ -183,26 +191,16 @@ void XMeshBuilder::writeMesh(std::string& out, const char* meshName) const
     out += faceList + "  }\n";
 
     out += "  MeshTextureCoords {\n";
-    putPerVertex(out, verts.size(), "   ", [&](size_t i) {
-        put(out, verts[i].uv.X);
-        out += ";";
-        put(out, verts[i].uv.Y);
-        out += ";";
-    });
+    putPerVertex(out, verts.size(), "   ",
+                 [&](size_t i) { putFields(out, {verts[i].uv.X, verts[i].uv.Y}); });
     out += "  }\n";
 
     out += "  MeshVertexColors {\n";
     putPerVertex(out, verts.size(), "   ", [&](size_t i) {
         const video::SColorf c(verts[i].colour);
         out += std::to_string(i) + ";";
-        put(out, c.r);
+        putFields(out, {c.r, c.g, c.b, c.a});
         out += ";";
-        put(out, c.g);
-        out += ";";
-        put(out, c.b);
-        out += ";";
-        put(out, c.a);
-        out += ";;";
     });
     out += "  }\n";
 
@@ -213,28 +211,14 @@ void XMeshBuilder::writeMesh(std::string& out, const char* meshName) const
     for (const XMaterial& m : materials)
     {
         out += "   Material {\n    ";
-        put(out, m.diffuse.r);
-        out += ";";
-        put(out, m.diffuse.g);
-        out += ";";
-        put(out, m.diffuse.b);
-        out += ";";
-        put(out, m.diffuse.a);
-        out += ";;\n    ";
-        put(out, m.power);
+        putFields(out, {m.diffuse.r, m.diffuse.g, m.diffuse.b, m.diffuse.a});
         out += ";\n    ";
-        put(out, m.specular.r);
-        out += ";";
-        put(out, m.specular.g);
-        out += ";";
-        put(out, m.specular.b);
-        out += ";;\n    ";
-        put(out, m.emissive.r);
-        out += ";";
-        put(out, m.emissive.g);
-        out += ";";
-        put(out, m.emissive.b);
-        out += ";;\n";
+        putFields(out, {m.power});
+        out += "\n    ";
+        putFields(out, {m.specular.r, m.specular.g, m.specular.b});
+        out += ";\n    ";
+        putFields(out, {m.emissive.r, m.emissive.g, m.emissive.b});
+        out += ";\n";
         if (!m.texture.empty())
             out += "    TextureFilename {\n     \"" + m.texture + "\";\n    }\n";
         out += "   }\n";
@@ -326,19 +310,5 @@ std::string XMeshBuilder::text(const char* meshName) const
 
 bool XMeshBuilder::write(const std::string& path, const char* meshName) const
 {
-    const std::string content = text(meshName);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-    {
-        std::printf("Cannot write %s\n", path.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
-    {
-        std::printf("Cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    return writeAssetFile(path, text(meshName));
 }

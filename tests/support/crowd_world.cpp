@@ -2,24 +2,10 @@
 
 #include "manager.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-
 using namespace irr;
 
 namespace
 {
-std::string enterWithData(const TempDir& folder)
-{
-    char buffer[4096];
-    const std::string previous = getcwd(buffer, sizeof buffer) ? buffer : ".";
-    const std::string data = std::string(SKARROW_SOURCE_DIR) + "/data";
-    if (symlink(data.c_str(), folder.file("data").c_str()) != 0 || chdir(folder.path().c_str()) != 0)
-        std::perror("CrowdWorld");
-    return previous;
-}
-
 // A 33 x 33 grey height map scaled to cover 1024 units at the given height.
 scene::ITerrainSceneNode* flatTerrain(NullDevice& nd, const TempDir& folder, float height)
 {
@@ -39,7 +25,7 @@ scene::ITerrainSceneNode* flatTerrain(NullDevice& nd, const TempDir& folder, flo
 }
 } // namespace
 
-CrowdWorld::CrowdWorld(float flatHeight) : previousFolder(enterWithData(folder))
+CrowdWorld::CrowdWorld(float flatHeight)
 {
     game = Game::create(nd.driver, nd.smgr, &input, nd.gui, nd.cursor, nd.fs);
     game->camera = nd.smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0),
@@ -66,8 +52,6 @@ CrowdWorld::~CrowdWorld()
     delete game->vumoManager;
     game->vumoManager = nullptr;
     Game::destroy();
-    if (chdir(previousFolder.c_str()) != 0)
-        std::perror("CrowdWorld");
 }
 
 void CrowdWorld::placeCamera(const core::vector3df& position)

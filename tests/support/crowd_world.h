@@ -5,7 +5,7 @@
 #include "game.h"
 #include "input.h"
 #include "null_device.h"
-#include "temp_dir.h"
+#include "scratch_folder.h"
 
 #include <string>
 
@@ -18,8 +18,7 @@ struct CrowdWorld
 
     void placeCamera(const irr::core::vector3df& position);
 
-    TempDir folder; // the working folder: sees data/, catches the scores file
-    std::string previousFolder;
+    ScratchFolder folder{ScratchFolder::WorkInIt}; // first in, last out: the working folder
     NullDevice nd;
     Input input;
     Game* game = nullptr;

@@ -1,31 +1,10 @@
 #include "game_world.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 
 using namespace irr;
 
-namespace
-{
-std::string currentFolder()
-{
-    char buffer[4096];
-    return getcwd(buffer, sizeof buffer) ? buffer : ".";
-}
-
-std::string enter(const TempDir& folder)
-{
-    const std::string previous = currentFolder();
-    const std::string data = std::string(SKARROW_SOURCE_DIR) + "/data";
-    if (symlink(data.c_str(), folder.file("data").c_str()) != 0 || chdir(folder.path().c_str()) != 0)
-        std::perror("GameWorld");
-    return previous;
-}
-} // namespace
-
-GameWorld::GameWorld(int clones, int width, int height) : previousFolder(enter(folder))
+GameWorld::GameWorld(int clones, int width, int height)
 {
     // The world plays no sound here: keep OpenAL from looking for a sound card.
     setenv("ALSOFT_DRIVERS", "null", 0);
@@ -37,8 +16,6 @@ GameWorld::~GameWorld()
 {
     game->releaseWorld();
     Game::destroy();
-    if (chdir(previousFolder.c_str()) != 0)
-        std::perror("GameWorld");
 }
 
 void GameWorld::key(EKEY_CODE code, bool pressed)

@@ -4,7 +4,7 @@
 #include "game.h"
 #include "input.h"
 #include "null_device.h"
-#include "temp_dir.h"
+#include "scratch_folder.h"
 
 #include <string>
 
@@ -20,8 +20,7 @@ struct GameWorld
     // update returned.
     int step(float dt, int frames = 1);
 
-    TempDir folder;
-    std::string previousFolder;
+    ScratchFolder folder{ScratchFolder::WorkInIt}; // first in, last out: the game's working folder
     NullDevice nd;
     Input input;
     Game* game = nullptr;

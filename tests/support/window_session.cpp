@@ -3,20 +3,13 @@
 #include <X11/Xlib.h>
 #include <irrlicht.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/select.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <thread>
 
 namespace
@@ -32,125 +25,6 @@ std::string trim(std::string text)
 void sleepSeconds(double seconds)
 {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
-
-Xvfb::Xvfb(const char* screen)
-{
-    // Xvfb picks a free display itself and tells us its number, so tests that
-    // start at the same moment never race for one.
-    int channel[2];
-    if (pipe(channel) != 0)
-        return;
-    pid = fork();
-    if (pid == 0)
-    {
-        close(channel[0]);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        const std::string fd = std::to_string(channel[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
-               "tcp", "-noreset", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(channel[1]);
-    std::string number;
-    char c;
-    // The number arrives once the server is ready; give it a generous while.
-    struct timeval limit = {30, 0};
-    fd_set ready;
-    while (true)
-    {
-        FD_ZERO(&ready);
-        FD_SET(channel[0], &ready);
-        if (select(channel[0] + 1, &ready, nullptr, nullptr, &limit) <= 0)
-            break;
-        if (read(channel[0], &c, 1) != 1 || c == '\n')
-            break;
-        number += c;
-    }
-    close(channel[0]);
-    if (!number.empty())
-    {
-        name = ":" + number;
-        return;
-    }
-    if (pid > 0)
-    {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-    pid = -1;
-}
-
-Xvfb::~Xvfb()
-{
-    if (pid <= 0)
-        return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-}
-
-GameProcess::GameProcess(const std::string& folder, const std::string& display,
-                         const std::vector<std::string>& args, const std::string& alsoftConf)
-    : outputFile(folder + "/game-output.txt")
-{
-    const std::string binary = std::string(SKARROW_BINARY_DIR) + "/skarrow";
-    pid = fork();
-    if (pid != 0)
-        return;
-    if (chdir(folder.c_str()) != 0)
-        _exit(126);
-    setenv("DISPLAY", display.c_str(), 1);
-    if (!alsoftConf.empty())
-        setenv("ALSOFT_CONF", alsoftConf.c_str(), 1);
-    const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, 1);
-    dup2(out, 2);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(binary.c_str()));
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-}
-
-GameProcess::~GameProcess()
-{
-    if (running())
-    {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-}
-
-bool GameProcess::running()
-{
-    if (pid <= 0 || status != -1)
-        return false;
-    int raw = 0;
-    if (waitpid(pid, &raw, WNOHANG) == pid)
-    {
-        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-        return false;
-    }
-    return true;
-}
-
-int GameProcess::wait(double seconds)
-{
-    for (double waited = 0; waited < seconds && running(); waited += 0.1)
-        sleepSeconds(0.1);
-    return running() ? -1 : status;
-}
-
-std::string GameProcess::output() const
-{
-    std::ifstream in(outputFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 int runCommand(const std::string& command, std::string* output)

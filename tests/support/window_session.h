@@ -1,46 +1,11 @@
 #pragma once
-// Real-window testing: a private Xvfb display, the game as a child process,
-// and the tools a player's hands and eyes would be (xdotool, screenshots).
-#include <sys/types.h>
+// Real-window testing: a private Xvfb display, the game as a child process
+// (both from the test kit), and the tools a player's hands and eyes would be
+// (xdotool, screenshots).
+#include "game_process.h"
+#include "xvfb.h"
 
 #include <string>
-#include <vector>
-
-// Starts Xvfb on a free display and stops it again.
-class Xvfb
-{
-public:
-    explicit Xvfb(const char* screen = "1024x768x24");
-    ~Xvfb();
-    Xvfb(const Xvfb&) = delete;
-    Xvfb& operator=(const Xvfb&) = delete;
-
-    bool running() const { return pid > 0; }
-    const std::string& display() const { return name; }
-
-private:
-    pid_t pid = -1;
-    std::string name;
-};
-
-// The game binary run in a folder, with its standard output in a file.
-class GameProcess
-{
-public:
-    GameProcess(const std::string& folder, const std::string& display,
-                const std::vector<std::string>& args, const std::string& alsoftConf = "");
-    ~GameProcess(); // kills the game if it is still running
-
-    // Waits for the game to end; returns its exit status, or -1 on time-out.
-    int wait(double seconds);
-    bool running();
-    std::string output() const;
-
-private:
-    pid_t pid = -1;
-    int status = -1;
-    std::string outputFile;
-};
 
 // Runs a shell command; returns its exit status and fills its standard output.
 int runCommand(const std::string& command, std::string* output = nullptr);

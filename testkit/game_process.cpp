@@ -1,4 +1,6 @@
-#include "robust_process.h"
+#include "game_process.h"
+
+#include "temp_dir.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -7,8 +9,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 std::string gameBinary()
@@ -16,19 +16,20 @@ std::string gameBinary()
     return std::string(SKARROW_BINARY_DIR) + "/skarrow";
 }
 
-WrappedGame::WrappedGame(const std::string& folder, const std::string& display,
-                         const std::vector<std::string>& wrapper,
-                         const std::vector<std::string>& args,
-                         const std::vector<std::pair<std::string, std::string>>& env)
+GameProcess::GameProcess(const std::string& folder, const std::string& display,
+                         const std::vector<std::string>& args, const Environment& env,
+                         const std::vector<std::string>& wrapper)
     : outputFile(folder + "/game-output.txt")
 {
     std::vector<std::string> command = wrapper;
     command.push_back(gameBinary());
     command.insert(command.end(), args.begin(), args.end());
     pid = fork();
+    if (pid > 0)
+        setpgid(pid, pid); // here too, so the group exists before either side goes on
     if (pid != 0)
         return;
-    setpgid(0, 0); // the wrapper and the game go down together
+    setpgid(0, 0); // a wrapper and the game go down together
     if (chdir(folder.c_str()) != 0)
         _exit(126);
     setenv("DISPLAY", display.c_str(), 1);
@@ -45,7 +46,7 @@ WrappedGame::WrappedGame(const std::string& folder, const std::string& display,
     _exit(127);
 }
 
-WrappedGame::~WrappedGame()
+GameProcess::~GameProcess()
 {
     if (running())
     {
@@ -54,7 +55,7 @@ WrappedGame::~WrappedGame()
     }
 }
 
-bool WrappedGame::running()
+bool GameProcess::running()
 {
     if (pid <= 0 || status != -1)
         return false;
@@ -65,17 +66,14 @@ bool WrappedGame::running()
     return false;
 }
 
-int WrappedGame::wait(double seconds)
+int GameProcess::wait(double seconds)
 {
     for (double waited = 0; waited < seconds && running(); waited += 0.1)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     return running() ? -1 : status;
 }
 
-std::string WrappedGame::output() const
+std::string GameProcess::output() const
 {
-    std::ifstream in(outputFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return readFile(outputFile);
 }

@@ -1,0 +1,38 @@
+#pragma once
+// The game binary of this build as a child process, as a player would start it:
+// in a folder of its own, on an X display, with its standard output and errors
+// in a file; optionally behind a wrapper command (valgrind, strace).
+#include <sys/types.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class GameProcess
+{
+public:
+    // Extra environment variables, name and value.
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+
+    // Runs wrapper..., the game, args... in folder on the display.
+    GameProcess(const std::string& folder, const std::string& display,
+                const std::vector<std::string>& args, const Environment& env = {},
+                const std::vector<std::string>& wrapper = {});
+    ~GameProcess(); // kills the whole process group if it still runs
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    // Waits for the end; the exit status, 128 + signal when killed, -1 on time-out.
+    int wait(double seconds);
+    bool running();
+    // Everything the game (and the wrapper) printed so far.
+    std::string output() const;
+
+private:
+    pid_t pid = -1;
+    int status = -1;
+    std::string outputFile;
+};
+
+// The game binary of this build.
+std::string gameBinary();
