@@ -131,25 +131,32 @@ TEST_F(RayTest, AVumoBehindACrestLosesToTheGround)
     EXPECT_LT(hit.distance, 100.0f);
 }
 
-// Aimed along the view of the game's own camera, high over the terrain so no
-// ground is in the way: a Vumo anywhere within the 1000 units is hit, however
-// far the camera's own view box reaches.
+// Along the view of the game's own camera, drawn from where it stands, high over
+// the terrain so no ground is in the way: a Vumo anywhere within the 1000 units
+// is hit, however far the camera's own view box reaches.
 TEST_F(RayTest, AVumoAnywhereWithinRangeIsHitAlongTheView)
 {
-    for (float yaw : {0.0f, 150.0f, 210.0f})
+    const struct
+    {
+        core::vector3df eye;
+        float yaw; // degrees, 0 along +z
+    } views[] = {{{500, 300, 500}, 0}, {{100, 300, 100}, 0}, {{900, 300, 300}, 210}};
+    for (const auto& view : views)
         for (float distance : {40.0f, 300.0f, 600.0f, 950.0f})
         {
-            SCOPED_TRACE(testing::Message() << "yaw " << yaw << " distance " << distance);
-            game().player->rotation.set(0, yaw, 0);
-            world.step(0.0f); // the player turns the camera
-            game().camera->setPosition(core::vector3df(500, 300, 500));
+            SCOPED_TRACE(testing::Message() << "from " << view.eye.X << "," << view.eye.Z << " yaw "
+                                            << view.yaw << " distance " << distance);
+            const float yaw = view.yaw * core::DEGTORAD;
+            const core::vector3df dir(std::sin(yaw), 0, std::cos(yaw));
+            scene::ICameraSceneNode* camera = game().camera;
+            camera->setPosition(view.eye);
+            camera->setRotation(core::vector3df(0, view.yaw, 0));
+            camera->setTarget(view.eye + dir);
+            camera->updateAbsolutePosition();
+            Vumo& vumo = placeVumo(view.eye + dir * distance - core::vector3df(0, 1, 0));
             world.nd.smgr->drawAll();
-            core::vector3df dir(0, 0, 1);
-            game().camera->getAbsoluteTransformation().rotateVect(dir);
-            const core::vector3df eye = game().camera->getPosition();
-            Vumo& vumo = placeVumo(eye + dir * distance - core::vector3df(0, 1, 0));
 
-            const RayHit hit = game().ray(eye, dir);
+            const RayHit hit = game().ray(view.eye, dir);
             EXPECT_EQ(hit.vumo, &vumo);
             EXPECT_NEAR(hit.distance, distance, 1.0f);
         }
