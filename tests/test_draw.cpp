@@ -81,14 +81,15 @@ TEST(HudArithmetic, GaugeRingFollowsTheFractionOfTheMultiplier)
     EXPECT_GE(points[count - 1].Y, -50 + 22);
 }
 
-TEST(HudArithmetic, ScoreTimesShowFlooredMinutesAndRoundedSeconds)
+TEST(HudArithmetic, ScoreTimesShowMinutesAndTwoDigitSecondsLikeAClock)
 {
     const struct
     {
         float time;
         const wchar_t* shown;
-    } cases[] = {{125.4f, L"2:5"}, {-125.4f, L"2:5"}, {59.6f, L"0:60"}, {0.0f, L"0:0"},
-                 {3600.0f, L"60:0"}};
+    } cases[] = {{125.4f, L"2:05"}, {-125.4f, L"2:05"}, {65.0f, L"1:05"}, {59.6f, L"1:00"},
+                 {59.4f, L"0:59"}, {119.5f, L"2:00"}, {0.0f, L"0:00"},   {3600.0f, L"60:00"},
+                 {-0.2f, L"0:00"}};
     wchar_t text[32];
     for (const auto& c : cases)
     {
@@ -130,9 +131,9 @@ TEST_F(Screen, ScorePanelListsTenRowsWithTheNewestInRedWhileListed)
     ASSERT_EQ(font->texts.size(), 4u + 3u * kScoreRows);
     const video::SColor red(255, 255, 0, 0);
     EXPECT_EQ(font->texts[4].colour, red);
-    EXPECT_EQ(font->texts[5].text, L"2:5");
+    EXPECT_EQ(font->texts[5].text, L"2:05");
     EXPECT_EQ(font->texts[7].colour, video::SColor(255, 255, 255, 255));
-    EXPECT_EQ(font->texts[8].text, L"0:60");
+    EXPECT_EQ(font->texts[8].text, L"1:00");
 
     font->texts.clear();
     game->scores.clear();
