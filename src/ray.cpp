@@ -42,13 +42,14 @@ bool entersBox(const core::aabbox3df& box, const core::vector3df& start, const c
     along = enter;
     return true;
 }
-} // namespace
 
 // The shown Vumo model whose box the line enters first, or null. Only the
 // crowd's own models are tested: the engine's pick by id bits would also stop
-// at any node left with id -1 (the camera, whose view box reaches some 500
-// units ahead, the light, a tree's crown) and lose the Vumo behind it.
-static scene::ISceneNode* pickVumoModel(VumoManager* manager, const core::line3df& line)
+// at any node left with id -1 (a tree's crown, the light, the camera, whose
+// world-space view box it tests as if in the camera's own space, so that the
+// box stands in front of the eye at some distance that depends on where the
+// camera is) and lose the Vumo behind it.
+scene::ISceneNode* pickVumoModel(VumoManager* manager, const core::line3df& line)
 {
     scene::ISceneNode* best = nullptr;
     float bestAlong = 2.0f;
@@ -75,6 +76,7 @@ static scene::ISceneNode* pickVumoModel(VumoManager* manager, const core::line3d
     }
     return best;
 }
+} // namespace
 
 RayHit Game::ray(const core::vector3df& start, const core::vector3df& dir)
 {
