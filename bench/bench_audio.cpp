@@ -68,10 +68,9 @@ void ShotPlay(benchmark::State& state)
     float position[3] = {512, 10, 512};
     for (auto _ : state)
     {
-        Sound* shot = Sounds::play(kShot.c_str(), false, position, nullptr, 1, 1);
+        const SoundId shot = Sounds::play(kShot.c_str(), false, position, nullptr, 1, 1);
         // Stopped at once so the pool stays at one source, as with one shot a second.
-        if (shot)
-            shot->stop();
+        Sounds::stop(shot);
     }
 }
 BENCHMARK(ShotPlay)->Unit(benchmark::kMicrosecond);

@@ -40,6 +40,8 @@ void Game::addTree(scene::CTreeGenerator* generator, const core::vector3df& posi
     scene::CBillboardGroupSceneNode* leaves = tree->getLeafNode();
     if (leaves)
     {
+        // The crown is part of the tree: a shot passes through it as through the trunk.
+        leaves->setID(kTreeId);
         leaves->getMaterial(0).TextureLayer[0].AnisotropicFilter = true;
         leaves->getMaterial(0).TextureLayer[0].BilinearFilter = true;
         video::ITexture* leafTexture = driver->getTexture("data/pineleaf.png");

@@ -11,6 +11,7 @@ const float kGaugeRadius = 8.0f;
 const int kGaugeX = 450;
 const int kGaugeY = 15;
 const float kGaugeStep = 0.19634955f; // a sixteenth of a half turn
+const double kLongestTime = 1e9;      // seconds; a damaged score file may hold anything
 } // namespace
 
 float blendOf(float fade)
@@ -42,11 +43,12 @@ int gaugePoints(float multiplier, int offset, core::position2d<s32>* points)
 
 void formatScoreTime(float time, wchar_t* text, int size)
 {
-    const float t = std::fabs(time);
-    const float minutes = std::floor(t * 0.016666668f);
-    const float seconds = t - minutes * 60.0f;
+    // Round the whole time to seconds first, so 59.6 s reads 1:00 and never 0:60.
+    double t = std::fabs(static_cast<double>(time));
+    if (!(t < kLongestTime)) // also a time that is not a number
+        t = kLongestTime;
+    const long long seconds = std::llround(t);
     text[0] = 0;
-    std::swprintf(text, static_cast<size_t>(size), L"%1.0f:%1.0f", static_cast<double>(minutes),
-                  static_cast<double>(seconds));
+    std::swprintf(text, static_cast<size_t>(size), L"%lld:%02lld", seconds / 60, seconds % 60);
     text[size - 1] = 0;
 }

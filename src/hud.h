@@ -14,7 +14,7 @@ int hudOffset(float s);
 const int kMaxGaugePoints = 40;
 int gaugePoints(float multiplier, int offset, irr::core::position2d<irr::s32>* points);
 
-// "minutes:seconds" of a score-table time, as the panel shows it.
+// "m:ss" of a score-table time, as the panel shows it: rounded to the second.
 void formatScoreTime(float time, wchar_t* text, int size);
 
 // The most rows the score panel lists.

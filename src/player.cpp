@@ -21,6 +21,7 @@ const float kYawPerPixel = 0.2f;
 const float kPitchLimit = 80.0f;
 const float kLongShot = 100.0f;
 const float kHeadHeight = 1.5f;
+const float kTerrainSize = 1024.0f; // the ground covers x and z from 0 to this
 
 bool held(const Input& input, EKEY_CODE a, EKEY_CODE b)
 {
@@ -105,11 +106,20 @@ void Player::update(float dt)
     const float strafe = (held(input, KEY_KEY_A, KEY_LEFT) ? -1.0f : 0.0f) +
                          (held(input, KEY_KEY_D, KEY_RIGHT) ? 1.0f : 0.0f);
     const float stride = speed * dt * (1.0f - 0.5f * aim); // aiming halves the pace
-    core::vector3df step(strafe * stride, 0, forward * stride);
-    camera->getAbsoluteTransformation().rotateVect(step);
+    // Walking follows the heading only: looking down at a Vumo must not slow the
+    // stride, as the view's own forward axis would.
+    core::vector3df ahead(0, 0, 1), across(1, 0, 0);
+    camera->getAbsoluteTransformation().rotateVect(ahead);
+    camera->getAbsoluteTransformation().rotateVect(across);
+    ahead.Y = 0.0f;
+    across.Y = 0.0f;
+    ahead.normalize();
+    across.normalize();
+    const core::vector3df step = ahead * (forward * stride) + across * (strafe * stride);
     core::vector3df position = camera->getPosition();
-    position.X += step.X;
-    position.Z += step.Z;
+    // The world ends with the terrain: beyond it lies only the sea, no Vumo goes there.
+    position.X = core::clamp(position.X + step.X, 0.0f, kTerrainSize);
+    position.Z = core::clamp(position.Z + step.Z, 0.0f, kTerrainSize);
     position.Y = Game::instance->groundHeight(position.X, position.Z) + kEyeHeight;
     camera->setPosition(position);
 

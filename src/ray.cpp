@@ -3,13 +3,79 @@
 
 #include "manager.h"
 
+#include <algorithm>
+
 using namespace irr;
 
 namespace
 {
 const float kShotRange = 1000.0f;
-const s32 kPickMask = 252; // ids that share a bit with this are pickable
-const s32 kVumoId = 4;
+
+// Where the line (start at 0, end at 1) enters the box, by the slab method; a
+// line that starts inside enters at 0. False when it passes the box by.
+bool entersBox(const core::aabbox3df& box, const core::vector3df& start, const core::vector3df& end,
+               float& along)
+{
+    const float from[3] = {start.X, start.Y, start.Z};
+    const float span[3] = {end.X - start.X, end.Y - start.Y, end.Z - start.Z};
+    const float low[3] = {box.MinEdge.X, box.MinEdge.Y, box.MinEdge.Z};
+    const float high[3] = {box.MaxEdge.X, box.MaxEdge.Y, box.MaxEdge.Z};
+    float enter = 0.0f;
+    float leave = 1.0f;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (span[axis] == 0.0f)
+        {
+            if (from[axis] < low[axis] || from[axis] > high[axis])
+                return false;
+            continue;
+        }
+        float a = (low[axis] - from[axis]) / span[axis];
+        float b = (high[axis] - from[axis]) / span[axis];
+        if (a > b)
+            std::swap(a, b);
+        enter = core::max_(enter, a);
+        leave = core::min_(leave, b);
+        if (enter > leave)
+            return false;
+    }
+    along = enter;
+    return true;
+}
+
+// The shown Vumo model whose box the line enters first, or null. Only the
+// crowd's own models are tested: the engine's pick by id bits would also stop
+// at any node left with id -1 (a tree's crown, the light, the camera, whose
+// world-space view box it tests as if in the camera's own space, so that the
+// box stands in front of the eye at some distance that depends on where the
+// camera is) and lose the Vumo behind it.
+scene::ISceneNode* pickVumoModel(VumoManager* manager, const core::line3df& line)
+{
+    scene::ISceneNode* best = nullptr;
+    float bestAlong = 2.0f;
+    if (!manager)
+        return best;
+    for (const auto& entry : manager->byNode)
+    {
+        scene::ISceneNode* node = entry.first;
+        if (!node->getParent() || !node->isTrulyVisible())
+            continue;
+        core::matrix4 toNode;
+        if (!node->getAbsoluteTransformation().getInverse(toNode))
+            continue;
+        core::vector3df start = line.start;
+        core::vector3df end = line.end;
+        toNode.transformVect(start);
+        toNode.transformVect(end);
+        float along = 0.0f;
+        if (entersBox(node->getBoundingBox(), start, end, along) && along < bestAlong)
+        {
+            bestAlong = along;
+            best = node;
+        }
+    }
+    return best;
+}
 } // namespace
 
 RayHit Game::ray(const core::vector3df& start, const core::vector3df& dir)
@@ -18,9 +84,7 @@ RayHit Game::ray(const core::vector3df& start, const core::vector3df& dir)
     const core::line3df line(start, start + dir * kShotRange);
 
     scene::ISceneCollisionManager* collision = smgr->getSceneCollisionManager();
-    scene::ISceneNode* candidate = collision->getSceneNodeFromRayBB(line, kPickMask, false);
-    if (candidate && candidate->getID() != kVumoId)
-        candidate = nullptr;
+    scene::ISceneNode* candidate = pickVumoModel(vumoManager, line);
 
     if (!terrainSelector && terrain)
         terrainSelector = smgr->createTerrainTriangleSelector(terrain, 0);

@@ -1,14 +1,17 @@
 // What the HUD and the menu draw, checked through a recording font and the
-// drawing arithmetic (no pixels needed).
+// drawing arithmetic; the built-in font, used when the game's is missing, by
+// the pixels it draws.
 #include "game.h"
 #include "hud.h"
 #include "input.h"
 #include "null_device.h"
 #include "player.h"
 #include "recording_font.h"
+#include "window_session.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 using namespace irr;
@@ -81,14 +84,15 @@ TEST(HudArithmetic, GaugeRingFollowsTheFractionOfTheMultiplier)
     EXPECT_GE(points[count - 1].Y, -50 + 22);
 }
 
-TEST(HudArithmetic, ScoreTimesShowFlooredMinutesAndRoundedSeconds)
+TEST(HudArithmetic, ScoreTimesShowMinutesAndTwoDigitSecondsLikeAClock)
 {
     const struct
     {
         float time;
         const wchar_t* shown;
-    } cases[] = {{125.4f, L"2:5"}, {-125.4f, L"2:5"}, {59.6f, L"0:60"}, {0.0f, L"0:0"},
-                 {3600.0f, L"60:0"}};
+    } cases[] = {{125.4f, L"2:05"}, {-125.4f, L"2:05"}, {65.0f, L"1:05"}, {59.6f, L"1:00"},
+                 {59.4f, L"0:59"}, {119.5f, L"2:00"}, {0.0f, L"0:00"},   {3600.0f, L"60:00"},
+                 {-0.2f, L"0:00"}};
     wchar_t text[32];
     for (const auto& c : cases)
     {
@@ -130,9 +134,9 @@ TEST_F(Screen, ScorePanelListsTenRowsWithTheNewestInRedWhileListed)
     ASSERT_EQ(font->texts.size(), 4u + 3u * kScoreRows);
     const video::SColor red(255, 255, 0, 0);
     EXPECT_EQ(font->texts[4].colour, red);
-    EXPECT_EQ(font->texts[5].text, L"2:5");
+    EXPECT_EQ(font->texts[5].text, L"2:05");
     EXPECT_EQ(font->texts[7].colour, video::SColor(255, 255, 255, 255));
-    EXPECT_EQ(font->texts[8].text, L"0:60");
+    EXPECT_EQ(font->texts[8].text, L"1:00");
 
     font->texts.clear();
     game->scores.clear();
@@ -150,10 +154,71 @@ TEST_F(Screen, LongTextsAreCutToTheBuffer)
     EXPECT_EQ(font->texts[0].text, std::wstring(127, L'x'));
 }
 
-TEST_F(Screen, MissingFontFallsBackToTheBuiltInOne)
+// Without the game's font every text is drawn with the engine's built-in one:
+// drawn by the software driver in a real window under Xvfb and read back, the
+// text covers the box the built-in font gives it, and nothing outside it.
+TEST(MissingFont, TextsAreDrawnWithTheBuiltInFont)
 {
+    Xvfb xvfb("320x200x24");
+    ASSERT_TRUE(xvfb.running()) << "Xvfb did not start";
+    setenv("DISPLAY", xvfb.display().c_str(), 1);
+    SIrrlichtCreationParameters parameters;
+    parameters.DriverType = video::EDT_BURNINGSVIDEO;
+    parameters.WindowSize = core::dimension2du(256, 96);
+    IrrlichtDevice* device = createDeviceEx(parameters);
+    ASSERT_NE(device, nullptr);
+    video::IVideoDriver* driver = device->getVideoDriver();
+    Input input;
+    Game* game = Game::create(driver, device->getSceneManager(), &input, device->getGUIEnvironment(),
+                              device->getCursorControl(), device->getFileSystem());
     game->font = nullptr;
-    game->drawText(nullptr, 0, 0, video::SColor(255, 255, 255, 255), L"Kills %d", 1);
-    game->font = font;
-    EXPECT_TRUE(font->texts.empty());
+    gui::IGUIFont* builtIn = device->getGUIEnvironment()->getBuiltInFont();
+    ASSERT_NE(builtIn, nullptr);
+
+    const video::SColor white(255, 255, 255, 255);
+    const core::dimension2du size = builtIn->getDimension(L"Kills 12");
+    const struct
+    {
+        const char* name;
+        bool centred;
+        core::rect<s32> box; // where the built-in font puts the text
+    } cases[] = {
+        {"drawText", false, core::rect<s32>(core::position2d<s32>(10, 20), size)},
+        {"drawTextC", true,
+         core::rect<s32>(core::position2d<s32>(128 - s32(size.Width) / 2, 48 - s32(size.Height) / 2),
+                         size)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
+        if (c.centred)
+            game->drawTextC(game->font, 128, 48, white, L"Kills %d", 12);
+        else
+            game->drawText(game->font, 10, 20, white, L"Kills %d", 12);
+        video::IImage* shot = driver->createScreenShot();
+        driver->endScene();
+        ASSERT_NE(shot, nullptr);
+
+        core::rect<s32> lit(1000, 1000, -1, -1);
+        int inside = 0, outside = 0;
+        for (u32 y = 0; y < shot->getDimension().Height; ++y)
+            for (u32 x = 0; x < shot->getDimension().Width; ++x)
+            {
+                if (shot->getPixel(x, y).getLuminance() < 128)
+                    continue;
+                const core::position2d<s32> p{s32(x), s32(y)};
+                if (c.box.isPointInside(p))
+                    ++inside;
+                else
+                    ++outside;
+                lit.addInternalPoint(p);
+            }
+        shot->drop();
+        EXPECT_GT(inside, 20);
+        EXPECT_EQ(outside, 0);
+        EXPECT_GE(lit.getWidth(), s32(size.Width) * 3 / 4); // the whole text, not a letter
+    }
+    Game::destroy();
+    device->drop();
 }

@@ -80,7 +80,7 @@ TEST_F(PlayerTest, MultiplierDecaysAPointEveryThreeSecondsToExactlyOne)
     EXPECT_EQ(player().multiplier, 1.0f);
 }
 
-TEST_F(PlayerTest, WalkingSpeedsFollowKeysAimAndPitch)
+TEST_F(PlayerTest, WalkingSpeedsFollowKeysAndAimButNotPitch)
 {
     const struct
     {
@@ -95,7 +95,10 @@ TEST_F(PlayerTest, WalkingSpeedsFollowKeysAimAndPitch)
         {"W and A", {KEY_KEY_W, KEY_KEY_A}, false, 0.0f, std::sqrt(2.0f) * 10.0f},
         {"S and D", {KEY_KEY_S, KEY_KEY_D}, false, 0.0f, std::sqrt(2.0f) * 10.0f},
         {"W aimed", {KEY_KEY_W, KEY_KEY_W}, true, 0.0f, 5.0f},
-        {"W looking down", {KEY_KEY_W, KEY_KEY_W}, false, 80.0f, 10.0f * std::cos(80.0f * core::DEGTORAD)},
+        // Looking down at a Vumo or up at a hill top, the stride stays the same.
+        {"W looking down", {KEY_KEY_W, KEY_KEY_W}, false, 80.0f, 10.0f},
+        {"S looking up", {KEY_KEY_S, KEY_KEY_S}, false, -60.0f, 10.0f},
+        {"A looking down", {KEY_KEY_A, KEY_KEY_A}, false, 45.0f, 10.0f},
     };
     for (const auto& c : cases)
     {
@@ -115,14 +118,34 @@ TEST_F(PlayerTest, WalkingSpeedsFollowKeysAimAndPitch)
     }
 }
 
-TEST_F(PlayerTest, EyeStaysTwoAboveLevelZeroOutsideTheTerrain)
+// Beyond the terrain there is only the sea: the player stops at its edge, on the ground.
+TEST_F(PlayerTest, WalkingStopsAtTheEdgeOfTheTerrain)
 {
-    standAt(-50.0f, -50.0f);
-    world.key(KEY_KEY_S, true);
-    world.step(0.25f, 2);
-    const core::vector3df at = game().camera->getPosition();
-    EXPECT_LT(at.Z, -50.0f);
-    EXPECT_FLOAT_EQ(at.Y, 2.0f);
+    const struct
+    {
+        float x, z, yaw;
+        EKEY_CODE key;
+        float endX, endZ;
+    } cases[] = {
+        {300.0f, 5.0f, 0.0f, KEY_KEY_S, 300.0f, 0.0f},
+        {5.0f, 300.0f, 0.0f, KEY_KEY_A, 0.0f, 300.0f},
+        {1019.0f, 700.0f, 90.0f, KEY_UP, 1024.0f, 700.0f},
+        {700.0f, 1019.0f, 90.0f, KEY_KEY_A, 700.0f, 1024.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.z);
+        standAt(c.x, c.z);
+        player().rotation.Y = c.yaw;
+        world.step(0.0f);
+        world.key(c.key, true);
+        world.step(0.25f, 8);
+        world.key(c.key, false);
+        const core::vector3df at = game().camera->getPosition();
+        EXPECT_NEAR(at.X, c.endX, 1e-3f);
+        EXPECT_NEAR(at.Z, c.endZ, 1e-3f);
+        EXPECT_FLOAT_EQ(at.Y, game().groundHeight(at.X, at.Z) + 2.0f);
+    }
 }
 
 TEST_F(PlayerTest, PitchStopsAtEightyDegreesAndYawIsUnbounded)

@@ -1,4 +1,6 @@
 // The shot ray on the real terrain, and the impact bursts of the particle pool.
+#include "CTreeGenerator.h"
+#include "design_reader.h"
 #include "game_world.h"
 #include "manager.h"
 #include "player.h"
@@ -47,15 +49,15 @@ struct RayTest : ::testing::Test
         return false;
     }
 
-    // A dry spot with level ground for twenty units along +z.
-    core::vector3df findFlat()
+    // A dry spot with level ground for some units along +z, the first from a row on.
+    core::vector3df findFlat(float length = 20, float fromZ = 100)
     {
-        for (float z = 100; z < 900; z += 13)
+        for (float z = fromZ; z < 900; z += 13)
             for (float x = 100; x < 900; x += 17)
             {
                 const float h = game().groundHeight(x, z);
                 bool level = h > 2.5f;
-                for (float dz = 1; dz <= 20 && level; dz += 1)
+                for (float dz = 1; dz <= length && level; dz += 1)
                     level = std::fabs(game().groundHeight(x, z + dz) - h) < 0.4f;
                 if (level)
                     return onGround(x, z);
@@ -129,16 +131,80 @@ TEST_F(RayTest, AVumoBehindACrestLosesToTheGround)
     EXPECT_LT(hit.distance, 100.0f);
 }
 
-TEST_F(RayTest, TreesAndOtherSceneryNeverBlockAShot)
+// Along the view of the game's own camera, drawn from where it stands, high over
+// the terrain so no ground is in the way: a Vumo anywhere within the 1000 units
+// is hit, however far the camera's own view box reaches.
+TEST_F(RayTest, AVumoAnywhereWithinRangeIsHitAlongTheView)
 {
-    core::vector3df start = findFlat();
-    start.Y += 2.0f;
-    const core::vector3df feet = start + core::vector3df(0, -1, 15);
-    Vumo& vumo = placeVumo(feet);
-    scene::ISceneNode* tree = world.nd.smgr->addCubeSceneNode(4.0f, nullptr, 2, start + core::vector3df(0, 0, 7));
-    tree->updateAbsolutePosition();
-    const RayHit hit = game().ray(start, core::vector3df(0, 0, 1));
-    EXPECT_EQ(hit.vumo, &vumo);
+    const struct
+    {
+        core::vector3df eye;
+        float yaw; // degrees, 0 along +z
+    } views[] = {{{500, 300, 500}, 0}, {{100, 300, 100}, 0}, {{900, 300, 300}, 210}};
+    for (const auto& view : views)
+        for (float distance : {40.0f, 300.0f, 600.0f, 950.0f})
+        {
+            SCOPED_TRACE(testing::Message() << "from " << view.eye.X << "," << view.eye.Z << " yaw "
+                                            << view.yaw << " distance " << distance);
+            const float yaw = view.yaw * core::DEGTORAD;
+            const core::vector3df dir(std::sin(yaw), 0, std::cos(yaw));
+            scene::ICameraSceneNode* camera = game().camera;
+            camera->setPosition(view.eye);
+            camera->setRotation(core::vector3df(0, view.yaw, 0));
+            camera->setTarget(view.eye + dir);
+            camera->updateAbsolutePosition();
+            Vumo& vumo = placeVumo(view.eye + dir * distance - core::vector3df(0, 1, 0));
+            world.nd.smgr->drawAll();
+
+            const RayHit hit = game().ray(view.eye, dir);
+            EXPECT_EQ(hit.vumo, &vumo);
+            EXPECT_NEAR(hit.distance, distance, 1.0f);
+        }
+}
+
+// A pine grown from the game's design and planted by the game itself, with its
+// crown of leaves, between the player and a Vumo, or around the Vumo.
+TEST_F(RayTest, PinesAndTheirCrownsNeverBlockAShot)
+{
+    scene::CTreeGenerator* generator = new scene::CTreeGenerator(world.nd.smgr);
+    io::IXMLReader* reader = createDesignReader(world.nd.fs, "data/pine.xml");
+    ASSERT_NE(reader, nullptr);
+    generator->loadFromXML(reader);
+    reader->drop();
+
+    const struct
+    {
+        const char* name;
+        float tree; // along the shot from the eye
+        float vumo;
+    } cases[] = {
+        {"pine between", 8.0f, 20.0f},
+        {"Vumo under the crown", 17.0f, 19.0f},
+        {"Vumo behind a far pine", 40.0f, 48.0f},
+    };
+    float row = 100; // each case on ground of its own
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        core::vector3df eye = findFlat(50, row);
+        row = eye.Z + 100;
+        eye.Y += 2.0f;
+        game().addTree(generator, eye + core::vector3df(0, -2.5f, c.tree));
+        Vumo& vumo = placeVumo(eye + core::vector3df(0, -2, c.vumo));
+
+        // Aimed at the Vumo's middle, as the player would: one frame drawn first,
+        // so every tree has chosen what it shows from here.
+        game().camera->setPosition(eye);
+        game().camera->setTarget(eye + core::vector3df(0, 0, 1));
+        game().camera->updateAbsolutePosition();
+        world.nd.smgr->drawAll();
+        const core::vector3df dir = (vumo.position + core::vector3df(0, 1, 0) - eye).normalize();
+
+        const RayHit hit = game().ray(eye, dir);
+        EXPECT_EQ(hit.vumo, &vumo);
+        EXPECT_NEAR(hit.distance, c.vumo, 1.0f);
+    }
+    generator->drop();
 }
 
 TEST_F(RayTest, TerrainHitThrowsSixBurstsAlternatingGreenAndBrown)

@@ -100,9 +100,10 @@ bool waitUntilStopped(const std::vector<ALuint>& sources, double seconds = 5)
     }
 }
 
-bool isListed(const Sound* sound)
+bool isListed(SoundId id)
 {
-    return std::find(Sounds::sounds.begin(), Sounds::sounds.end(), sound) != Sounds::sounds.end();
+    return std::any_of(Sounds::sounds.begin(), Sounds::sounds.end(),
+                       [id](const Sound* sound) { return sound->id == id; });
 }
 
 class SoundsTest : public testing::Test
@@ -137,10 +138,10 @@ TEST_F(SoundsTest, ShotIsReadOnceAndHeardTwice)
     {
         Sounds::initialise();
         const long mark = recording.frames();
-        Sound* sound = nullptr;
+        SoundId sound = 0;
         const std::string printed =
             printedBy([&] { sound = Sounds::play("data/fire.wav", false, nullptr, nullptr, 1, 1); });
-        ASSERT_NE(sound, nullptr);
+        ASSERT_NE(sound, 0u);
         if (round == 0)
             EXPECT_EQ(printed, "Gen: 0\nSet: 0\n");
         else
@@ -168,43 +169,78 @@ TEST_F(SoundsTest, SourcesAreReusedOldestFirstAndLoopsKeepTheirs)
     ASSERT_TRUE(waitUntilStopped({Sounds::sources.begin(), Sounds::sources.end()}));
     const size_t pooled = Sounds::sources.size();
 
-    Sound* overlapping[3];
-    for (Sound*& sound : overlapping)
-        ASSERT_NE(sound = Sounds::play(tone.c_str(), false, nullptr, nullptr, 0.3f, 1), nullptr);
+    SoundId overlapping[3];
+    for (SoundId& sound : overlapping)
+        ASSERT_NE(sound = Sounds::play(tone.c_str(), false, nullptr, nullptr, 0.3f, 1), 0u);
     std::vector<ALuint> used;
-    for (Sound* sound : overlapping)
+    for (SoundId sound : overlapping)
     {
-        EXPECT_EQ(stateOf(sound->source), AL_PLAYING);
-        used.push_back(sound->source);
+        EXPECT_EQ(stateOf(Sounds::sourceOf(sound)), AL_PLAYING);
+        used.push_back(Sounds::sourceOf(sound));
     }
     EXPECT_EQ(std::set<ALuint>(used.begin(), used.end()).size(), 3u);
     EXPECT_EQ(Sounds::sources.size(), std::max<size_t>(pooled, 3)) << "only busy sources add one";
 
     ASSERT_TRUE(waitUntilStopped(used));
-    Sound* fourth = Sounds::play(tone.c_str(), false, nullptr, nullptr, 0.3f, 1);
-    ASSERT_NE(fourth, nullptr);
-    EXPECT_EQ(fourth->source, Sounds::sources.front()) << "the oldest free source is reused";
+    const SoundId fourth = Sounds::play(tone.c_str(), false, nullptr, nullptr, 0.3f, 1);
+    ASSERT_NE(fourth, 0u);
+    EXPECT_EQ(Sounds::sourceOf(fourth), Sounds::sources.front()) << "the oldest free source is reused";
     EXPECT_EQ(Sounds::sources.size(), std::max<size_t>(pooled, 3));
-    for (Sound* sound : overlapping)
+    for (SoundId sound : overlapping)
         EXPECT_FALSE(isListed(sound)) << "finished effects are freed by the next play";
 
-    Sound* looping = Sounds::play(tone.c_str(), true, nullptr, nullptr, 0.3f, 1);
-    ASSERT_NE(looping, nullptr);
-    const ALuint loopSource = looping->source;
+    const SoundId looping = Sounds::play(tone.c_str(), true, nullptr, nullptr, 0.3f, 1);
+    ASSERT_NE(looping, 0u);
+    const ALuint loopSource = Sounds::sourceOf(looping);
     std::this_thread::sleep_for(std::chrono::milliseconds(700)); // two lengths of the tone
     EXPECT_EQ(stateOf(loopSource), AL_PLAYING);
-    Sound* during = Sounds::play(tone.c_str(), false, nullptr, nullptr, 0.3f, 1);
-    ASSERT_NE(during, nullptr);
-    EXPECT_NE(during->source, loopSource);
+    const SoundId during = Sounds::play(tone.c_str(), false, nullptr, nullptr, 0.3f, 1);
+    ASSERT_NE(during, 0u);
+    EXPECT_NE(Sounds::sourceOf(during), loopSource);
     EXPECT_TRUE(isListed(looping));
 
-    looping->stop();
+    Sounds::stop(looping);
     EXPECT_NE(stateOf(loopSource), AL_PLAYING);
-    Sound* after = Sounds::play(tone.c_str(), false, nullptr, nullptr, 0.3f, 1);
-    ASSERT_NE(after, nullptr);
+    const SoundId after = Sounds::play(tone.c_str(), false, nullptr, nullptr, 0.3f, 1);
+    ASSERT_NE(after, 0u);
     EXPECT_FALSE(isListed(looping));
-    after->stop();
-    during->stop();
+    // The 0.3 s tone started before the loop stopped may have ended and been
+    // freed by now: its id is still safe to stop.
+    Sounds::stop(after);
+    Sounds::stop(during);
+}
+
+// A caller may keep an id as long as it likes: once its effect has ended and a
+// later play has freed it and taken its source, the old id names nothing, and
+// stopping it leaves the new effect on that source playing.
+TEST_F(SoundsTest, AnIdKeptPastItsEffectStopsNothingElse)
+{
+    const std::string tone = dir.file("blip.wav");
+    writeFile(tone, toneWav(0.1));
+    Sounds::initialise();
+    ASSERT_TRUE(waitUntilStopped({Sounds::sources.begin(), Sounds::sources.end()}));
+
+    const SoundId first = Sounds::play(tone.c_str(), false, nullptr, nullptr, 0.2f, 1);
+    ASSERT_NE(first, 0u);
+    const ALuint source = Sounds::sourceOf(first);
+    ASSERT_TRUE(waitUntilStopped({source}));
+    EXPECT_FALSE(Sounds::playing(first));
+
+    const SoundId loop = Sounds::play(tone.c_str(), true, nullptr, nullptr, 0.2f, 1);
+    ASSERT_NE(loop, 0u);
+    EXPECT_NE(loop, first);
+    ASSERT_EQ(Sounds::sourceOf(loop), source) << "the free source is taken again";
+    EXPECT_EQ(Sounds::sourceOf(first), 0u) << "the ended effect was freed";
+
+    Sounds::stop(first);
+    EXPECT_TRUE(Sounds::playing(loop));
+    EXPECT_EQ(stateOf(source), AL_PLAYING);
+    Sounds::stop(0);
+    EXPECT_TRUE(Sounds::playing(loop));
+
+    Sounds::stop(loop);
+    EXPECT_FALSE(Sounds::playing(loop));
+    EXPECT_NE(stateOf(source), AL_PLAYING);
 }
 
 TEST_F(SoundsTest, RunningOutOfSourcesSaysSoAndKeepsThePoolClean)
@@ -214,11 +250,11 @@ TEST_F(SoundsTest, RunningOutOfSourcesSaysSoAndKeepsThePoolClean)
     Sounds::initialise();
     // Looping, so none of them frees its source: OpenAL grants a few hundred.
     ASSERT_NE(Sounds::load(tone.c_str()), nullptr);
-    std::vector<Sound*> playing;
+    std::vector<SoundId> playing;
     std::string printed;
     for (int i = 0; i < 2000; ++i)
     {
-        Sound* sound = nullptr;
+        SoundId sound = 0;
         printed = printedBy([&] { sound = Sounds::play(tone.c_str(), true, nullptr, nullptr, 0, 1); });
         if (!sound)
             break;
@@ -228,11 +264,11 @@ TEST_F(SoundsTest, RunningOutOfSourcesSaysSoAndKeepsThePoolClean)
     EXPECT_GT(playing.size(), 16u);
     EXPECT_EQ(std::count(Sounds::sources.begin(), Sounds::sources.end(), 0u), 0);
 
-    for (Sound* sound : playing)
-        sound->stop();
+    for (SoundId sound : playing)
+        Sounds::stop(sound);
     const size_t pooled = Sounds::sources.size();
-    Sound* again = Sounds::play(tone.c_str(), false, nullptr, nullptr, 0, 1);
-    ASSERT_NE(again, nullptr) << "stopped sources are free again";
+    const SoundId again = Sounds::play(tone.c_str(), false, nullptr, nullptr, 0, 1);
+    ASSERT_NE(again, 0u) << "stopped sources are free again";
     EXPECT_EQ(Sounds::sources.size(), pooled);
     EXPECT_EQ(Sounds::sounds.size(), 1u) << "the stopped loops were freed";
 }
@@ -381,18 +417,18 @@ TEST_F(SoundsTest, ReaderAcceptsPcmAndRejectsTheRestWithItsMessage)
             delete read;
         }
 
-        Sound* sound = nullptr;
+        SoundId sound = 0;
         const std::string played = printedBy([&] {
             sound = Sounds::play(path.c_str(), false, nullptr, nullptr, 0.2f, 1);
         });
         if (c.message)
         {
-            EXPECT_EQ(sound, nullptr);
+            EXPECT_EQ(sound, 0u);
             EXPECT_EQ(played, std::string(c.message) + "\n");
         }
         else
         {
-            EXPECT_NE(sound, nullptr);
+            EXPECT_NE(sound, 0u);
             EXPECT_EQ(played, "Gen: 0\nSet: 0\n") << "OpenAL accepted the samples";
         }
     }
@@ -403,18 +439,18 @@ TEST_F(SoundsTest, FailedFileIsNotReadAgainAndMissingFileIsQuiet)
     Sounds::initialise();
     const std::string path = dir.file("broken.wav");
     writeFile(path, "not a sound at all");
-    EXPECT_EQ(printedBy([&] { EXPECT_EQ(Sounds::play(path.c_str(), false, 0, 0, 1, 1), nullptr); }),
+    EXPECT_EQ(printedBy([&] { EXPECT_EQ(Sounds::play(path.c_str(), false, 0, 0, 1, 1), 0u); }),
               "Not a RIFF file.\n");
     writeFile(path, toneWav(0.05)); // mended on disk, but the run remembers the failure
-    EXPECT_EQ(printedBy([&] { EXPECT_EQ(Sounds::play(path.c_str(), false, 0, 0, 1, 1), nullptr); }),
+    EXPECT_EQ(printedBy([&] { EXPECT_EQ(Sounds::play(path.c_str(), false, 0, 0, 1, 1), 0u); }),
               "");
 
     const std::string missing = dir.file("missing.wav");
-    EXPECT_EQ(printedBy([&] { EXPECT_EQ(Sounds::play(missing.c_str(), false, 0, 0, 1, 1), nullptr); }),
+    EXPECT_EQ(printedBy([&] { EXPECT_EQ(Sounds::play(missing.c_str(), false, 0, 0, 1, 1), 0u); }),
               "");
     // The same file under another spelling is another entry, read afresh.
     const std::string other = dir.path() + "/./broken.wav";
-    EXPECT_NE(Sounds::play(other.c_str(), false, nullptr, nullptr, 0.2f, 1), nullptr);
+    EXPECT_NE(Sounds::play(other.c_str(), false, nullptr, nullptr, 0.2f, 1), 0u);
 }
 
 // Run in a child process whose OpenAL has no usable driver.
@@ -426,7 +462,7 @@ TEST(SilentAudio, DISABLED_EveryCallIsAQuietNoOp)
     float orientation[6] = {0, 0, -1, 0, 1, 0};
     for (int i = 0; i < 3; ++i)
     {
-        EXPECT_EQ(Sounds::play("data/fire.wav", false, position, position, 1, 1), nullptr);
+        EXPECT_EQ(Sounds::play("data/fire.wav", false, position, position, 1, 1), 0u);
         Sounds::listener(position, orientation, position);
     }
     OggStream* music = new OggStream();

@@ -3,6 +3,7 @@
 #include "CBillboardGroupSceneNode.h"
 #include "CTreeGenerator.h"
 #include "CTreeSceneNode.h"
+#include "design_reader.h"
 #include "null_device.h"
 
 #include <gtest/gtest.h>
@@ -282,6 +283,46 @@ TEST_F(TreeNodeTest, SetupGrowsBothModelsFromOneSeed)
 
     near->drop();
     far->drop();
+    tree->remove();
+    tree->drop();
+    generator->drop();
+}
+
+// Pines from the game's own design, planted as the game plants them: each is first
+// needed as an impostor with the camera at 95 units, inside the 100 units the
+// quad waits for before it turns again. The quad must stand on the tree's base,
+// as tall as its mesh, from that first frame and after every setup.
+TEST_F(TreeNodeTest, APineFirstDrawnAsAnImpostorStandsOnItsBase)
+{
+    scene::CTreeGenerator* generator = new scene::CTreeGenerator(nd.smgr);
+    io::IXMLReader* reader = createDesignReader(nd.fs, "data/pine.xml");
+    ASSERT_NE(reader, nullptr);
+    generator->loadFromXML(reader);
+    reader->drop();
+
+    const core::vector3df base(300, 12, 700);
+    ProbeTree* tree = new ProbeTree(nd.smgr, base);
+    tree->updateAbsolutePosition();
+    cameraAt(base + core::vector3df(-95, 0, 0));
+    for (s32 seed : {1234, 987, 5})
+    {
+        SCOPED_TRACE(seed);
+        tree->setup(generator, seed, texture); // a new pine in the same spot
+        tree->setDistances(20, 80);
+        tree->OnRegisterSceneNode();
+        ASSERT_EQ(tree->getDrawnMeshBuffer(), tree->impostor()) << "radius " << tree->radius();
+        tree->render();
+
+        const core::aabbox3df& box = tree->getBoundingBox();
+        const f32 height = box.MaxEdge.Y - box.MinEdge.Y;
+        const core::vector3df foot = (tree->impostorCorner(0) + tree->impostorCorner(3)) * 0.5f;
+        EXPECT_LT(foot.getDistanceFrom(base), 1e-3f);
+        for (u32 top : {1u, 2u})
+            EXPECT_NEAR(tree->impostorCorner(top).Y, base.Y + height, 1e-3f) << top;
+        // Facing the camera: its width runs across the view, along z here.
+        EXPECT_GT(tree->impostorCorner(0).getDistanceFrom(tree->impostorCorner(3)), height * 0.2f);
+        EXPECT_NEAR(tree->impostorCorner(0).X, base.X, 1e-3f);
+    }
     tree->remove();
     tree->drop();
     generator->drop();

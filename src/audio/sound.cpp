@@ -12,6 +12,7 @@ bool Sounds::silent = false;
 std::list<ALuint> Sounds::sources;
 std::list<Sound*> Sounds::sounds;
 std::map<std::string, Sounds::SoundFile*> Sounds::files;
+SoundId Sounds::lastId = 0;
 
 namespace
 {
@@ -166,26 +167,61 @@ void Sounds::initialise()
     std::printf("No audio device: playing without sound\n");
 }
 
-Sound* Sounds::play(const char* file, bool loop, float* position, float* velocity, float gain,
-                    float pitch)
+SoundId Sounds::play(const char* file, bool loop, float* position, float* velocity, float gain,
+                     float pitch)
 {
     if (!context)
         initialise();
     if (!context || !file)
-        return nullptr;
+        return 0;
     SoundFile* sf = load(file);
     if (!sf)
-        return nullptr;
+        return 0;
     cleanup();
     Sound* sound = new Sound(sf);
     if (sound->play(loop, position, velocity, gain, pitch))
     {
+        if (++lastId == 0)
+            lastId = 1; // 0 names no effect
+        sound->id = lastId;
         sounds.push_back(sound);
-        return sound;
+        return sound->id;
     }
     std::printf("Failed to play sound %s\n", file);
     delete sound;
+    return 0;
+}
+
+Sound* Sounds::find(SoundId id)
+{
+    if (id == 0)
+        return nullptr;
+    for (Sound* sound : sounds)
+        if (sound->id == id)
+            return sound;
     return nullptr;
+}
+
+void Sounds::stop(SoundId id)
+{
+    if (Sound* sound = find(id))
+        sound->stop();
+}
+
+bool Sounds::playing(SoundId id)
+{
+    const Sound* sound = find(id);
+    if (!sound)
+        return false;
+    ALint state = AL_STOPPED;
+    alGetSourcei(sound->source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+ALuint Sounds::sourceOf(SoundId id)
+{
+    const Sound* sound = find(id);
+    return sound ? sound->source : 0;
 }
 
 void Sounds::listener(float* position, float* orientation, float* velocity)
@@ -307,7 +343,7 @@ void Sounds::cleanup()
     }
 }
 
-Sound::Sound(Sounds::SoundFile* file) : source(0), file(file) {}
+Sound::Sound(Sounds::SoundFile* file) : source(0), file(file), id(0) {}
 
 bool Sound::play(bool loop, float* position, float* velocity, float gain, float pitch)
 {

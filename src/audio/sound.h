@@ -10,6 +10,11 @@
 
 class Sound;
 
+// Names one started effect; 0 names none. Ids are never reused in a run, so an
+// id kept after its effect has ended, when its Sound is freed and its source
+// plays another effect, simply names nothing: stopping it does nothing.
+typedef unsigned int SoundId;
+
 class Sounds
 {
 public:
@@ -26,8 +31,14 @@ public:
     // Opens the default device once. Without one the game goes on in silence:
     // the first failure says so, and every later call returns at once.
     static void initialise();
-    static Sound* play(const char* file, bool loop, float* position, float* velocity, float gain,
-                       float pitch);
+    static SoundId play(const char* file, bool loop, float* position, float* velocity, float gain,
+                        float pitch);
+    // Stops the effect if it is still listed; a finished or unknown one is left alone.
+    static void stop(SoundId id);
+    // The effect is still sounding (a loop until it is stopped).
+    static bool playing(SoundId id);
+    // The source the effect plays on while it is listed, else 0.
+    static ALuint sourceOf(SoundId id);
     static void listener(float* position, float* orientation, float* velocity);
     static SoundFile* load(const char* file);
     static SoundFile* loadWAV(const char* file);
@@ -40,9 +51,14 @@ public:
     static std::list<ALuint> sources;
     static std::list<Sound*> sounds;
     static std::map<std::string, SoundFile*> files;
+    static SoundId lastId; // the id of the latest effect started
+
+private:
+    static Sound* find(SoundId id);
 };
 
-// One started effect on a pooled source.
+// One started effect on a pooled source; Sounds owns it and frees it once it has
+// ended, so callers hold its id, never the object.
 class Sound
 {
 public:
@@ -52,4 +68,5 @@ public:
 
     ALuint source;
     Sounds::SoundFile* file;
+    SoundId id;
 };

@@ -35,7 +35,7 @@ CTreeSceneNode::CTreeSceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id,
 	: ISceneNode(parent, mgr, id, position, rotation, scale),
 	MidRange(500.0f), FarRange(1300.0f), Radius(0.0f), LeafNode(0),
 	HighLODMeshBuffer(0), LowLODMeshBuffer(0), CameraDistanceSQ(0.0),
-	LastCamOffset(0.0f, 0.0f, 0.0f)
+	LastCamOffset(0.0f, 0.0f, 0.0f), ImpostorAimed(false)
 {
 	#ifdef _DEBUG
 	setDebugName("CTreeSceneNode");
@@ -122,6 +122,7 @@ void CTreeSceneNode::setup(const STreeMesh* highLOD, const STreeMesh* lowLOD,
 		LowLODMeshBuffer->grab();
 
 	LastCamOffset.set(0.0f, 0.0f, 0.0f);
+	ImpostorAimed = false; // the quad still shows the old tree, or nothing
 }
 
 void CTreeSceneNode::releaseMeshes()
@@ -251,10 +252,11 @@ void CTreeSceneNode::render()
 	if (camera)
 	{
 		const core::vector3df offset = camera->getAbsolutePosition() - getAbsolutePosition();
-		if ((offset - LastCamOffset).getLengthSQ() >= ImpostorReaimDistanceSQ)
+		if (!ImpostorAimed || (offset - LastCamOffset).getLengthSQ() >= ImpostorReaimDistanceSQ)
 		{
 			updateBillboard();
 			LastCamOffset = offset;
+			ImpostorAimed = true;
 		}
 	}
 	driver->drawMeshBuffer(&BillboardMeshBuffer);

@@ -72,6 +72,10 @@ protected:
 	f64 CameraDistanceSQ;
 	core::vector3df LastCamOffset;
 
+	//! False until the impostor is first aimed after setup: until then the quad is
+	//! degenerate, and waiting for the camera to move 100 units would leave a hole.
+	bool ImpostorAimed;
+
 	//! Reported before setup, so an empty tree answers like any node.
 	core::aabbox3d<f32> EmptyBox;
 };
