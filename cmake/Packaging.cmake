@@ -61,6 +61,17 @@ add_custom_target(dist_files ALL DEPENDS "${DIST_OUT}/skarrow.6.gz" "${DIST_OUT}
 # Tests that pack the game depend on the game, so this comes along with it.
 add_dependencies(skarrow dist_files)
 
+# The hardening Debian builds its own games with. The sanitizers bring checks
+# of their own and do not mix with these.
+if(NOT SKARROW_SANITIZE)
+  set(SKARROW_OPTIMISED "$<NOT:$<CONFIG:Debug>>")
+  foreach(target skarrow_game skarrow)
+    target_compile_options(${target} PRIVATE -fstack-protector-strong)
+    target_compile_definitions(${target} PRIVATE "$<${SKARROW_OPTIMISED}:_FORTIFY_SOURCE=2>")
+  endforeach()
+  target_link_options(skarrow PRIVATE -Wl,-z,relro,-z,now)
+endif()
+
 install(TARGETS skarrow RUNTIME DESTINATION "${SKARROW_INSTALL_LIBDIR}")
 install(PROGRAMS "${DIST_OUT}/skarrow" DESTINATION "${SKARROW_INSTALL_GAMESDIR}")
 # The icons are made by the asset tool beside the game's assets; they are
@@ -77,6 +88,8 @@ install(FILES "${DIST_DIR}/skarrow.desktop"
 install(FILES "${DIST_OUT}/${SKARROW_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(FILES "${DIST_OUT}/skarrow.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 install(FILES "${DIST_DIR}/copyright" "${DIST_OUT}/changelog.gz" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/skarrow")
+install(FILES "${DIST_DIR}/lintian-overrides"
+  DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME skarrow)
 
 # The package. `cpack` only packs what the build has made (scripts/package.sh
 # builds first), so a test can pack a finished build without rebuilding it.
