@@ -15,6 +15,7 @@ PACKAGES=(
   libgl1-mesa-dri libglx-mesa0 mesa-utils
   sox valgrind clang libclang-rt-14-dev strace
   time
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -25,3 +25,6 @@ bool generateMusic(const AssetContext& ctx);           // music.ogg
 // Forest images (the impostor reads data/pine.xml).
 bool generatePineTextures(const AssetContext& ctx);    // pinebark.png, pineleaf.png
 bool generatePineImpostor(const AssetContext& ctx);    // pinebill.png
+
+// The desktop icon, for installing rather than for the game itself.
+bool generateIcons(const AssetContext& ctx);           // icon-16.png ... icon-256.png

@@ -27,6 +27,7 @@ const Step kSteps[] = {
     {"music", generateMusic},
     {"pine textures", generatePineTextures},
     {"pine impostor", generatePineImpostor},
+    {"icons", generateIcons},
 };
 } // namespace
 

@@ -1,0 +1,316 @@
+// The Debian package as a player gets it: packed from this build, unpacked
+// into a scratch root (the machine is not touched) and started through the
+// installed launcher, from a folder that has nothing to do with the game.
+#include "options.h"
+#include "temp_dir.h"
+#include "window_session.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const char* const kLauncher = "/usr/games/skarrow";
+const char* const kData = "/usr/share/games/skarrow/data";
+
+std::string shellWord(const std::string& text) { return "'" + text + "'"; }
+
+// Packs this build into `folder` and unpacks the package into `folder`/root.
+// Returns the package's path, or "" after recording a failure.
+std::string packAndUnpack(const TempDir& folder)
+{
+    // Test programs run side by side; cpack checks the build tree first, so
+    // only one packs at a time.
+    std::string log;
+    const int packed = runCommand("flock " SKARROW_BINARY_DIR "/package.lock cpack -G DEB --config " SKARROW_BINARY_DIR
+                                  "/CPackConfig.cmake -B " + shellWord(folder.file("pack")) + " 2>&1",
+                                  &log);
+    EXPECT_EQ(packed, 0) << log;
+    std::string deb;
+    for (const auto& entry : fs::directory_iterator(folder.file("pack")))
+        if (entry.path().extension() == ".deb")
+            deb = entry.path().string();
+    EXPECT_FALSE(deb.empty()) << log;
+    if (deb.empty())
+        return "";
+    EXPECT_TRUE(std::regex_search(deb, std::regex(R"(/skarrow_\d+\.\d+\.\d+_[a-z0-9]+\.deb$)"))) << deb;
+    const int unpacked = runCommand("dpkg-deb -x " + shellWord(deb) + " " + shellWord(folder.file("root")) + " 2>&1", &log);
+    EXPECT_EQ(unpacked, 0) << log;
+    return unpacked == 0 ? deb : "";
+}
+
+// Every path under a folder with its size and change time, links by target:
+// two equal snapshots mean nothing in the folder was written.
+std::map<std::string, std::string> snapshot(const std::string& dir)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+    {
+        struct stat info;
+        lstat(entry.path().c_str(), &info);
+        std::ostringstream line;
+        line << info.st_mode << ' ' << info.st_size << ' ' << info.st_mtim.tv_sec << '.' << info.st_mtim.tv_nsec;
+        if (entry.is_symlink())
+            line << " -> " << fs::read_symlink(entry.path()).string();
+        entries[entry.path().string()] = line.str();
+    }
+    return entries;
+}
+
+// Width and height from a PNG file's header, 0 0 when it is not a PNG.
+std::pair<unsigned, unsigned> pngSize(const std::string& file)
+{
+    const std::string bytes = readFile(file);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+        return {0, 0};
+    auto word = [&](size_t at) {
+        unsigned value = 0;
+        for (size_t i = at; i < at + 4; ++i)
+            value = value << 8 | static_cast<unsigned char>(bytes[i]);
+        return value;
+    };
+    return {word(16), word(20)};
+}
+
+// The installed launcher run in a folder with its own environment and its
+// output in a file; the whole process group is killed if it outlives the test.
+class Launch
+{
+public:
+    Launch(const std::string& launcher, const std::string& folder, const std::string& outputFile,
+           const std::vector<std::pair<std::string, std::string>>& env, const std::vector<std::string>& args)
+        : outputFile(outputFile)
+    {
+        pid = fork();
+        if (pid != 0)
+            return;
+        setpgid(0, 0);
+        if (chdir(folder.c_str()) != 0)
+            _exit(126);
+        unsetenv("XDG_DATA_HOME");
+        for (const auto& variable : env)
+            setenv(variable.first.c_str(), variable.second.c_str(), 1);
+        const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(out, 2);
+        std::vector<char*> argv{const_cast<char*>(launcher.c_str())};
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(launcher.c_str(), argv.data());
+        _exit(127);
+    }
+    ~Launch()
+    {
+        if (wait(0) == -1)
+        {
+            kill(-pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    Launch(const Launch&) = delete;
+    Launch& operator=(const Launch&) = delete;
+
+    // The exit status, or -1 while it still runs after `seconds`.
+    int wait(double seconds)
+    {
+        for (double waited = 0; status == -1; waited += 0.1)
+        {
+            int raw = 0;
+            if (waitpid(pid, &raw, WNOHANG) == pid)
+                status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            else if (waited >= seconds)
+                break;
+            else
+                sleepSeconds(0.1);
+        }
+        return status;
+    }
+    std::string output() const { return readFile(outputFile); }
+
+private:
+    pid_t pid = -1;
+    int status = -1;
+    std::string outputFile;
+};
+
+// Waits for the game's window, giving up at once when the game has ended.
+std::string waitForGameWindow(Launch& game, const std::string& display, double seconds)
+{
+    for (double waited = 0; waited < seconds && game.wait(0) == -1; waited += 0.5)
+    {
+        const std::string window = waitForWindow(display, "Skarrow", 0.5);
+        if (!window.empty())
+            return window;
+    }
+    return "";
+}
+
+bool waitForOutput(Launch& game, const std::string& text, double seconds)
+{
+    for (double waited = 0; waited < seconds && game.wait(0) == -1; waited += 0.2)
+    {
+        if (game.output().find(text) != std::string::npos)
+            return true;
+        sleepSeconds(0.2);
+    }
+    return game.output().find(text) != std::string::npos;
+}
+} // namespace
+
+TEST(Package, InstalledGamePlaysFromAnyFolderAndKeepsScoresAtHome)
+{
+    TempDir folder;
+    const std::string deb = packAndUnpack(folder);
+    ASSERT_FALSE(deb.empty());
+    const std::string root = folder.file("root");
+
+    // Run-time dependencies come from the binary's libraries.
+    std::string depends;
+    runCommand("dpkg-deb -f " + shellWord(deb) + " Depends", &depends);
+    for (const char* library : {"libirrlicht1.8", "libopenal1", "libvorbisfile3", "libc6"})
+        EXPECT_NE(depends.find(library), std::string::npos) << library << " missing from: " << depends;
+
+    // Every data file the build made, and no icon among them: those go to the theme.
+    for (const auto& entry : fs::directory_iterator(SKARROW_SOURCE_DIR "/data"))
+    {
+        const std::string name = entry.path().filename().string();
+        const bool icon = name.rfind("icon-", 0) == 0;
+        EXPECT_EQ(fs::exists(root + kData + "/" + name), !icon) << name;
+    }
+    for (unsigned size : {16u, 22u, 24u, 32u, 48u, 64u, 128u, 256u})
+    {
+        const std::string side = std::to_string(size);
+        const auto found = pngSize(root + "/usr/share/icons/hicolor/" + side + "x" + side + "/apps/skarrow.png");
+        EXPECT_EQ(found, std::make_pair(size, size)) << side;
+    }
+    std::string report;
+    EXPECT_EQ(runCommand("desktop-file-validate " + root + "/usr/share/applications/*.desktop 2>&1", &report), 0)
+        << report;
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(runCommand("appstreamcli validate --no-net " + root + "/usr/share/metainfo/*.metainfo.xml 2>&1", &report), 0)
+        << report;
+
+    // A player whose folder still links to the data of an older install, and
+    // holds a score from then.
+    const std::string home = folder.file("home");
+    const std::string playerFolder = home + "/.local/share/skarrow";
+    fs::create_directories(playerFolder);
+    fs::create_symlink("/usr/share/games/skarrow-0.9/data", playerFolder + "/data");
+    writeFile(playerFolder + "/scores", "7 40 120\n");
+    const std::string elsewhere = folder.file("elsewhere");
+    fs::create_directories(elsewhere);
+    const auto installed = snapshot(root);
+
+    Xvfb xvfb;
+    ASSERT_TRUE(xvfb.running());
+    writeFile(folder.file("alsoft.conf"), "[general]\ndrivers=wave\n[wave]\nfile=" + folder.file("sound.wav") + "\n");
+    Launch game(root + kLauncher, elsewhere, folder.file("output.txt"),
+                {{"HOME", home}, {"DISPLAY", xvfb.display()}, {"ALSOFT_CONF", folder.file("alsoft.conf")}},
+                {"-t", "100", "-a", "30", "-r", "800x600", "-m"});
+    const std::string window = waitForGameWindow(game, xvfb.display(), 120);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(waitForOutput(game, "Done.", 120)) << game.output();
+    std::string geometry;
+    runCommand("DISPLAY=" + xvfb.display() + " xdotool getwindowgeometry " + window, &geometry);
+    EXPECT_NE(geometry.find("Geometry: 800x600"), std::string::npos) << geometry;
+    sleepSeconds(2);
+
+    // One game: Enter (held over a few frames), one shot, Escape; then quit.
+    xdotool(xvfb.display(), "keydown Return");
+    sleepSeconds(1);
+    xdotool(xvfb.display(), "keyup Return");
+    sleepSeconds(1.5);
+    xdotool(xvfb.display(), "mousedown 1");
+    sleepSeconds(0.5);
+    xdotool(xvfb.display(), "mouseup 1");
+    sleepSeconds(1);
+    xdotool(xvfb.display(), "key Escape");
+    sleepSeconds(1.5);
+    xdotool(xvfb.display(), "key Escape");
+    ASSERT_EQ(game.wait(60), 0) << game.output();
+    EXPECT_NE(game.output().find("Generating 100 Trees:"), std::string::npos) << game.output();
+
+    // The table is the player's: the old score and the new game, at home, and
+    // nothing in the folder the game was started from or in the install.
+    std::istringstream scores(readFile(playerFolder + "/scores"));
+    int kills, score, rows = 0;
+    float time;
+    bool sawOld = false;
+    while (scores >> kills >> time >> score)
+    {
+        ++rows;
+        sawOld = sawOld || (time == 40.f && score == 120);
+    }
+    EXPECT_EQ(rows, 2) << readFile(playerFolder + "/scores");
+    EXPECT_TRUE(sawOld);
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_EQ(fs::read_symlink(playerFolder + "/data"), fs::canonical(root + kData));
+    EXPECT_TRUE(installed == snapshot(root)) << "the game wrote into its install";
+}
+
+// Where the launcher makes the player's folder, whatever the environment says.
+TEST(PackageLauncher, MakesThePlayersFolderAndPassesTheOptionsOn)
+{
+    struct Case
+    {
+        const char* xdgDataHome; // nullptr: unset; "@" stands for the scratch folder
+        const char* expected;    // under the scratch folder
+    };
+    const Case cases[] = {
+        {nullptr, "home/.local/share/skarrow"},
+        {"", "home/.local/share/skarrow"},
+        {"@/xdg", "xdg/skarrow"},
+        {"xdg", "home/.local/share/skarrow"}, // relative values do not count
+    };
+    TempDir folder;
+    ASSERT_FALSE(packAndUnpack(folder).empty());
+    const std::string data = fs::canonical(folder.file("root") + kData);
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.xdgDataHome ? std::string("XDG_DATA_HOME=") + c.xdgDataHome : "XDG_DATA_HOME unset");
+        TempDir scratch;
+        // Run through a link on the PATH, as a player who linked the command
+        // into their own bin folder would.
+        fs::create_directories(scratch.file("bin"));
+        fs::create_symlink(folder.file("root") + kLauncher, scratch.file("bin/skarrow"));
+        fs::create_directories(scratch.file("elsewhere"));
+
+        std::string env = "HOME=" + shellWord(scratch.file("home")) +
+                          " PATH=" + shellWord(scratch.file("bin") + ":/usr/bin:/bin");
+        if (c.xdgDataHome)
+        {
+            std::string value = c.xdgDataHome;
+            if (!value.empty() && value[0] == '@')
+                value = scratch.path() + value.substr(1);
+            env += " XDG_DATA_HOME=" + shellWord(value);
+        }
+        std::string output;
+        const int status = runCommand("cd " + shellWord(scratch.file("elsewhere")) + " && env -u XDG_DATA_HOME " +
+                                          env + " skarrow -? 2>&1",
+                                      &output);
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_EQ(output, kUsageText);
+
+        const std::string expected = scratch.file(c.expected);
+        ASSERT_TRUE(fs::is_symlink(expected + "/data")) << expected;
+        EXPECT_EQ(fs::read_symlink(expected + "/data"), data);
+        EXPECT_TRUE(fs::is_empty(scratch.file("elsewhere")));
+    }
+}
