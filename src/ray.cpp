@@ -2,14 +2,13 @@
 #include "game.h"
 
 #include "manager.h"
+#include "node_ids.h"
 
 using namespace irr;
 
 namespace
 {
 const float kShotRange = 1000.0f;
-const s32 kPickMask = 252; // ids that share a bit with this are pickable
-const s32 kVumoId = 4;
 } // namespace
 
 RayHit Game::ray(const core::vector3df& start, const core::vector3df& dir)
@@ -19,7 +18,7 @@ RayHit Game::ray(const core::vector3df& start, const core::vector3df& dir)
 
     scene::ISceneCollisionManager* collision = smgr->getSceneCollisionManager();
     scene::ISceneNode* candidate = collision->getSceneNodeFromRayBB(line, kPickMask, false);
-    if (candidate && candidate->getID() != kVumoId)
+    if (candidate && candidate->getID() != kVumoNodeId)
         candidate = nullptr;
 
     if (!terrainSelector && terrain)
