@@ -113,5 +113,5 @@ bool writeWhole(const std::string& path, const std::string& bytes)
 
 bool generateFireSound(const AssetContext& ctx)
 {
-    return writeWhole(ctx.path("fire.wav"), encodeWav(synthesize()));
+    return writeWhole(ctx.path(asset::kFireSound), encodeWav(synthesize()));
 }

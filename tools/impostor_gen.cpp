@@ -89,7 +89,7 @@ void drawLeaves(RasterTarget& target, const Frame& frame, const core::array<scen
 
 scene::STreeMesh* growPine(const AssetContext& ctx)
 {
-    const std::string design = ctx.path("pine.xml");
+    const std::string design = ctx.path(asset::kTreeDesign);
     io::IXMLReader* reader = ctx.device->getFileSystem()->createXMLReader(design.c_str());
     if (!reader)
     {
@@ -115,7 +115,7 @@ bool generatePineImpostor(const AssetContext& ctx)
 {
     RasterTexture bark;
     RasterTexture needles;
-    if (!bark.load(ctx.driver, ctx.path("pinebark.png")) || !needles.load(ctx.driver, ctx.path("pineleaf.png")))
+    if (!bark.load(ctx.driver, ctx.path(asset::kPineBark)) || !needles.load(ctx.driver, ctx.path(asset::kPineLeaf)))
     {
         std::printf("Cannot read pinebark.png or pineleaf.png in %s\n", ctx.dir.c_str());
         return false;
@@ -137,5 +137,5 @@ bool generatePineImpostor(const AssetContext& ctx)
     tree->drop();
 
     const std::vector<RasterColour> pixels = target.downsample(kSamples, target.coveredMean());
-    return writeRasterImage(ctx.driver, ctx.path("pinebill.png"), kImpostorSize, kImpostorSize, pixels);
+    return writeRasterImage(ctx.driver, ctx.path(asset::kPineImpostor), kImpostorSize, kImpostorSize, pixels);
 }

@@ -137,7 +137,7 @@ bool writeBark(const AssetContext& ctx)
     for (int y = 0; y < kBarkHeight; ++y)
         for (int x = 0; x < kBarkWidth; ++x)
             pixels[static_cast<size_t>(y) * kBarkWidth + x] = barkTexel(x, y);
-    return writeRasterImage(ctx.driver, ctx.path("pinebark.png"), kBarkWidth, kBarkHeight, pixels);
+    return writeRasterImage(ctx.driver, ctx.path(asset::kPineBark), kBarkWidth, kBarkHeight, pixels);
 }
 
 struct Needle
@@ -237,7 +237,7 @@ bool writeNeedles(const AssetContext& ctx)
                 pixel = {sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / (kLeafSamples * kLeafSamples)};
         }
     }
-    return writeRasterImage(ctx.driver, ctx.path("pineleaf.png"), kLeafSize, kLeafSize, pixels);
+    return writeRasterImage(ctx.driver, ctx.path(asset::kPineLeaf), kLeafSize, kLeafSize, pixels);
 }
 } // namespace
 
