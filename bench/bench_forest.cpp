@@ -5,6 +5,8 @@
 #include "CBillboardGroupSceneNode.h"
 #include "CTreeGenerator.h"
 #include "CTreeSceneNode.h"
+#include "asset_files.h"
+#include "design_reader.h"
 #include "game.h"
 #include "input.h"
 #include "random.h"
@@ -104,10 +106,7 @@ struct ForestWorld
     int plant(int count)
     {
         scene::CTreeGenerator* generator = new scene::CTreeGenerator(smgr);
-        io::IXMLReader* reader = device->getFileSystem()->createXMLReader("data/pine.xml");
-        generator->loadFromXML(reader);
-        if (reader)
-            reader->drop();
+        loadDesign(generator, device->getFileSystem(), asset::kTreeDesign);
         const int planted = game->plantForest(generator, count);
         generator->drop();
         return planted;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CTreeGenerator.h"
+#include "design_reader.h"
 
 using namespace irr;
 using namespace irr::scene;
@@ -30,9 +31,7 @@ struct PineFixture
         {
             if (!fs->existFile(path))
                 continue;
-            io::IXMLReader* reader = fs->createXMLReader(path);
-            generator->loadFromXML(reader);
-            reader->drop();
+            loadDesign(generator, fs, path);
             return;
         }
         std::fprintf(stderr, "data/pine.xml not found from the working folder\n");

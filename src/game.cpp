@@ -1,9 +1,9 @@
 #include "game.h"
 
+#include "ground.h"
 #include "manager.h"
 #include "music.h"
 #include "player.h"
-#include "ground.h"
 
 using namespace irr;
 

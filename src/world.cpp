@@ -5,11 +5,11 @@
 #include "CTreeGenerator.h"
 #include "asset_files.h"
 #include "design_reader.h"
+#include "ground.h"
 #include "manager.h"
 #include "music.h"
 #include "node_ids.h"
 #include "player.h"
-#include "ground.h"
 
 #include <cmath>
 #include <cstdio>
@@ -88,10 +88,7 @@ static void growForest(Game& game, int trees)
     std::printf("Generating %d Trees:", trees);
     std::fflush(stdout);
     scene::CTreeGenerator* generator = new scene::CTreeGenerator(game.smgr);
-    io::IXMLReader* reader = createDesignReader(game.fs, asset::kTreeDesign);
-    generator->loadFromXML(reader);
-    if (reader)
-        reader->drop();
+    loadDesign(generator, game.fs, asset::kTreeDesign);
     game.plantForest(generator, trees);
     generator->drop();
     std::printf("Done.\n");

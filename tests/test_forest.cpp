@@ -4,6 +4,8 @@
 #include "CBillboardGroupSceneNode.h"
 #include "CTreeGenerator.h"
 #include "CTreeSceneNode.h"
+#include "asset_files.h"
+#include "design_reader.h"
 #include "game.h"
 #include "game_world.h"
 #include "input.h"
@@ -32,10 +34,7 @@ protected:
         game = Game::create(nd.driver, nd.smgr, &input, nd.gui, nd.cursor, nd.fs);
         useTerrain("data/terrain.bmp");
         generator = new scene::CTreeGenerator(nd.smgr);
-        io::IXMLReader* reader = nd.fs->createXMLReader("data/pine.xml");
-        generator->loadFromXML(reader);
-        if (reader)
-            reader->drop();
+        loadDesign(generator, nd.fs, asset::kTreeDesign);
         resetGameRandom();
     }
     ~ForestTest() override

@@ -6,6 +6,7 @@
 #include "pine_raster.h"
 
 #include "CTreeGenerator.h"
+#include "design_reader.h"
 
 #include <cmath>
 #include <cstdio>
@@ -90,15 +91,13 @@ void drawLeaves(RasterTarget& target, const Frame& frame, const core::array<scen
 scene::STreeMesh* growPine(const AssetContext& ctx)
 {
     const std::string design = ctx.path(asset::kTreeDesign);
-    io::IXMLReader* reader = ctx.device->getFileSystem()->createXMLReader(design.c_str());
-    if (!reader)
+    scene::CTreeGenerator* generator = new scene::CTreeGenerator(ctx.device->getSceneManager());
+    if (!loadDesign(generator, ctx.device->getFileSystem(), design.c_str()))
     {
         std::printf("Cannot read the tree design %s\n", design.c_str());
+        generator->drop();
         return nullptr;
     }
-    scene::CTreeGenerator* generator = new scene::CTreeGenerator(ctx.device->getSceneManager());
-    generator->loadFromXML(reader);
-    reader->drop();
     scene::STreeMesh* tree = generator->generateTree(8, kImpostorSeed, true, 0);
     generator->drop();
     if (tree->MeshBuffer->getVertexCount() == 0)
