@@ -180,7 +180,7 @@ void BM_ForestFrameFromMenuOrbit(benchmark::State& state)
     double billboards = 0;
     for (scene::ISceneNode* node : world.smgr->getRootSceneNode()->getChildren())
     {
-        if (node->getID() != 2)
+        if (node->getType() != scene::ESNT_TREE)
             continue;
         scene::CBillboardGroupSceneNode* leaves = static_cast<scene::CTreeSceneNode*>(node)->getLeafNode();
         if (leaves && leaves->isVisible())

@@ -9,6 +9,7 @@
 #include "game.h"
 #include "game_world.h"
 #include "input.h"
+#include "node_ids.h"
 #include "null_device.h"
 #include "random.h"
 #include "temp_dir.h"
@@ -66,7 +67,7 @@ protected:
     {
         std::vector<CTreeSceneNode*> found;
         for (scene::ISceneNode* node : nd.smgr->getRootSceneNode()->getChildren())
-            if (node->getID() == 2)
+            if (node->getType() == scene::ESNT_TREE)
                 found.push_back(static_cast<CTreeSceneNode*>(node));
         return found;
     }
@@ -169,6 +170,7 @@ TEST_F(ForestTest, TreesGetBarkLeavesAndDistances)
     ASSERT_EQ(trees().size(), 1u);
     CTreeSceneNode* tree = trees().front();
     tree->updateAbsolutePosition();
+    EXPECT_EQ(tree->getID(), kPropNodeId); // out of the shot ray's reach
 
     const video::SMaterial& bark = tree->getMaterial(0);
     EXPECT_TRUE(bark.Lighting);
