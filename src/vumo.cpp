@@ -23,6 +23,8 @@ const float kArriveRangeSQ = 1.0f;
 const float kGravity = 9.81f; // units per update, per update
 const float kMaxWanderWait = 8.0f;
 const float kFullHealth = 100.0f;
+// One step of the last digit above core::DEGTORAD: the crowd's paths are made
+// with this factor, so it stays.
 const float kDegToRad = 0.017453294f;
 
 // Far Vumos move their skeleton less often: updates skipped between two
