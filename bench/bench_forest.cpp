@@ -8,7 +8,9 @@
 #include "asset_files.h"
 #include "design_reader.h"
 #include "game.h"
+#include "ground.h"
 #include "input.h"
+#include "node_ids.h"
 #include "random.h"
 
 #include <benchmark/benchmark.h>
@@ -90,10 +92,10 @@ struct ForestWorld
         smgr = device->getSceneManager();
         game = Game::create(device->getVideoDriver(), smgr, &input, device->getGUIEnvironment(),
                             device->getCursorControl(), device->getFileSystem());
-        game->terrain = smgr->addTerrainSceneNode("data/terrain.bmp", 0, 1, core::vector3df(0, 0, 0),
+        game->terrain = smgr->addTerrainSceneNode(asset::kHeightMap, 0, kSceneryNodeId, core::vector3df(0, 0, 0),
                                                   core::vector3df(0, 0, 0), core::vector3df(1, 1, 1),
                                                   video::SColor(255, 255, 255, 255), 5, scene::ETPS_17, 0);
-        game->terrain->setScale(core::vector3df(2.0f, 0.3f, 2.0f));
+        game->terrain->setScale(ground::terrainScale());
         resetGameRandom();
     }
     ~ForestWorld()

@@ -8,6 +8,7 @@
 #include "design_reader.h"
 #include "game.h"
 #include "game_world.h"
+#include "ground.h"
 #include "input.h"
 #include "node_ids.h"
 #include "null_device.h"
@@ -33,7 +34,7 @@ protected:
     ForestTest()
     {
         game = Game::create(nd.driver, nd.smgr, &input, nd.gui, nd.cursor, nd.fs);
-        useTerrain("data/terrain.bmp");
+        useTerrain(asset::kHeightMap);
         generator = new scene::CTreeGenerator(nd.smgr);
         loadDesign(generator, nd.fs, asset::kTreeDesign);
         resetGameRandom();
@@ -50,7 +51,7 @@ protected:
             game->terrain->remove();
         game->terrain = nd.smgr->addTerrainSceneNode(heightMap, 0, 1);
         ASSERT_NE(game->terrain, nullptr) << heightMap;
-        game->terrain->setScale(core::vector3df(2.0f, 0.3f, 2.0f));
+        game->terrain->setScale(ground::terrainScale());
     }
 
     // Plants and returns what it printed.
