@@ -1,7 +1,9 @@
 // One crowd update (wandering, detail levels, falling, skeleton updates) of
 // 100 and 1000 Vumos with the real meshes and terrain on the null driver;
 // drawing is not included. The game's goal: 100 Vumos in under 0.5 ms.
+#include "asset_files.h"
 #include "game.h"
+#include "ground.h"
 #include "manager.h"
 #include "random.h"
 #include "scratch_folder.h"
@@ -26,10 +28,10 @@ struct Crowd
         scene::ISceneManager* smgr = device->getSceneManager();
         game = Game::create(device->getVideoDriver(), smgr, nullptr, device->getGUIEnvironment(),
                             nullptr, device->getFileSystem());
-        game->terrain = smgr->addTerrainSceneNode("data/terrain.bmp");
+        game->terrain = smgr->addTerrainSceneNode(asset::kHeightMap);
         if (game->terrain)
         {
-            game->terrain->setScale(core::vector3df(2.0f, 0.3f, 2.0f));
+            game->terrain->setScale(ground::terrainScale());
             game->terrain->updateAbsolutePosition();
         }
         // The player in the middle of the row the crowd starts from.

@@ -5,8 +5,12 @@
 #include "CBillboardGroupSceneNode.h"
 #include "CTreeGenerator.h"
 #include "CTreeSceneNode.h"
+#include "asset_files.h"
+#include "design_reader.h"
 #include "game.h"
+#include "ground.h"
 #include "input.h"
+#include "node_ids.h"
 #include "random.h"
 #include "scratch_folder.h"
 
@@ -75,10 +79,10 @@ struct ForestWorld
         smgr = device->getSceneManager();
         game = Game::create(device->getVideoDriver(), smgr, &input, device->getGUIEnvironment(),
                             device->getCursorControl(), device->getFileSystem());
-        game->terrain = smgr->addTerrainSceneNode("data/terrain.bmp", 0, 1, core::vector3df(0, 0, 0),
+        game->terrain = smgr->addTerrainSceneNode(asset::kHeightMap, 0, kSceneryNodeId, core::vector3df(0, 0, 0),
                                                   core::vector3df(0, 0, 0), core::vector3df(1, 1, 1),
                                                   video::SColor(255, 255, 255, 255), 5, scene::ETPS_17, 0);
-        game->terrain->setScale(core::vector3df(2.0f, 0.3f, 2.0f));
+        game->terrain->setScale(ground::terrainScale());
         resetGameRandom();
     }
     ~ForestWorld()
@@ -91,10 +95,7 @@ struct ForestWorld
     int plant(int count)
     {
         scene::CTreeGenerator* generator = new scene::CTreeGenerator(smgr);
-        io::IXMLReader* reader = device->getFileSystem()->createXMLReader("data/pine.xml");
-        generator->loadFromXML(reader);
-        if (reader)
-            reader->drop();
+        loadDesign(generator, device->getFileSystem(), asset::kTreeDesign);
         const int planted = game->plantForest(generator, count);
         generator->drop();
         return planted;
@@ -169,7 +170,7 @@ void BM_ForestFrameFromMenuOrbit(benchmark::State& state)
     double billboards = 0;
     for (scene::ISceneNode* node : world.smgr->getRootSceneNode()->getChildren())
     {
-        if (node->getID() != 2)
+        if (node->getType() != scene::ESNT_TREE)
             continue;
         scene::CBillboardGroupSceneNode* leaves = static_cast<scene::CTreeSceneNode*>(node)->getLeafNode();
         if (leaves && leaves->isVisible())

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CTreeGenerator.h"
+#include "design_reader.h"
 
 using namespace irr;
 using namespace irr::scene;
@@ -25,14 +26,8 @@ struct PineFixture
         generator = new CTreeGenerator(device->getSceneManager());
         io::IFileSystem* fs = device->getFileSystem();
         const std::string path = std::string(SKARROW_SOURCE_DIR) + "/data/pine.xml";
-        if (!fs->existFile(path.c_str()))
-        {
-            std::fprintf(stderr, "%s not found\n", path.c_str());
-            return;
-        }
-        io::IXMLReader* reader = fs->createXMLReader(path.c_str());
-        generator->loadFromXML(reader);
-        reader->drop();
+        if (!loadDesign(generator, fs, path.c_str()))
+            std::fprintf(stderr, "%s could not be read\n", path.c_str());
     }
 
     ~PineFixture()

@@ -2,6 +2,9 @@
 // systems, so a burst never creates a scene node once the pool is warm.
 #include "game.h"
 
+#include "asset_files.h"
+#include "node_ids.h"
+
 using namespace irr;
 
 namespace
@@ -37,13 +40,13 @@ static scene::IParticleSystemSceneNode* makeBurstNode(scene::ISceneManager* smgr
                                                       video::IVideoDriver* driver)
 {
     scene::IParticleSystemSceneNode* node = smgr->addParticleSystemSceneNode(
-        false, smgr->getRootSceneNode(), 1, core::vector3df(0, 0, 0), core::vector3df(0, 0, 0),
+        false, smgr->getRootSceneNode(), kSceneryNodeId, core::vector3df(0, 0, 0), core::vector3df(0, 0, 0),
         core::vector3df(1, 1, 1));
     for (u32 i = 0; i < node->getMaterialCount(); ++i)
         node->getMaterial(i).Lighting = false;
     for (u32 i = 0; i < node->getMaterialCount(); ++i)
         node->getMaterial(i).MaterialType = video::EMT_TRANSPARENT_ALPHA_CHANNEL;
-    video::ITexture* texture = driver->getTexture("data/particle.png");
+    video::ITexture* texture = driver->getTexture(asset::kParticle);
     for (u32 i = 0; i < node->getMaterialCount(); ++i)
         node->getMaterial(i).setTexture(0, texture);
 

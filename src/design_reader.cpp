@@ -1,5 +1,7 @@
 #include "design_reader.h"
 
+#include "CTreeGenerator.h"
+
 #include <cstring>
 #include <vector>
 
@@ -204,4 +206,27 @@ io::IXMLReader* createDesignReader(io::IFileSystem* fs, const io::path& file)
     if (!complete)
         return nullptr;
     return createDesignReader(fs, data.data(), static_cast<unsigned>(data.size()));
+}
+
+namespace
+{
+bool loadFrom(scene::CTreeGenerator* generator, io::IXMLReader* reader)
+{
+    if (!reader)
+        return false;
+    generator->loadFromXML(reader);
+    reader->drop();
+    return true;
+}
+} // namespace
+
+bool loadDesign(scene::CTreeGenerator* generator, io::IFileSystem* fs, const io::path& file)
+{
+    return loadFrom(generator, createDesignReader(fs, file));
+}
+
+bool loadDesign(scene::CTreeGenerator* generator, io::IFileSystem* fs, const void* data,
+                unsigned size)
+{
+    return loadFrom(generator, createDesignReader(fs, data, size));
 }

@@ -1,6 +1,7 @@
 // Drawing one frame: the scene, then the HUD and the menu, cross-faded.
 #include "game.h"
 
+#include "asset_files.h"
 #include "hud.h"
 #include "player.h"
 
@@ -117,7 +118,7 @@ void Game::drawMenu(float s)
 {
     const video::SColor colour = tint(s);
     const video::SColor colours[4] = {colour, colour, colour, colour};
-    video::ITexture* title = driver->getTexture("data/title.png");
+    video::ITexture* title = driver->getTexture(asset::kTitle);
     if (title)
         driver->draw2DImage(title, core::rect<s32>(sPos(0.25f, 0.0f), sPos(0.75f, 0.33f)),
                             core::rect<s32>(0, 0, 512, 256), nullptr, colours, true);

@@ -3,7 +3,10 @@
 
 #include "CBillboardGroupSceneNode.h"
 #include "CTreeSceneNode.h"
+#include "asset_files.h"
+#include "ground.h"
 #include "huge_page_heap.h"
+#include "node_ids.h"
 #include "random.h"
 
 #include <cstdio>
@@ -12,10 +15,9 @@ using namespace irr;
 
 namespace
 {
-const int kTreeId = 2;          // keeps trees out of the shot ray's node test
 const float kSpotRange = 1014.0f; // x and z of a spot lie in 0..1014
 const float kSinkDepth = 0.5f;  // trees stand half a unit into the ground
-const float kDryLand = 2.0f;    // sunk height above which a spot is kept (ground above 2.5)
+const float kDryLand = ground::kDryLand - kSinkDepth; // sunk height above which a spot is kept
 const long long kAttemptsPerTree = 1000; // gives up on terrains with (almost) no dry land
 const float kMidRange = 20.0f;  // beyond the tree's radius: low-detail mesh
 const float kFarRange = 80.0f;  // beyond the tree's radius: impostor, no leaves
@@ -31,20 +33,20 @@ void Game::addTree(scene::CTreeGenerator* generator, const core::vector3df& posi
     scene::CTreeSceneNode* tree = new scene::CTreeSceneNode(
         smgr->getRootSceneNode(), smgr, -1, core::vector3df(0.0f, 0.0f, 0.0f),
         core::vector3df(0.0f, 0.0f, 0.0f), core::vector3df(1.0f, 1.0f, 1.0f));
-    tree->setID(kTreeId);
+    tree->setID(kPropNodeId); // keeps trees out of the shot ray's node test
     for (u32 i = 0; i < tree->getMaterialCount(); ++i)
         tree->getMaterial(i).Lighting = true;
 
-    tree->setup(generator, gameRand(), driver->getTexture("data/pinebill.png"));
+    tree->setup(generator, gameRand(), driver->getTexture(asset::kPineImpostor));
 
     scene::CBillboardGroupSceneNode* leaves = tree->getLeafNode();
     if (leaves)
     {
         // The crown is part of the tree: a shot passes through it as through the trunk.
-        leaves->setID(kTreeId);
+        leaves->setID(kPropNodeId);
         leaves->getMaterial(0).TextureLayer[0].AnisotropicFilter = true;
         leaves->getMaterial(0).TextureLayer[0].BilinearFilter = true;
-        video::ITexture* leafTexture = driver->getTexture("data/pineleaf.png");
+        video::ITexture* leafTexture = driver->getTexture(asset::kPineLeaf);
         for (u32 i = 0; i < leaves->getMaterialCount(); ++i)
         {
             leaves->getMaterial(i).setTexture(0, leafTexture);
@@ -52,7 +54,7 @@ void Game::addTree(scene::CTreeGenerator* generator, const core::vector3df& posi
         }
     }
 
-    video::ITexture* barkTexture = driver->getTexture("data/pinebark.png");
+    video::ITexture* barkTexture = driver->getTexture(asset::kPineBark);
     for (u32 i = 0; i < tree->getMaterialCount(); ++i)
         tree->getMaterial(i).setTexture(0, barkTexture);
 

@@ -1,5 +1,6 @@
 #include "game.h"
 
+#include "ground.h"
 #include "manager.h"
 #include "music.h"
 #include "player.h"
@@ -7,11 +8,6 @@
 using namespace irr;
 
 Game* Game::instance = nullptr;
-
-namespace
-{
-const float kTerrainSize = 1024.0f;
-} // namespace
 
 BurstPool::BurstPool(int count)
     : count(count), nodes(new scene::IParticleSystemSceneNode*[count]), timers(new float[count])
@@ -79,7 +75,7 @@ core::position2d<s32> Game::sPos(float x, float y) const
 
 float Game::groundHeight(float x, float z) const
 {
-    if (!terrain || x < 0.0f || z < 0.0f || x > kTerrainSize || z > kTerrainSize)
+    if (!terrain || x < 0.0f || z < 0.0f || x > ground::kSize || z > ground::kSize)
         return 0.0f;
     return terrain->getHeight(x, z);
 }
@@ -88,7 +84,10 @@ void Game::create()
 {
     vumoManager->clear();
     for (int i = 0; i < clones; ++i)
-        vumoManager->add(core::vector3df(static_cast<float>(i % 600 + 100), 20.0f, 120.0f), 0);
+    {
+        const int x = ground::kCrowdRowX + i % ground::kCrowdRowLength;
+        vumoManager->add(core::vector3df(static_cast<float>(x), 20.0f, ground::kCrowdRowZ), 0);
+    }
 }
 
 void Game::releaseWorld()

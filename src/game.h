@@ -60,10 +60,13 @@ struct RayHit
     float distance;
 };
 
+// Game's operations are grouped below under the source file that implements
+// them. Each field says who owns it and how long it lives: "engine" objects
+// belong to the engine and are only borrowed, "ours" are deleted by Game.
 class Game
 {
 public:
-    // One finished game in the high-score table.
+    //! One finished game in the high-score table.
     struct HighScore
     {
         int kills;
@@ -73,27 +76,35 @@ public:
         bool operator<(const HighScore& other) const;
     };
 
+    //! The one Game, from create until destroy.
     static Game* instance;
 
+    // ---- game.cpp: the one instance, screen and ground helpers ----
     static Game* create(irr::video::IVideoDriver* driver, irr::scene::ISceneManager* smgr,
                         Input* input, irr::gui::IGUIEnvironment* gui,
                         irr::gui::ICursorControl* cursor, irr::io::IFileSystem* fs);
     static void destroy();
-    // Mouse motion since the last call, in pixels; puts the cursor back in the middle.
-    static irr::core::vector3df mouseDelta();
-
-    // Builds the world. Returns false, after printing one line, when a required
-    // asset (height map, gun or character meshes) is missing.
-    bool init(int width, int height, int clones, int trees, bool music);
     void create(); // refills the Vumo crowd
     // Lets go of the crowd and the music while the engine still runs, so that
     // nothing is left behind at exit; main calls it before dropping the device.
     void releaseWorld();
+    irr::core::position2d<irr::s32> sPos(float x, float y) const;
+    // Ground height at (x, z): the terrain inside the square 0..1024, 0 outside.
+    float groundHeight(float x, float z) const;
 
+    // ---- world.cpp: building the world at start-up ----
+    // Builds the world. Returns false, after printing one line, when a required
+    // asset (height map, gun or character meshes) is missing.
+    bool init(int width, int height, int clones, int trees, bool music);
+
+    // ---- flow.cpp: the frame update, starting and ending a game ----
     int update(float dt); // 1 = quit
     void start();
     void end();
+    // Mouse motion since the last call, in pixels; puts the cursor back in the middle.
+    static irr::core::vector3df mouseDelta();
 
+    // ---- draw.cpp: the scene, the HUD, the menu and the table on screen ----
     void draw();
     void drawHUD(float s);
     void drawMenu(float s);
@@ -104,49 +115,72 @@ public:
     void drawTextC(irr::gui::IGUIFont* font, int x, int y, const irr::video::SColor& colour,
                    const wchar_t* format, ...);
 
+    // ---- scores.cpp: the high-score table on disk ----
     int loadScores(const char* name);
     // Appends the records of a score file's text to the table.
     static void readScores(std::istream& in, std::list<HighScore>& table);
     bool saveScores(const char* name); // false when the file could not be replaced
 
+    // ---- ray.cpp: what a shot hits ----
     RayHit ray(const irr::core::vector3df& start, const irr::core::vector3df& dir);
 
+    // ---- burst.cpp: impact bursts from the pool ----
     // One impact burst in the first free pool slot; dropped when none is free.
     void emitBurst(const irr::core::vector3df& position, const irr::video::SColorf& colour,
                    const irr::core::vector3df& direction, float minSize, float maxSize,
                    float emitTime);
 
-    // Forest placement.
+    // ---- forest.cpp: planting the trees ----
     void addTree(irr::scene::CTreeGenerator* generator, const irr::core::vector3df& position);
     int plantForest(irr::scene::CTreeGenerator* generator, int count); // returns trees planted
 
-    irr::core::position2d<irr::s32> sPos(float x, float y) const;
-    // Ground height at (x, z): the terrain inside the square 0..1024, 0 outside.
-    float groundHeight(float x, float z) const;
-
+    //! True while the menu shows; start clears it, end sets it.
     bool menu;
+    //! Menu against HUD: 1 all menu, 0 all HUD; moves towards the side that shows.
     float fade;
+    //! engine; from create, valid while main's device lives.
     irr::video::IVideoDriver* driver;
+    //! engine; from create, like driver.
     irr::scene::ISceneManager* smgr;
+    //! engine; from create, like driver.
     irr::gui::IGUIEnvironment* gui;
+    //! engine; from create, like driver.
     irr::gui::ICursorControl* cursor;
+    //! engine (the GUI's font cache); set by init.
     irr::gui::IGUIFont* font;
+    //! engine; from create, like driver.
     irr::io::IFileSystem* fs;
+    //! main's event receiver, which outlives the Game; from create.
     Input* input;
+    //! The window's size in pixels; set by init.
     int width, height;
+    //! ours; made by init, deleted with the Game.
     MenuButton* exitButton;
+    //! ours; made by init, deleted with the Game.
     MenuButton* playButton;
+    //! ours; made by init, deleted with the Game.
     MenuOrbit* orbit;
+    //! engine (a scene node); made by init.
     irr::scene::ICameraSceneNode* camera;
+    //! engine (a scene node); made by init, null when the height map is missing.
     irr::scene::ITerrainSceneNode* terrain;
+    //! one reference ours; made by the first shot, dropped by releaseWorld.
     irr::scene::ITriangleSelector* terrainSelector;
+    //! engine (a scene node); made by init.
     irr::scene::ISceneNode* water;
+    //! ours; made by init, deleted by releaseWorld (which removes the Vumos' nodes).
     VumoManager* vumoManager;
+    //! ours (the arrays; the particle nodes are the scene's); made by init, deleted with the Game.
     BurstPool* bursts;
+    //! ours; made by init, deleted with the Game.
     Player* player;
+    //! ours; made by init, deleted by releaseWorld.
     OggStream* music;
+    //! The crowd's size from the command line; set by init.
     int clones;
+    //! Seconds since the current game started (start resets it).
     float time;
+    //! The high-score table: read by init, appended to by end, written by destroy.
     std::list<HighScore> scores;
 
 private:

@@ -1,7 +1,9 @@
 #include "player.h"
 
+#include "asset_files.h"
 #include "game.h"
 #include "input.h"
+#include "node_ids.h"
 #include "sound.h"
 #include "vumo.h"
 
@@ -35,9 +37,9 @@ Player::Player(scene::ICameraSceneNode* camera)
       hits(0), multiplier(1.0f), kills(0), score(0), time(0.0f), accuracy(1.0f)
 {
     scene::ISceneManager* smgr = Game::instance->smgr;
-    scene::IMesh* mesh = smgr->getMesh("data/coach_gun.x");
+    scene::IMesh* mesh = smgr->getMesh(asset::kGunMesh);
     if (mesh)
-        gun = smgr->addMeshSceneNode(mesh, camera, 2, core::vector3df(0, 0, 0),
+        gun = smgr->addMeshSceneNode(mesh, camera, kPropNodeId, core::vector3df(0, 0, 0),
                                      core::vector3df(0, 0, 0), core::vector3df(1, 1, 1));
     hide();
 }
@@ -142,7 +144,7 @@ void Player::update(float dt)
 void Player::fire()
 {
     cooldown = 1.0f;
-    Sounds::play("data/fire.wav", false, nullptr, nullptr, 1.0f, 1.0f);
+    Sounds::play(asset::kFireSound, false, nullptr, nullptr, 1.0f, 1.0f);
 
     core::vector3df direction(0, 0, 1);
     camera->getAbsoluteTransformation().rotateVect(direction);

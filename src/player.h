@@ -12,6 +12,7 @@ public:
     void reset();
     void hide();
     void update(float dt);
+    // Adds points times the whole part of the multiplier; the label is shown nowhere.
     void addScore(int points, const wchar_t* label);
     void fire();
     void hitGround(const irr::core::vector3df& point);
@@ -34,6 +35,6 @@ public:
     // The last four fields have the order and types of Game::HighScore.
     int kills;
     int score;
-    float time;
+    float time; // stays 0: Game::end fills in the entry's time itself
     float accuracy;
 };

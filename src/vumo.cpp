@@ -1,6 +1,9 @@
 #include "vumo.h"
 
+#include "asset_files.h"
 #include "game.h"
+#include "ground.h"
+#include "node_ids.h"
 #include "random.h"
 
 #include <cmath>
@@ -9,8 +12,7 @@ using namespace irr;
 
 namespace
 {
-const char* const kModelFiles[2] = {"data/vumo.x", "data/vumo_low.x"};
-const s32 kVumoId = 4; // the id the shot ray picks
+const char* const kModelFiles[2] = {asset::kVumoMesh, asset::kVumoLowMesh};
 const float kFramesPerSecond = 30.0f;
 const float kBlendTime = 0.2f;
 const s32 kWalkFirst = 1;
@@ -19,12 +21,11 @@ const float kHighDetailRangeSQ = 100.0f; // 10 units
 const float kWalkSpeed = 5.0f;
 const float kArriveRangeSQ = 1.0f;
 const float kGravity = 9.81f; // units per update, per update
-const float kTerrainSize = 1024.0f;
 const float kMaxWanderWait = 8.0f;
 const float kFullHealth = 100.0f;
-const float kPi = 3.14159265358979f;
+// One step of the last digit above core::DEGTORAD: the crowd's paths are made
+// with this factor, so it stays.
 const float kDegToRad = 0.017453294f;
-const float kRadToDeg = 57.295776f;
 
 // Far Vumos move their skeleton less often: updates skipped between two
 // skeleton updates for a squared camera distance.
@@ -46,10 +47,10 @@ int jointInterval(float distanceSQ)
 // One correction into [-pi, pi]; headings never drift further than one turn.
 float wrapOnce(float angle)
 {
-    if (angle > kPi)
-        return angle - 2.0f * kPi;
-    if (angle < -kPi)
-        return angle + 2.0f * kPi;
+    if (angle > core::PI)
+        return angle - 2.0f * core::PI;
+    if (angle < -core::PI)
+        return angle + 2.0f * core::PI;
     return angle;
 }
 
@@ -79,7 +80,7 @@ Vumo::Vumo()
         scene::IAnimatedMesh* mesh = smgr->getMesh(kModelFiles[i]);
         if (!mesh)
             continue;
-        models[i] = smgr->addAnimatedMeshSceneNode(mesh, smgr->getRootSceneNode(), kVumoId,
+        models[i] = smgr->addAnimatedMeshSceneNode(mesh, smgr->getRootSceneNode(), kVumoNodeId,
                                                    core::vector3df(0, 0, 0),
                                                    core::vector3df(0, 0, 0),
                                                    core::vector3df(1, 1, 1));
@@ -204,8 +205,8 @@ void Vumo::updateIdle(float dt)
     }
     else
     {
-        const float x = static_cast<float>(gameRand()) * kTerrainSize * (1.0f / kRandomMax);
-        const float z = static_cast<float>(gameRand()) * kTerrainSize * (1.0f / kRandomMax);
+        const float x = static_cast<float>(gameRand()) * ground::kSize * (1.0f / kRandomMax);
+        const float z = static_cast<float>(gameRand()) * ground::kSize * (1.0f / kRandomMax);
         wanderTarget = core::vector3df(x, 0.0f, z);
     }
     wanderTime = static_cast<float>(gameRand()) * kMaxWanderWait / kRandomMax;
@@ -217,10 +218,10 @@ void Vumo::move(const core::vector3df& target, float dt, float speed)
     const float current = wrapOnce(rotation.Y * kDegToRad);
     float step = desired <= current ? -dt : dt;
     const float gap = std::fabs(current - desired);
-    if (gap > kPi)
+    if (gap > core::PI)
         step = -step; // the shorter way round
     const float heading = gap <= std::fabs(step) ? desired : current + step;
-    rotation.Y = heading * kRadToDeg;
+    rotation.Y = heading * core::RADTODEG;
     position.X += std::sin(heading) * dt * speed;
     position.Z += std::cos(heading) * dt * speed;
 }

@@ -21,7 +21,7 @@ public:
     void move(const irr::core::vector3df& target, float dt, float speed);
     void setAnimation(Animation animation, bool force);
     void setLod(int lod);
-    void setTarget(const irr::core::vector3df&);
+    void setTarget(const irr::core::vector3df&); // does nothing: Vumos only wander
     bool hit(const irr::core::vector3df& point);
     void die();
     void showModel(int index, bool shown); // hidden models leave the scene graph
@@ -29,7 +29,7 @@ public:
     int lod;
     irr::scene::IAnimatedMeshSceneNode* models[2]; // 0 high detail, 1 low detail
     int jointCounter;
-    void* chaseTarget;
+    void* chaseTarget; // always null, so the wander step always runs
     float health;
     irr::core::vector3df wanderTarget;
     float fallSpeed;

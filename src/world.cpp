@@ -3,9 +3,12 @@
 #include "game.h"
 
 #include "CTreeGenerator.h"
+#include "asset_files.h"
 #include "design_reader.h"
+#include "ground.h"
 #include "manager.h"
 #include "music.h"
+#include "node_ids.h"
 #include "player.h"
 
 #include <cmath>
@@ -15,9 +18,7 @@ using namespace irr;
 
 namespace
 {
-const char* const kHeightMap = "data/terrain.bmp";
-const char* const kVumoMeshes[] = {"data/vumo.x", "data/vumo_low.x"};
-const float kWaterLevel = 1.0f;
+const char* const kVumoMeshes[] = {asset::kVumoMesh, asset::kVumoLowMesh};
 const float kMusicVolume = 0.3f;
 const int kBurstSlots = 64;
 } // namespace
@@ -31,13 +32,13 @@ static MenuButton* makeButton(const Game& game, const char* file, float left, fl
 static void addSkyBox(video::IVideoDriver* driver, scene::ISceneManager* smgr)
 {
     driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
-    video::ITexture* back = driver->getTexture("data/sky_bk.png");
-    video::ITexture* front = driver->getTexture("data/sky_ft.png");
-    video::ITexture* right = driver->getTexture("data/sky_rt.png");
-    video::ITexture* left = driver->getTexture("data/sky_lt.png");
-    video::ITexture* down = driver->getTexture("data/sky_dn.png");
-    video::ITexture* up = driver->getTexture("data/sky_up.png");
-    smgr->addSkyBoxSceneNode(up, down, left, right, front, back, nullptr, 1);
+    video::ITexture* back = driver->getTexture(asset::kSkyBack);
+    video::ITexture* front = driver->getTexture(asset::kSkyFront);
+    video::ITexture* right = driver->getTexture(asset::kSkyRight);
+    video::ITexture* left = driver->getTexture(asset::kSkyLeft);
+    video::ITexture* down = driver->getTexture(asset::kSkyDown);
+    video::ITexture* up = driver->getTexture(asset::kSkyUp);
+    smgr->addSkyBoxSceneNode(up, down, left, right, front, back, nullptr, kSceneryNodeId);
     driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, true);
 }
 
@@ -45,13 +46,13 @@ static scene::ITerrainSceneNode* addTerrain(video::IVideoDriver* driver,
                                             scene::ISceneManager* smgr)
 {
     scene::ITerrainSceneNode* terrain = smgr->addTerrainSceneNode(
-        kHeightMap, nullptr, 1, core::vector3df(0, 0, 0), core::vector3df(0, 0, 0),
+        asset::kHeightMap, nullptr, kSceneryNodeId, core::vector3df(0, 0, 0), core::vector3df(0, 0, 0),
         core::vector3df(1, 1, 1), video::SColor(255, 255, 255, 255), 5, scene::ETPS_17, 0,
         false);
     if (!terrain)
         return nullptr;
-    video::ITexture* colour = driver->getTexture("data/terrain-tex.jpg");
-    video::ITexture* detail = driver->getTexture("data/terrain-detail.jpg");
+    video::ITexture* colour = driver->getTexture(asset::kTerrainColour);
+    video::ITexture* detail = driver->getTexture(asset::kTerrainDetail);
     for (u32 i = 0; i < terrain->getMaterialCount(); ++i)
         terrain->getMaterial(i).setTexture(0, colour);
     for (u32 i = 0; i < terrain->getMaterialCount(); ++i)
@@ -60,7 +61,7 @@ static scene::ITerrainSceneNode* addTerrain(video::IVideoDriver* driver,
     for (u32 i = 0; i < terrain->getMaterialCount(); ++i)
         terrain->getMaterial(i).MaterialType = video::EMT_DETAIL_MAP;
     terrain->scaleTexture(1.0f, 100.0f);
-    terrain->setScale(core::vector3df(2.0f, 0.3f, 2.0f));
+    terrain->setScale(ground::terrainScale());
     return terrain;
 }
 
@@ -70,14 +71,14 @@ static scene::ISceneNode* addWater(video::IVideoDriver* driver, scene::ISceneMan
         "plane", core::dimension2df(40, 40), core::dimension2du(100, 100), nullptr, 0.0f,
         core::dimension2df(0, 0), core::dimension2df(20, 20));
     scene::ISceneNode* water = smgr->addWaterSurfaceSceneNode(
-        plane->getMesh(0), 0.1f, 1000.0f, 80.0f, nullptr, 0, core::vector3df(0, 0, 0),
+        plane->getMesh(0), 0.1f, 1000.0f, 80.0f, nullptr, kWaterNodeId, core::vector3df(0, 0, 0),
         core::vector3df(0, 0, 0), core::vector3df(1, 1, 1));
-    video::ITexture* texture = driver->getTexture("data/water.png");
+    video::ITexture* texture = driver->getTexture(asset::kWater);
     for (u32 i = 0; i < water->getMaterialCount(); ++i)
         water->getMaterial(i).setTexture(0, texture);
     water->setMaterialFlag(video::EMF_LIGHTING, true);
     water->setMaterialFlag(video::EMF_FOG_ENABLE, true);
-    water->setPosition(core::vector3df(0, kWaterLevel, 0));
+    water->setPosition(core::vector3df(0, ground::kWaterLevel, 0));
     return water;
 }
 
@@ -87,10 +88,7 @@ static void growForest(Game& game, int trees)
     std::printf("Generating %d Trees:", trees);
     std::fflush(stdout);
     scene::CTreeGenerator* generator = new scene::CTreeGenerator(game.smgr);
-    io::IXMLReader* reader = createDesignReader(game.fs, "data/pine.xml");
-    generator->loadFromXML(reader);
-    if (reader)
-        reader->drop();
+    loadDesign(generator, game.fs, asset::kTreeDesign);
     game.plantForest(generator, trees);
     generator->drop();
     std::printf("Done.\n");
@@ -117,9 +115,9 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     this->clones = clones;
     this->width = width;
     this->height = height;
-    playButton = makeButton(*this, "data/play.png", 0.7f, 0.825f);
-    exitButton = makeButton(*this, "data/exit.png", 0.175f, 0.3f);
-    font = gui->getFont("data/fontlucida.png");
+    playButton = makeButton(*this, asset::kPlayButton, 0.7f, 0.825f);
+    exitButton = makeButton(*this, asset::kExitButton, 0.175f, 0.3f);
+    font = gui->getFont(asset::kFont);
 
     addSkyBox(driver, smgr);
     smgr->setAmbientLight(video::SColorf(0.6f, 0.6f, 0.6f, 0.6f));
@@ -134,7 +132,7 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     player = new Player(camera);
     if (!player->gun)
     {
-        std::printf("Could not load the gun model \"data/coach_gun.x\"\n");
+        std::printf("Could not load the gun model \"%s\"\n", asset::kGunMesh);
         return false;
     }
     orbit = new MenuOrbit{camera, core::vector3df(0, 0, 0), 0.0f, 0.0f, 0.0f};
@@ -144,7 +142,7 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     terrain = addTerrain(driver, smgr);
     if (!terrain)
     {
-        std::printf("Could not load the height map \"%s\"\n", kHeightMap);
+        std::printf("Could not load the height map \"%s\"\n", asset::kHeightMap);
         return false;
     }
     water = addWater(driver, smgr);
@@ -157,15 +155,17 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
 
     menu = true;
     fade = 1.0f;
-    orbit->centre.set(256.0f, terrain->getHeight(256.0f, 256.0f), 256.0f);
+    orbit->centre.set(ground::kMenuCentreX,
+                      terrain->getHeight(ground::kMenuCentreX, ground::kMenuCentreZ),
+                      ground::kMenuCentreZ);
     const core::vector3df at = camera->getPosition();
-    orbit->angle = std::atan2(at.Z - 256.0f, at.X - 256.0f);
+    orbit->angle = std::atan2(at.Z - ground::kMenuCentreZ, at.X - ground::kMenuCentreX);
     orbit->height = 10.0f;
     orbit->radius = 100.0f;
 
     this->music = new OggStream();
     if (music)
-        this->music->play("./data/music.ogg", true);
+        this->music->play(asset::kMusic, true);
     this->music->setVolume(kMusicVolume);
     std::fflush(stdout);
     return true;

@@ -1,6 +1,7 @@
 // The generated assets: the tool's repeatability, and the images read back
 // through the engine the way the game reads them.
 #include "generators.h"
+#include "ground.h"
 #include "height_field.h"
 #include "null_device.h"
 #include "temp_dir.h"
@@ -156,7 +157,7 @@ struct Terrain : Generated
                                                core::vector3df(0, 0, 0), core::vector3df(1, 1, 1),
                                                video::SColor(255, 255, 255, 255), 5, scene::ETPS_17, 0);
         ASSERT_NE(terrain, nullptr);
-        terrain->setScale(core::vector3df(2.f, 0.3f, 2.f));
+        terrain->setScale(ground::terrainScale());
     }
     float ground(float x, float z) const { return terrain->getHeight(x, z); }
 
@@ -252,7 +253,7 @@ TEST_F(Terrain, EngineReadsTheStoredHalfStepsWhereTheyWereMeant)
         dir->file("ramp.bmp").c_str(), 0, -1, core::vector3df(0, 0, 0), core::vector3df(0, 0, 0),
         core::vector3df(1, 1, 1), video::SColor(255, 255, 255, 255), 5, scene::ETPS_17, 0);
     ASSERT_NE(ramp, nullptr);
-    ramp->setScale(core::vector3df(2.f, 0.3f, 2.f));
+    ramp->setScale(ground::terrainScale());
     for (int j = 0; j < size - 1; ++j)
         for (int i = 0; i < size - 1; ++i)
             ASSERT_NEAR(ramp->getHeight(2.f * i, 2.f * j), designed(i, j), 0.01f) << "vertex " << i << "," << j;

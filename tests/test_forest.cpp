@@ -4,9 +4,13 @@
 #include "CBillboardGroupSceneNode.h"
 #include "CTreeGenerator.h"
 #include "CTreeSceneNode.h"
+#include "asset_files.h"
+#include "design_reader.h"
 #include "game.h"
 #include "game_world.h"
+#include "ground.h"
 #include "input.h"
+#include "node_ids.h"
 #include "null_device.h"
 #include "random.h"
 #include "temp_dir.h"
@@ -30,12 +34,9 @@ protected:
     ForestTest()
     {
         game = Game::create(nd.driver, nd.smgr, &input, nd.gui, nd.cursor, nd.fs);
-        useTerrain("data/terrain.bmp");
+        useTerrain(asset::kHeightMap);
         generator = new scene::CTreeGenerator(nd.smgr);
-        io::IXMLReader* reader = nd.fs->createXMLReader("data/pine.xml");
-        generator->loadFromXML(reader);
-        if (reader)
-            reader->drop();
+        loadDesign(generator, nd.fs, asset::kTreeDesign);
         resetGameRandom();
     }
     ~ForestTest() override
@@ -50,7 +51,7 @@ protected:
             game->terrain->remove();
         game->terrain = nd.smgr->addTerrainSceneNode(heightMap, 0, 1);
         ASSERT_NE(game->terrain, nullptr) << heightMap;
-        game->terrain->setScale(core::vector3df(2.0f, 0.3f, 2.0f));
+        game->terrain->setScale(ground::terrainScale());
     }
 
     // Plants and returns what it printed.
@@ -67,7 +68,7 @@ protected:
     {
         std::vector<CTreeSceneNode*> found;
         for (scene::ISceneNode* node : nd.smgr->getRootSceneNode()->getChildren())
-            if (node->getID() == 2)
+            if (node->getType() == scene::ESNT_TREE)
                 found.push_back(static_cast<CTreeSceneNode*>(node));
         return found;
     }
@@ -170,6 +171,7 @@ TEST_F(ForestTest, TreesGetBarkLeavesAndDistances)
     ASSERT_EQ(trees().size(), 1u);
     CTreeSceneNode* tree = trees().front();
     tree->updateAbsolutePosition();
+    EXPECT_EQ(tree->getID(), kPropNodeId); // out of the shot ray's reach
 
     const video::SMaterial& bark = tree->getMaterial(0);
     EXPECT_TRUE(bark.Lighting);

@@ -3,6 +3,7 @@
 // itself from run to run.
 #include "crowd_world.h"
 #include "manager.h"
+#include "node_ids.h"
 #include "random.h"
 #include "vumo.h"
 
@@ -49,7 +50,7 @@ TEST_F(ManagerTest, AddKeepsCreationOrderAndMapsBothModels)
         for (scene::IAnimatedMeshSceneNode* model : vumo->models)
         {
             EXPECT_EQ(crowd().byNode[model], vumo);
-            EXPECT_EQ(model->getID(), 4);
+            EXPECT_EQ(model->getID(), kVumoNodeId);
         }
     }
     EXPECT_EQ(crowd().alive, 0); // counted by the first update only

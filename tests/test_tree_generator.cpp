@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CTreeGenerator.h"
+#include "design_reader.h"
 #include "null_device.h"
 #include "tree_design.h"
 
@@ -36,10 +37,7 @@ protected:
 
     void loadPine()
     {
-        io::IXMLReader* reader = null.fs->createXMLReader(SKARROW_SOURCE_DIR "/data/pine.xml");
-        ASSERT_NE(reader, nullptr);
-        generator->loadFromXML(reader);
-        reader->drop();
+        ASSERT_TRUE(loadDesign(generator, null.fs, SKARROW_SOURCE_DIR "/data/pine.xml"));
     }
 
     TreePtr grow(s32 segments, s32 seed, bool leaves, s32 cutoff)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CTreeGenerator.h"
+#include "design_reader.h"
 #include "null_device.h"
 #include "tree_design.h"
 
@@ -241,9 +242,7 @@ TEST_F(TreeLoaderTest, NullReaderChangesNothing)
 
 TEST_F(TreeLoaderTest, MissingFileLeavesTheGeneratorEmpty)
 {
-    io::IXMLReader* reader = null.fs->createXMLReader("data/no-such-design.xml");
-    generator->loadFromXML(reader);
-    EXPECT_EQ(reader, nullptr);
+    EXPECT_FALSE(loadDesign(generator, null.fs, "data/no-such-design.xml"));
     EXPECT_TRUE(generator->Branches.empty());
     EXPECT_EQ(generator->RootIdRef, -1);
 }

@@ -221,6 +221,10 @@ TEST_F(TreeNodeTest, LeavesBecomeOneChildGroupInTreeSpace)
     EXPECT_EQ(leaves->getParent(), tree);
     EXPECT_EQ(leaves->getBillboardCount(), high->Leaves.size());
     EXPECT_EQ(leaves->getReferenceCount(), 1); // only the children list
+    core::array<scene::ISceneNode*> groups; // tools find the leaves by type
+    nd.smgr->getSceneNodesFromType(scene::ESNT_BILLBOARD_GROUP, groups, tree);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0], leaves);
     EXPECT_EQ(&tree->getMaterial(3), &tree->getMaterial(0));
     EXPECT_EQ(tree->getMaterialCount(), 1u);
     tree->remove();

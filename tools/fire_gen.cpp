@@ -97,5 +97,5 @@ std::string encodeWav(const std::vector<float>& samples)
 
 bool generateFireSound(const AssetContext& ctx)
 {
-    return writeAssetFile(ctx.path("fire.wav"), encodeWav(synthesize()));
+    return writeAssetFile(ctx.path(asset::kFireSound), encodeWav(synthesize()));
 }

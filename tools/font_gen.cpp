@@ -137,5 +137,5 @@ bool generateFont(const AssetContext& ctx)
         image->setPixel(1, 0, kLowerRight);
         image->setPixel(2, 0, video::SColor(0, 0, 0, 0));
     }
-    return imageutil::saveImage(ctx, image, "fontlucida.png");
+    return imageutil::saveImage(ctx, image, asset::kFont);
 }

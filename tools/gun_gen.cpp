@@ -105,7 +105,7 @@ XMeshBuilder buildGun()
     XMeshBuilder mesh;
     mesh.addMaterial(XMaterial{video::SColorf(1, 1, 1, 1), 20.0f,
                                video::SColorf(0.3f, 0.3f, 0.3f), video::SColorf(0, 0, 0),
-                               "coach_gun.png"});
+                               asset::fileName(asset::kGunTexture)});
     addBarrels(mesh);
     addAction(mesh);
     addWood(mesh);
@@ -114,6 +114,6 @@ XMeshBuilder buildGun()
 
 bool generateGun(const AssetContext& ctx)
 {
-    return gunPalette().write(ctx.driver, ctx.path("coach_gun.png")) &&
-           buildGun().write(ctx.path("coach_gun.x"), "CoachGun");
+    return gunPalette().write(ctx.driver, ctx.path(asset::kGunTexture)) &&
+           buildGun().write(ctx.path(asset::kGunMesh), "CoachGun");
 }

@@ -23,9 +23,14 @@ const Lake kLakes[] = {
     {640.f, 880.f, 80.f}, {120.f, 440.f, 60.f},
 };
 
-const float kLakeBed = -3.f;  // below the water at height 1; clamped to 0
+const float kLakeBed = ground::kWaterLevel - 4.f; // below the water; clamped to 0
 const float kDryGround = 5.f; // the least height kept where the game needs dry land
 const float kMaxHeight = 75.f;
+
+// The crowd's drop row, with a margin around it.
+const float kCrowdRowStart = static_cast<float>(ground::kCrowdRowX);
+const float kCrowdRowEnd = static_cast<float>(ground::kCrowdRowX + ground::kCrowdRowLength);
+const float kRowMargin = 10.f;
 
 float distance(float ax, float az, float bx, float bz)
 {
@@ -47,10 +52,10 @@ float hills(float x, float z)
     const float ridge = 1.f - std::fabs(2.f * noise::fbm2(x / 170.f + 7.3f, z / 170.f, 4, 23u) - 1.f);
     h += 10.f * ridge * ridge * ridge;
     // A gentler bowl where the menu camera circles, so hills do not hide the view.
-    const float calm = 1.f - smoothstep(60.f, 170.f, distance(x, z, 256.f, 256.f));
+    const float calm = 1.f - smoothstep(60.f, 170.f, distance(x, z, ground::kMenuCentreX, ground::kMenuCentreZ));
     h = mix(h, 6.f + 0.4f * (h - 4.f), calm);
     // A rim of higher ground closes the square in.
-    const float edge = std::min(std::min(x, z), std::min(1024.f - x, 1024.f - z));
+    const float edge = std::min(std::min(x, z), std::min(ground::kSize - x, ground::kSize - z));
     const float rim = 1.f - smoothstep(0.f, 140.f, edge);
     return h + 24.f * rim * rim;
 }
@@ -69,8 +74,9 @@ float carveLakes(float h, float x, float z)
 
 float keepDry(float h, float x, float z)
 {
-    const float toStrip = distanceToRect(x, z, 90.f, 110.f, 710.f, 130.f);
-    const float toMenuPoint = distance(x, z, 256.f, 256.f);
+    const float toStrip = distanceToRect(x, z, kCrowdRowStart - kRowMargin, ground::kCrowdRowZ - kRowMargin,
+                                         kCrowdRowEnd + kRowMargin, ground::kCrowdRowZ + kRowMargin);
+    const float toMenuPoint = distance(x, z, ground::kMenuCentreX, ground::kMenuCentreZ);
     const float need = 1.f - smoothstep(10.f, 50.f, std::min(toStrip, toMenuPoint));
     return h < kDryGround ? mix(h, kDryGround, need) : h;
 }

@@ -1,15 +1,17 @@
 #pragma once
 // The shape of the game's ground, shared by the height map and the terrain
-// colour image: heights in world units over the square 0..1024 in x and z.
+// colour image: heights in world units over the square 0..ground::kSize in x and z.
+#include "ground.h"
+
 #include <irrlicht.h>
 #include <vector>
 
 class HeightField
 {
 public:
-    static const int kSize = 513;              // height map pixels per side
-    static constexpr float kCellSize = 2.f;     // world units per pixel (terrain scale in x and z)
-    static constexpr float kHeightScale = 0.3f; // world units per unit of pixel lightness
+    static const int kSize = ground::kMapPixels;                 // height map pixels per side
+    static constexpr float kCellSize = ground::kCellSize;       // world units per pixel (terrain scale in x and z)
+    static constexpr float kHeightScale = ground::kHeightScale; // world units per unit of pixel lightness
 
     // Samples the shape at every pixel and rounds each height to what the map can store.
     HeightField();

@@ -6,6 +6,7 @@
 #include "pine_raster.h"
 
 #include "CTreeGenerator.h"
+#include "design_reader.h"
 
 #include <cmath>
 #include <cstdio>
@@ -89,16 +90,14 @@ void drawLeaves(RasterTarget& target, const Frame& frame, const core::array<scen
 
 scene::STreeMesh* growPine(const AssetContext& ctx)
 {
-    const std::string design = ctx.path("pine.xml");
-    io::IXMLReader* reader = ctx.device->getFileSystem()->createXMLReader(design.c_str());
-    if (!reader)
+    const std::string design = ctx.path(asset::kTreeDesign);
+    scene::CTreeGenerator* generator = new scene::CTreeGenerator(ctx.device->getSceneManager());
+    if (!loadDesign(generator, ctx.device->getFileSystem(), design.c_str()))
     {
         std::printf("Cannot read the tree design %s\n", design.c_str());
+        generator->drop();
         return nullptr;
     }
-    scene::CTreeGenerator* generator = new scene::CTreeGenerator(ctx.device->getSceneManager());
-    generator->loadFromXML(reader);
-    reader->drop();
     scene::STreeMesh* tree = generator->generateTree(8, kImpostorSeed, true, 0);
     generator->drop();
     if (tree->MeshBuffer->getVertexCount() == 0)
@@ -115,7 +114,7 @@ bool generatePineImpostor(const AssetContext& ctx)
 {
     RasterTexture bark;
     RasterTexture needles;
-    if (!bark.load(ctx.driver, ctx.path("pinebark.png")) || !needles.load(ctx.driver, ctx.path("pineleaf.png")))
+    if (!bark.load(ctx.driver, ctx.path(asset::kPineBark)) || !needles.load(ctx.driver, ctx.path(asset::kPineLeaf)))
     {
         std::printf("Cannot read pinebark.png or pineleaf.png in %s\n", ctx.dir.c_str());
         return false;
@@ -137,5 +136,5 @@ bool generatePineImpostor(const AssetContext& ctx)
     tree->drop();
 
     const std::vector<RasterColour> pixels = target.downsample(kSamples, target.coveredMean());
-    return writeRasterImage(ctx.driver, ctx.path("pinebill.png"), kImpostorSize, kImpostorSize, pixels);
+    return writeRasterImage(ctx.driver, ctx.path(asset::kPineImpostor), kImpostorSize, kImpostorSize, pixels);
 }

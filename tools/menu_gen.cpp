@@ -77,7 +77,7 @@ bool writeTitle(const AssetContext& ctx)
 
     video::IImage* image = imageutil::makeImage(ctx, kTitleWidth, kTitleHeight, true);
     if (!image)
-        return imageutil::saveImage(ctx, image, "title.png");
+        return imageutil::saveImage(ctx, image, asset::kTitle);
     const video::SColor shadow(150, 0, 0, 0);
     const video::SColor edge(255, 46, 26, 12);
     const video::SColor light(255, 255, 232, 150);
@@ -90,7 +90,7 @@ bool writeTitle(const AssetContext& ctx)
             const float t = smoothstep(static_cast<float>(textTop), static_cast<float>(textTop + cap), static_cast<float>(y));
             imageutil::paintOver(image, x, y, mixColor(light, deep, t), letters.at(x, y) / 255.f);
         }
-    return imageutil::saveImage(ctx, image, "title.png");
+    return imageutil::saveImage(ctx, image, asset::kTitle);
 }
 
 // Coverage of a rounded rectangle inset by `inset` with corner radius `r`,
@@ -151,7 +151,7 @@ bool writeButton(const AssetContext& ctx, const char* file, const char* text)
 bool generateMenuImages(const AssetContext& ctx)
 {
     bool ok = writeTitle(ctx);
-    ok = writeButton(ctx, "play.png", "Play") && ok;
-    ok = writeButton(ctx, "exit.png", "Exit") && ok;
+    ok = writeButton(ctx, asset::kPlayButton, "Play") && ok;
+    ok = writeButton(ctx, asset::kExitButton, "Exit") && ok;
     return ok;
 }

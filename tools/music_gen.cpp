@@ -279,5 +279,5 @@ std::vector<float> compose()
 
 bool generateMusic(const AssetContext& ctx)
 {
-    return writeOggVorbis(ctx.path("music.ogg"), compose(), 2, kRate, kQuality);
+    return writeOggVorbis(ctx.path(asset::kMusic), compose(), 2, kRate, kQuality);
 }

@@ -100,7 +100,7 @@ bool writeBark(const AssetContext& ctx)
     for (int y = 0; y < kBarkHeight; ++y)
         for (int x = 0; x < kBarkWidth; ++x)
             pixels[static_cast<size_t>(y) * kBarkWidth + x] = barkTexel(x, y);
-    return writeRasterImage(ctx.driver, ctx.path("pinebark.png"), kBarkWidth, kBarkHeight, pixels);
+    return writeRasterImage(ctx.driver, ctx.path(asset::kPineBark), kBarkWidth, kBarkHeight, pixels);
 }
 
 struct Needle
@@ -173,7 +173,7 @@ bool writeNeedles(const AssetContext& ctx)
     // Uncovered texels take the mean needle colour so filtering at the edges
     // does not darken the tuft.
     const RasterColour fill = {0.78f, 0.88f, 0.72f, 0.0f};
-    return writeRasterImage(ctx.driver, ctx.path("pineleaf.png"), kLeafSize, kLeafSize,
+    return writeRasterImage(ctx.driver, ctx.path(asset::kPineLeaf), kLeafSize, kLeafSize,
                             target.downsample(kLeafSamples, fill));
 }
 } // namespace

@@ -27,12 +27,12 @@ struct Face
 // ahead): "left" faces +x, "front" faces -z, and the top image has +x at
 // its bottom edge.
 const Face kFaces[] = {
-    {"sky_lt.png", {0, 2, 1}, {1.f, -1.f, -1.f}},  // +x
-    {"sky_rt.png", {0, 2, 1}, {-1.f, -1.f, 1.f}},  // -x
-    {"sky_bk.png", {1, 2, 0}, {1.f, -1.f, 1.f}},   // +z
-    {"sky_ft.png", {1, 2, 0}, {-1.f, -1.f, -1.f}}, // -z
-    {"sky_up.png", {2, 0, 1}, {1.f, 1.f, -1.f}},   // +y
-    {"sky_dn.png", {2, 0, 1}, {-1.f, -1.f, -1.f}}, // -y
+    {asset::kSkyLeft, {0, 2, 1}, {1.f, -1.f, -1.f}},   // +x
+    {asset::kSkyRight, {0, 2, 1}, {-1.f, -1.f, 1.f}},  // -x
+    {asset::kSkyBack, {1, 2, 0}, {1.f, -1.f, 1.f}},    // +z
+    {asset::kSkyFront, {1, 2, 0}, {-1.f, -1.f, -1.f}}, // -z
+    {asset::kSkyUp, {2, 0, 1}, {1.f, 1.f, -1.f}},      // +y
+    {asset::kSkyDown, {2, 0, 1}, {-1.f, -1.f, -1.f}},  // -y
 };
 
 // Below the horizon the sky takes the fog's colour, so the far edge of the

@@ -12,7 +12,7 @@ using imageutil::smoothstep;
 
 namespace
 {
-const unsigned kColourSize = 1024; // the colour image spans the whole terrain once: one texel per unit
+const unsigned kColourSize = static_cast<unsigned>(ground::kSize); // the colour image spans the whole terrain once: one texel per unit
 const unsigned kDetailSize = 256;  // the detail image repeats 100 times across the terrain
 const int kJpegQuality = 90;
 
@@ -31,7 +31,7 @@ video::SColor groundColour(float x, float z, float h, float slope)
     c = mixColor(c, kDryGrass, smoothstep(28.f, 42.f, h + 8.f * patch));
     c = mixColor(c, kRock, smoothstep(0.45f, 0.9f, slope) * 0.8f);
     c = mixColor(c, kSand, 1.f - smoothstep(2.f, 3.2f, h));
-    return mixColor(c, kLakeBed, 1.f - smoothstep(0.3f, 1.f, h));
+    return mixColor(c, kLakeBed, 1.f - smoothstep(0.3f, ground::kWaterLevel, h));
 }
 
 // Light from high up in the north-west, where the scene's light stands.
@@ -54,7 +54,7 @@ bool generateTerrain(const AssetContext& ctx)
             for (int i = 0; i < HeightField::kSize; ++i)
                 image->setPixel(HeightField::columnOf(i), j, HeightField::encode(field.vertex(i, j)));
     }
-    return imageutil::saveImage(ctx, image, "terrain.bmp");
+    return imageutil::saveImage(ctx, image, asset::kHeightMap);
 }
 
 bool generateTerrainTextures(const AssetContext& ctx)
@@ -64,13 +64,13 @@ bool generateTerrainTextures(const AssetContext& ctx)
     video::IImage* colour = imageutil::makeImage(ctx, kColourSize, kColourSize, false);
     if (colour)
     {
-        const float unitsPerTexel = 1024.f / kColourSize;
+        const float unitsPerTexel = ground::kSize / kColourSize;
         for (unsigned py = 0; py < kColourSize; ++py)
         {
             const float z = (py + 0.5f) * unitsPerTexel;
             for (unsigned px = 0; px < kColourSize; ++px)
             {
-                const float x = 1024.f - (px + 0.5f) * unitsPerTexel;
+                const float x = ground::kSize - (px + 0.5f) * unitsPerTexel;
                 const float h = field.at(x, z);
                 const float dx = (field.at(x + 2.f, z) - field.at(x - 2.f, z)) / 4.f;
                 const float dz = (field.at(x, z + 2.f) - field.at(x, z - 2.f)) / 4.f;
@@ -80,7 +80,7 @@ bool generateTerrainTextures(const AssetContext& ctx)
             }
         }
     }
-    bool ok = imageutil::saveImage(ctx, colour, "terrain-tex.jpg", kJpegQuality);
+    bool ok = imageutil::saveImage(ctx, colour, asset::kTerrainColour, kJpegQuality);
 
     // The detail map is added around mid grey, so it only roughens the colour
     // image; it wraps so its 100 repeats show no seams.
@@ -98,6 +98,6 @@ bool generateTerrainTextures(const AssetContext& ctx)
                 detail->setPixel(x, y, video::SColor(255, v, v, v));
             }
     }
-    ok = imageutil::saveImage(ctx, detail, "terrain-detail.jpg", kJpegQuality) && ok;
+    ok = imageutil::saveImage(ctx, detail, asset::kTerrainDetail, kJpegQuality) && ok;
     return ok;
 }

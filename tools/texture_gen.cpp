@@ -39,7 +39,7 @@ bool generateWater(const AssetContext& ctx)
                 image->setPixel(x, y, mixColor(c, kGlint, 0.3f * line));
             }
     }
-    return imageutil::saveImage(ctx, image, "water.png");
+    return imageutil::saveImage(ctx, image, asset::kWater);
 }
 
 bool generateParticle(const AssetContext& ctx)
@@ -61,5 +61,5 @@ bool generateParticle(const AssetContext& ctx)
                 image->setPixel(x, y, video::SColor(imageutil::channel(alpha), 255, 255, 255));
             }
     }
-    return imageutil::saveImage(ctx, image, "particle.png");
+    return imageutil::saveImage(ctx, image, asset::kParticle);
 }

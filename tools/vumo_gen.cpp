@@ -197,7 +197,7 @@ XMeshBuilder buildVumo(bool high)
     XMeshBuilder mesh;
     const Bones b = addSkeleton(mesh);
     mesh.addMaterial(XMaterial{video::SColorf(1, 1, 1, 1), 8.0f, video::SColorf(0.1f, 0.1f, 0.1f),
-                               video::SColorf(0, 0, 0), "vumo.png"});
+                               video::SColorf(0, 0, 0), asset::fileName(asset::kVumoTexture)});
     addHead(mesh, b, d);
     addBody(mesh, b, d);
     addAnimation(mesh, b);
@@ -206,7 +206,7 @@ XMeshBuilder buildVumo(bool high)
 
 bool generateVumo(const AssetContext& ctx)
 {
-    return vumoPalette().write(ctx.driver, ctx.path("vumo.png")) &&
-           buildVumo(true).write(ctx.path("vumo.x"), "Vumo") &&
-           buildVumo(false).write(ctx.path("vumo_low.x"), "VumoLow");
+    return vumoPalette().write(ctx.driver, ctx.path(asset::kVumoTexture)) &&
+           buildVumo(true).write(ctx.path(asset::kVumoMesh), "Vumo") &&
+           buildVumo(false).write(ctx.path(asset::kVumoLowMesh), "VumoLow");
 }

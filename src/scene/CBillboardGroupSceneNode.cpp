@@ -9,7 +9,8 @@ namespace scene
 
 namespace
 {
-//! The engine's own degree-to-radian factor, so rolls match its rotations.
+//! Degrees to radians as the leaves were always turned: one step of the last
+//! digit above core::DEGTORAD, kept so every quad stays where it was.
 const f32 DegToRad = 0.017453294f;
 
 //! Far groups are re-aimed only after the camera offset moved this far (squared units).

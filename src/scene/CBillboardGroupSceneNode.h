@@ -8,6 +8,9 @@ namespace irr
 namespace scene
 {
 
+//! The scene-node type of a billboard group, made like the engine's own type codes.
+const ESCENE_NODE_TYPE ESNT_BILLBOARD_GROUP = static_cast<ESCENE_NODE_TYPE>(MAKE_IRR_ID('b','b','g','r'));
+
 //! Many textured quads sharing one material, drawn from one mesh buffer in one call.
 /** Each quad faces the camera, or turns only about its own axis. Near the group every
 quad is aimed on its own each frame; far away all quads share one orientation, which is
@@ -65,6 +68,7 @@ public:
 	virtual const core::aabbox3d<f32>& getBoundingBox() const;
 	virtual video::SMaterial& getMaterial(u32 i);
 	virtual u32 getMaterialCount() const;
+	virtual ESCENE_NODE_TYPE getType() const { return ESNT_BILLBOARD_GROUP; }
 
 protected:
 

@@ -69,7 +69,7 @@ public:
 		core::list<SBranchLeaf> Leaves;
 	};
 
-	//! The manager is kept for the tree nodes' sake; the generator itself never uses it.
+	//! Keeps the manager in SceneManager, which nothing reads.
 	CTreeGenerator(ISceneManager* manager);
 
 	virtual ~CTreeGenerator();
@@ -98,6 +98,7 @@ public:
 		f32 radiusFactor, s32 branchLevel, CMeshBuffer<video::S3DVertex>* buffer,
 		core::array<STreeLeaf>& leaves);
 
+	//! The manager it was made with: not grabbed, never used; the tree nodes use their own.
 	ISceneManager* SceneManager;
 	bool AddLeaves;
 	core::list<SBranch*> Branches;

@@ -12,6 +12,9 @@ namespace scene
 class CTreeGenerator;
 class CBillboardGroupSceneNode;
 
+//! The scene-node type of a tree, made like the engine's own type codes.
+const ESCENE_NODE_TYPE ESNT_TREE = static_cast<ESCENE_NODE_TYPE>(MAKE_IRR_ID('t','r','e','e'));
+
 //! One generated tree, drawn by distance as a full mesh, a low-detail mesh or an impostor.
 /** Near the camera the high-detail mesh is drawn with its leaves as a child billboard
 group; beyond MidRange the low-detail mesh takes over, and beyond FarRange a single quad
@@ -54,6 +57,7 @@ public:
 	virtual const core::aabbox3d<f32>& getBoundingBox() const;
 	virtual video::SMaterial& getMaterial(u32 i);
 	virtual u32 getMaterialCount() const;
+	virtual ESCENE_NODE_TYPE getType() const { return ESNT_TREE; }
 
 protected:
 

@@ -95,12 +95,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     io::IFileSystem* fs = device->getFileSystem();
-    io::IXMLReader* reader = createDesignReader(fs, data, unsigned(size));
-
     scene::CTreeGenerator* generator = new scene::CTreeGenerator(device->getSceneManager());
-    generator->loadFromXML(reader);
-    if (reader)
-        reader->drop();
+    loadDesign(generator, fs, data, unsigned(size));
 
     const size_t hash = std::hash<std::string_view>()(
         std::string_view(reinterpret_cast<const char*>(data), size));

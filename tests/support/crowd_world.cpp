@@ -1,5 +1,7 @@
 #include "crowd_world.h"
 
+#include "asset_files.h"
+#include "ground.h"
 #include "manager.h"
 
 using namespace irr;
@@ -32,10 +34,10 @@ CrowdWorld::CrowdWorld(float flatHeight)
                                                core::vector3df(0, 0, 100));
     if (flatHeight < 0.0f)
     {
-        game->terrain = nd.smgr->addTerrainSceneNode("data/terrain.bmp");
+        game->terrain = nd.smgr->addTerrainSceneNode(asset::kHeightMap);
         if (game->terrain)
         {
-            game->terrain->setScale(core::vector3df(2.0f, 0.3f, 2.0f));
+            game->terrain->setScale(ground::terrainScale());
             game->terrain->updateAbsolutePosition();
         }
     }

@@ -1,17 +1,12 @@
 #include "tree_design.h"
 
+#include "design_reader.h"
+
 using namespace irr;
 
 void loadTreeDesign(io::IFileSystem* fs, scene::CTreeGenerator* generator, const std::string& xml)
 {
-    std::string copy = xml;
-    io::IReadFile* file = fs->createMemoryReadFile(&copy[0], static_cast<s32>(copy.size()),
-                                                   "design.xml", false);
-    io::IXMLReader* reader = fs->createXMLReader(file);
-    generator->loadFromXML(reader);
-    if (reader)
-        reader->drop();
-    file->drop();
+    loadDesign(generator, fs, xml.data(), static_cast<unsigned>(xml.size()));
 }
 
 namespace

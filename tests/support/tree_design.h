@@ -7,8 +7,8 @@
 
 #include "CTreeGenerator.h"
 
-// Feeds a design document held in a string to the generator through the engine's
-// wide-character XML reader, as the game does with data/pine.xml.
+// Feeds a design document held in a string to the generator through the
+// guarded reader, as the game does with data/pine.xml.
 void loadTreeDesign(irr::io::IFileSystem* fs, irr::scene::CTreeGenerator* generator,
                     const std::string& xml);
 

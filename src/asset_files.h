@@ -1,0 +1,43 @@
+#pragma once
+// Every file under data/: the asset tool writes them, the game reads them.
+// Names are given as the game opens them, from its working folder; the tool
+// writes each under fileName() into its output folder.
+namespace asset
+{
+constexpr const char* kSkyBack = "data/sky_bk.png";
+constexpr const char* kSkyFront = "data/sky_ft.png";
+constexpr const char* kSkyRight = "data/sky_rt.png";
+constexpr const char* kSkyLeft = "data/sky_lt.png";
+constexpr const char* kSkyDown = "data/sky_dn.png";
+constexpr const char* kSkyUp = "data/sky_up.png";
+constexpr const char* kHeightMap = "data/terrain.bmp";
+constexpr const char* kTerrainColour = "data/terrain-tex.jpg";
+constexpr const char* kTerrainDetail = "data/terrain-detail.jpg";
+constexpr const char* kWater = "data/water.png";
+constexpr const char* kTreeDesign = "data/pine.xml"; // written by hand
+constexpr const char* kPineImpostor = "data/pinebill.png";
+constexpr const char* kPineLeaf = "data/pineleaf.png";
+constexpr const char* kPineBark = "data/pinebark.png";
+constexpr const char* kParticle = "data/particle.png";
+constexpr const char* kGunMesh = "data/coach_gun.x";
+constexpr const char* kGunTexture = "data/coach_gun.png"; // named inside the gun mesh
+constexpr const char* kVumoMesh = "data/vumo.x";
+constexpr const char* kVumoLowMesh = "data/vumo_low.x";
+constexpr const char* kVumoTexture = "data/vumo.png"; // named inside both Vumo meshes
+constexpr const char* kFireSound = "data/fire.wav";
+constexpr const char* kMusic = "./data/music.ogg";
+constexpr const char* kTitle = "data/title.png";
+constexpr const char* kPlayButton = "data/play.png";
+constexpr const char* kExitButton = "data/exit.png";
+constexpr const char* kFont = "data/fontlucida.png";
+
+//! The part of a path after its last '/': the name of the file within its folder.
+constexpr const char* fileName(const char* path)
+{
+    const char* name = path;
+    for (const char* c = path; *c; ++c)
+        if (*c == '/')
+            name = c + 1;
+    return name;
+}
+} // namespace asset
