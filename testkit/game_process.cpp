@@ -18,11 +18,12 @@ std::string gameBinary()
 
 GameProcess::GameProcess(const std::string& folder, const std::string& display,
                          const std::vector<std::string>& args, const Environment& env,
-                         const std::vector<std::string>& wrapper)
-    : outputFile(folder + "/game-output.txt")
+                         const std::vector<std::string>& wrapper, const std::string& program,
+                         const std::string& outputFile)
+    : outputFile(outputFile.empty() ? folder + "/game-output.txt" : outputFile)
 {
     std::vector<std::string> command = wrapper;
-    command.push_back(gameBinary());
+    command.push_back(program);
     command.insert(command.end(), args.begin(), args.end());
     pid = fork();
     if (pid > 0)
@@ -35,7 +36,7 @@ GameProcess::GameProcess(const std::string& folder, const std::string& display,
     setenv("DISPLAY", display.c_str(), 1);
     for (const auto& variable : env)
         setenv(variable.first.c_str(), variable.second.c_str(), 1);
-    const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = open(this->outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     dup2(out, 2);
     std::vector<char*> argv;

@@ -8,16 +8,22 @@
 #include <utility>
 #include <vector>
 
+// The game binary of this build.
+std::string gameBinary();
+
 class GameProcess
 {
 public:
     // Extra environment variables, name and value.
     using Environment = std::vector<std::pair<std::string, std::string>>;
 
-    // Runs wrapper..., the game, args... in folder on the display.
+    // Runs wrapper..., the program (this build's game unless given), args... in
+    // folder on the display; its output goes to outputFile, or to
+    // game-output.txt in the folder when none is given.
     GameProcess(const std::string& folder, const std::string& display,
                 const std::vector<std::string>& args, const Environment& env = {},
-                const std::vector<std::string>& wrapper = {});
+                const std::vector<std::string>& wrapper = {},
+                const std::string& program = gameBinary(), const std::string& outputFile = "");
     ~GameProcess(); // kills the whole process group if it still runs
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -33,6 +39,3 @@ private:
     int status = -1;
     std::string outputFile;
 };
-
-// The game binary of this build.
-std::string gameBinary();

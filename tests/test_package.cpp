@@ -7,11 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -87,72 +83,10 @@ std::pair<unsigned, unsigned> pngSize(const std::string& file)
     return {word(16), word(20)};
 }
 
-// The installed launcher run in a folder with its own environment and its
-// output in a file; the whole process group is killed if it outlives the test.
-class Launch
-{
-public:
-    Launch(const std::string& launcher, const std::string& folder, const std::string& outputFile,
-           const std::vector<std::pair<std::string, std::string>>& env, const std::vector<std::string>& args)
-        : outputFile(outputFile)
-    {
-        pid = fork();
-        if (pid != 0)
-            return;
-        setpgid(0, 0);
-        if (chdir(folder.c_str()) != 0)
-            _exit(126);
-        unsetenv("XDG_DATA_HOME");
-        for (const auto& variable : env)
-            setenv(variable.first.c_str(), variable.second.c_str(), 1);
-        const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(out, 2);
-        std::vector<char*> argv{const_cast<char*>(launcher.c_str())};
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(launcher.c_str(), argv.data());
-        _exit(127);
-    }
-    ~Launch()
-    {
-        if (wait(0) == -1)
-        {
-            kill(-pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    Launch(const Launch&) = delete;
-    Launch& operator=(const Launch&) = delete;
-
-    // The exit status, or -1 while it still runs after `seconds`.
-    int wait(double seconds)
-    {
-        for (double waited = 0; status == -1; waited += 0.1)
-        {
-            int raw = 0;
-            if (waitpid(pid, &raw, WNOHANG) == pid)
-                status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-            else if (waited >= seconds)
-                break;
-            else
-                sleepSeconds(0.1);
-        }
-        return status;
-    }
-    std::string output() const { return readFile(outputFile); }
-
-private:
-    pid_t pid = -1;
-    int status = -1;
-    std::string outputFile;
-};
-
 // Waits for the game's window, giving up at once when the game has ended.
-std::string waitForGameWindow(Launch& game, const std::string& display, double seconds)
+std::string waitForGameWindow(GameProcess& game, const std::string& display, double seconds)
 {
-    for (double waited = 0; waited < seconds && game.wait(0) == -1; waited += 0.5)
+    for (double waited = 0; waited < seconds && game.running(); waited += 0.5)
     {
         const std::string window = waitForWindow(display, "Skarrow", 0.5);
         if (!window.empty())
@@ -161,9 +95,9 @@ std::string waitForGameWindow(Launch& game, const std::string& display, double s
     return "";
 }
 
-bool waitForOutput(Launch& game, const std::string& text, double seconds)
+bool waitForOutput(GameProcess& game, const std::string& text, double seconds)
 {
-    for (double waited = 0; waited < seconds && game.wait(0) == -1; waited += 0.2)
+    for (double waited = 0; waited < seconds && game.running(); waited += 0.2)
     {
         if (game.output().find(text) != std::string::npos)
             return true;
@@ -220,9 +154,10 @@ TEST(Package, InstalledGamePlaysFromAnyFolderAndKeepsScoresAtHome)
     Xvfb xvfb;
     ASSERT_TRUE(xvfb.running());
     writeFile(folder.file("alsoft.conf"), "[general]\ndrivers=wave\n[wave]\nfile=" + folder.file("sound.wav") + "\n");
-    Launch game(root + kLauncher, elsewhere, folder.file("output.txt"),
-                {{"HOME", home}, {"DISPLAY", xvfb.display()}, {"ALSOFT_CONF", folder.file("alsoft.conf")}},
-                {"-t", "100", "-a", "30", "-r", "800x600", "-m"});
+    // The launcher is started as from a desktop: no XDG_DATA_HOME of ours.
+    GameProcess game(elsewhere, xvfb.display(), {"-t", "100", "-a", "30", "-r", "800x600", "-m"},
+                     {{"HOME", home}, {"ALSOFT_CONF", folder.file("alsoft.conf")}},
+                     {"env", "-u", "XDG_DATA_HOME"}, root + kLauncher, folder.file("output.txt"));
     const std::string window = waitForGameWindow(game, xvfb.display(), 120);
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(waitForOutput(game, "Done.", 120)) << game.output();
