@@ -104,6 +104,7 @@ public:
     void drawTextC(irr::gui::IGUIFont* font, int x, int y, const irr::video::SColor& colour,
                    const wchar_t* format, ...);
 
+    static constexpr const char* kScoresFile = "scores"; // in the working folder
     int loadScores(const char* name);
     // Appends the records of a score file's text to the table.
     static void readScores(std::istream& in, std::list<HighScore>& table);
@@ -148,6 +149,7 @@ public:
     int clones;
     float time;
     std::list<HighScore> scores;
+    bool scoresUnsaved; // a finished game the file lacks: end() could not save it
 
 private:
     Game();
