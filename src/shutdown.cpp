@@ -32,11 +32,13 @@ void onStopSignal(int number)
         received = number;
         return;
     }
+    // Its own line even when the forest's progress line is still open.
     const char* message = stopMessage(number);
     size_t length = 0;
     while (message[length] != '\0')
         ++length;
-    ssize_t ignored = ::write(STDOUT_FILENO, message, length);
+    ssize_t ignored = ::write(STDOUT_FILENO, "\n", 1);
+    ignored = ::write(STDOUT_FILENO, message, length);
     (void)ignored;
     ::_exit(128 + number);
 }

@@ -241,3 +241,26 @@ INSTANTIATE_TEST_SUITE_P(
         // Another client destroys the window; the next request on it fails.
         Break{"windowclose", "Window system error, quitting: Bad"}),
     [](const testing::TestParamInfo<Break>& info) { return std::string(info.param.command); });
+
+// Before the first frame nothing has been played: the game stops at once, with
+// the same line, and leaves the table alone.
+TEST(StoppedWhileStarting, SaysSoAndLeavesTheTableAlone)
+{
+    GameFolder folder;
+    Xvfb xvfb(kScreen);
+    ASSERT_TRUE(xvfb.running());
+    const Stamp before = stampOf(folder.dir.file("scores"));
+    WrappedGame game(folder.dir.path(), xvfb.display(), kNotePid,
+                     {"-t", "3000", "-a", "5", "-r", "320x240", "-m"});
+    for (int waited = 0; waited < 600 && game.output().find("Generating") == std::string::npos;
+         ++waited)
+        sleepSeconds(0.1);
+    ASSERT_EQ(kill(folder.gamePid(), SIGTERM), 0);
+    ASSERT_EQ(game.wait(60), 128 + SIGTERM) << game.output();
+
+    const std::string output = game.output();
+    EXPECT_EQ(output.find("Done."), std::string::npos) << "the forest was planted first";
+    EXPECT_EQ(lastLine(output), "Stopped by SIGTERM: the high scores are saved") << output;
+    EXPECT_EQ(folder.scores(), kOldScores);
+    EXPECT_TRUE(sameStamp(stampOf(folder.dir.file("scores")), before));
+}
