@@ -202,7 +202,8 @@ TEST_P(StoppedBySignal, EndsCleanlyKeepingTheFinishedGame)
     ASSERT_EQ(run.game->wait(60), 128 + stop.signal) << run.game->output();
 
     const std::string output = run.game->output();
-    EXPECT_EQ(lastLine(output), std::string("Stopped by ") + stop.name + ": the high scores are saved")
+    EXPECT_EQ(lastLine(output),
+              std::string("Stopped by ") + stop.name + ": the high scores are saved")
         << output;
     run.expectScoresKept();
     EXPECT_TRUE(recordingClosed(run.folder.dir.file("recording.wav")))
@@ -263,4 +264,35 @@ TEST(StoppedWhileStarting, SaysSoAndLeavesTheTableAlone)
     EXPECT_EQ(lastLine(output), "Stopped by SIGTERM: the high scores are saved") << output;
     EXPECT_EQ(folder.scores(), kOldScores);
     EXPECT_TRUE(sameStamp(stampOf(folder.dir.file("scores")), before));
+}
+
+// A game whose save failed when it ended (here "scores.tmp" is in the way) is
+// not lost: the exit tries again.
+TEST(ScoresSavedAtTheEnd, AFailedSaveIsTriedAgainAtExit)
+{
+    GameFolder folder;
+    Xvfb xvfb(kScreen);
+    ASSERT_TRUE(xvfb.running());
+    ASSERT_EQ(mkdir(folder.dir.file("scores.tmp").c_str(), 0755), 0);
+    WrappedGame game(folder.dir.path(), xvfb.display(), {},
+                     {"-t", "20", "-a", "5", "-r", "320x240", "-m"});
+    ASSERT_FALSE(waitForWindow(xvfb.display(), "Skarrow", 180).empty()) << game.output();
+    sleepSeconds(2);
+    xdotool(xvfb.display(), "mousemove 160 120");
+    xdotool(xvfb.display(), "keydown Return");
+    sleepSeconds(1);
+    xdotool(xvfb.display(), "keyup Return");
+    sleepSeconds(1.5);
+    xdotool(xvfb.display(), "key Escape"); // ends the game: its save fails
+    sleepSeconds(1.5);
+    EXPECT_EQ(folder.scores(), kOldScores);
+    EXPECT_NE(game.output().find("Could not save the high scores"), std::string::npos)
+        << game.output();
+
+    ASSERT_EQ(rmdir(folder.dir.file("scores.tmp").c_str()), 0);
+    xdotool(xvfb.display(), "key Escape"); // quits from the menu
+    ASSERT_EQ(game.wait(60), 0) << game.output();
+    const std::string scores = folder.scores();
+    EXPECT_EQ(lineCount(scores), 3) << scores;
+    EXPECT_NE(scores.find("12 95.5 180\n"), std::string::npos) << scores;
 }
