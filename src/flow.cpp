@@ -120,6 +120,9 @@ void Game::end()
     player->hide();
     scores.push_back(HighScore{player->kills, player->score, -time, player->accuracy});
     scores.sort();
+    // Saved now rather than at exit, so that a later crash, kill or power cut
+    // cannot lose this game.
+    scoresUnsaved = !saveScores(kScoresFile);
 
     const core::vector3df at = camera->getPosition();
     orbit->angle = std::atan2(at.Z - orbit->centre.Z, at.X - orbit->centre.X);

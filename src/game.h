@@ -116,6 +116,8 @@ public:
                    const wchar_t* format, ...);
 
     // ---- scores.cpp: the high-score table on disk ----
+    //! The score file's name, in the working folder.
+    static constexpr const char* kScoresFile = "scores";
     int loadScores(const char* name);
     // Appends the records of a score file's text to the table.
     static void readScores(std::istream& in, std::list<HighScore>& table);
@@ -180,8 +182,10 @@ public:
     int clones;
     //! Seconds since the current game started (start resets it).
     float time;
-    //! The high-score table: read by init, appended to by end, written by destroy.
+    //! The high-score table: read by init, appended to and saved by end.
     std::list<HighScore> scores;
+    //! A finished game the file lacks because end could not save it; destroy tries again.
+    bool scoresUnsaved;
 
 private:
     Game();

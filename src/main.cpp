@@ -2,6 +2,7 @@
 #include "game.h"
 #include "input.h"
 #include "options.h"
+#include "shutdown.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -24,7 +25,7 @@ void runFrames(IrrlichtDevice* device, Game* game)
     video::IVideoDriver* driver = device->getVideoDriver();
     wchar_t caption[kCaptionSize];
     u32 previous = device->getTimer()->getTime();
-    while (device->run())
+    while (stopSignal() == 0 && device->run())
     {
         const u32 now = device->getTimer()->getTime();
         const float dt = frameStep(now, previous);
@@ -53,6 +54,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    catchStopSignals();
+    watchWindowSystem(); // before the window: a size X refuses gets one line too
     Input input;
     IrrlichtDevice* device = createDevice(
         video::EDT_OPENGL, core::dimension2d<u32>(options.width, options.height), 32,
@@ -74,16 +77,20 @@ int main(int argc, char** argv)
     if (!game->init(options.width, options.height, options.clones, options.trees,
                     options.music))
     {
-        game->scores.clear(); // nothing was played: leave the file as it is
         game->releaseWorld();
         device->drop();
         Game::destroy();
         return 1;
     }
+    deferStopSignals();
     runFrames(device, game);
 
     game->releaseWorld();
     device->drop();
     Game::destroy();
-    return 0;
+    const int signal = stopSignal();
+    if (signal == 0)
+        return 0;
+    std::fputs(stopMessage(signal), stdout);
+    return 128 + signal; // as a shell reports a process the signal ended
 }

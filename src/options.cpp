@@ -33,10 +33,11 @@ bool parseResolution(const char* value, int& width, int& height)
         return false;
     irr::u32 w = readNumber(value, x);
     irr::u32 h = readNumber(x + 1, x + std::strlen(x));
-    // Compared unsigned, so a negative result counts as too large.
-    if (w > static_cast<irr::u32>(kMaxSize))
+    // Compared unsigned, so a negative result counts as too large; X cannot
+    // open a window without width or height.
+    if (w == 0 || w > static_cast<irr::u32>(kMaxSize))
         w = 1024;
-    if (h > static_cast<irr::u32>(kMaxSize))
+    if (h == 0 || h > static_cast<irr::u32>(kMaxSize))
         h = 768;
     width = static_cast<int>(w);
     height = static_cast<int>(h);

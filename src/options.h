@@ -18,7 +18,7 @@ struct Options
 Options parseOptions(int argc, const char* const* argv);
 
 // Reads a "<width>x<height>" value digit by digit, as the game always has
-// (no digit check), then falls back to 1024 and 768 for sizes above 2000.
+// (no digit check), then falls back to 1024 and 768 for sizes of 0 or above 2000.
 // Returns false, changing nothing, when the value has no 'x'.
 bool parseResolution(const char* value, int& width, int& height);
 

@@ -57,5 +57,6 @@ bool Game::saveScores(const char* name)
     if (replaceFile(name, formatScores(scores)))
         return true;
     std::printf("Could not save the high scores to \"%s\"\n", name);
+    std::fflush(stdout); // said when a game ends, not only at exit
     return false;
 }

@@ -110,7 +110,7 @@ static bool meshesPresent(scene::ISceneManager* smgr)
 
 bool Game::init(int width, int height, int clones, int trees, bool music)
 {
-    loadScores("scores");
+    loadScores(kScoresFile);
     vumoManager = new VumoManager();
     this->clones = clones;
     this->width = width;

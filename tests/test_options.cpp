@@ -31,7 +31,8 @@ TEST(Options, CommandLinesGiveTheirSettings)
         {{"-r", "1280x1024"}, 100, 1000, 1280, 1024, true},
         {{"-r", "2560x1440"}, 100, 1000, 1024, 1440, true},
         {{"-r", "800x2400"}, 100, 1000, 800, 768, true},
-        {{"-r", "x600"}, 100, 1000, 0, 600, true},
+        {{"-r", "x600"}, 100, 1000, 1024, 600, true},  // no window is 0 wide
+        {{"-r", "0x0"}, 100, 1000, 1024, 768, true},
         {{"-r", "800"}, 100, 1000, 1024, 768, true},   // no x: ignored
         {{"-r", "800X600"}, 100, 1000, 1024, 768, true}, // only a lowercase x counts
         {{"-r", "-5x10"}, 100, 1000, 1024, 10, true},  // "negative" widths count as large

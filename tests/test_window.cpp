@@ -1,5 +1,6 @@
 // The game in a real window under Xvfb: caption, a drawn world, the menu with
-// its buttons and score panel, and a clean exit when the window is closed.
+// its buttons and score panel, a clean exit when the window is closed, and the
+// usual window for a size X cannot open.
 #include "scratch_folder.h"
 #include "window_session.h"
 
@@ -73,6 +74,19 @@ TEST_F(WindowTest, HoveringAButtonShowsItsLowerFrame)
     // The button shows another frame; the exit button stays as it was.
     EXPECT_GT(imageDifference(normal, hovered, Region{720, 618, 840, 674}), 0.2);
     EXPECT_LT(imageDifference(normal, hovered, Region{183, 618, 303, 674}), 0.05);
+
+    xdotool(xvfb.display(), "key Escape");
+    EXPECT_EQ(game->wait(30), 0) << game->output();
+}
+
+// X refuses a window without width or height: the game opens its usual size.
+TEST_F(WindowTest, AZeroSizeOpensTheDefaultWindow)
+{
+    const std::string window = startGame({"-r", "0x0", "-t", "0", "-a", "0", "-m"});
+    ASSERT_FALSE(window.empty()) << game->output();
+    std::string geometry;
+    runCommand("DISPLAY=" + xvfb.display() + " xdotool getwindowgeometry " + window, &geometry);
+    EXPECT_NE(geometry.find("Geometry: 1024x768"), std::string::npos) << geometry;
 
     xdotool(xvfb.display(), "key Escape");
     EXPECT_EQ(game->wait(30), 0) << game->output();

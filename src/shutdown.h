@@ -1,0 +1,21 @@
+#pragma once
+// How a run ends from outside the game: a stop signal (SIGTERM, SIGINT, SIGHUP)
+// or the loss of the window system. Finished games are on disk by then, as
+// Game::end saves the table; a game still being played is not kept.
+
+// Catches the stop signals. Until deferStopSignals() they end the process at
+// once with one line and status 128 + signal: nothing has been played yet.
+void catchStopSignals();
+// From the first frame on a stop signal only asks the frame loop to stop, and
+// main shuts down as after the menu's exit. A second one ends the process as
+// the signal always did, should the shutdown itself hang.
+void deferStopSignals();
+// The stop signal received since deferStopSignals(), 0 while none came.
+int stopSignal();
+// The line printed for a stop signal, with its line end.
+const char* stopMessage(int signal);
+
+// Replaces Xlib's multi-line dump and exit on an X error or a broken
+// connection (a killed or destroyed window) by one line and exit status 1.
+// Neither can be recovered from: the device's window is gone.
+void watchWindowSystem();
