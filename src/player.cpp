@@ -2,6 +2,7 @@
 
 #include "asset_files.h"
 #include "game.h"
+#include "ground.h"
 #include "input.h"
 #include "node_ids.h"
 #include "sound.h"
@@ -23,7 +24,6 @@ const float kYawPerPixel = 0.2f;
 const float kPitchLimit = 80.0f;
 const float kLongShot = 100.0f;
 const float kHeadHeight = 1.5f;
-const float kTerrainSize = 1024.0f; // the ground covers x and z from 0 to this
 
 bool held(const Input& input, EKEY_CODE a, EKEY_CODE b)
 {
@@ -120,8 +120,8 @@ void Player::update(float dt)
     const core::vector3df step = ahead * (forward * stride) + across * (strafe * stride);
     core::vector3df position = camera->getPosition();
     // The world ends with the terrain: beyond it lies only the sea, no Vumo goes there.
-    position.X = core::clamp(position.X + step.X, 0.0f, kTerrainSize);
-    position.Z = core::clamp(position.Z + step.Z, 0.0f, kTerrainSize);
+    position.X = core::clamp(position.X + step.X, 0.0f, ground::kSize);
+    position.Z = core::clamp(position.Z + step.Z, 0.0f, ground::kSize);
     position.Y = Game::instance->groundHeight(position.X, position.Z) + kEyeHeight;
     camera->setPosition(position);
 

@@ -67,6 +67,11 @@ bool GameProcess::running()
     return false;
 }
 
+bool GameProcess::signal(int number)
+{
+    return running() && kill(pid, number) == 0;
+}
+
 int GameProcess::wait(double seconds)
 {
     for (double waited = 0; waited < seconds && running(); waited += 0.1)

@@ -31,6 +31,8 @@ public:
     // Waits for the end; the exit status, 128 + signal when killed, -1 on time-out.
     int wait(double seconds);
     bool running();
+    // Sends a signal to the program itself (not to a wrapper); false when it has ended.
+    bool signal(int number);
     // Everything the game (and the wrapper) printed so far.
     std::string output() const;
 

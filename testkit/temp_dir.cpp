@@ -36,3 +36,11 @@ void writeFile(const std::string& path, const std::string& content)
     std::ofstream out(path, std::ios::binary);
     out << content;
 }
+
+int lineCount(const std::string& text)
+{
+    int lines = 0;
+    for (char c : text)
+        lines += c == '\n';
+    return lines;
+}

@@ -20,3 +20,5 @@ private:
 // Whole content of a file ("" when it cannot be read).
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
+// The number of line ends in a text.
+int lineCount(const std::string& text);

@@ -12,7 +12,6 @@
 
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -27,16 +26,6 @@ const std::vector<std::string> kSmallGame = {"-t", "20", "-a", "5", "-r", "320x2
 // The screen is the window's size: with no window manager the keys go to the
 // window under the pointer.
 const char* const kScreen = "320x240x24";
-// The game behind a shell that notes its process id and then becomes the game.
-const std::vector<std::string> kNotePid = {"sh", "-c", "echo $$ > game.pid; exec \"$@\"", "sh"};
-
-int lineCount(const std::string& text)
-{
-    int lines = 0;
-    for (char c : text)
-        lines += c == '\n';
-    return lines;
-}
 
 // The file as the last rename left it: a rewrite, however identical, gives a
 // new inode.
@@ -96,7 +85,6 @@ struct GameFolder
                                                dir.file("recording.wav") + "\n");
     }
     std::string scores() const { return readFile(dir.file("scores")); }
-    pid_t gamePid() const { return std::atoi(readFile(dir.file("game.pid")).c_str()); }
 };
 
 // Plays one game to its end with Escape, then starts a second one and leaves
@@ -137,7 +125,7 @@ struct EndedRun
     {
         ASSERT_TRUE(xvfb.running());
         game.reset(new GameProcess(folder.dir.path(), xvfb.display(), kSmallGame,
-                                   {{"ALSOFT_CONF", folder.dir.file("alsoft.conf")}}, kNotePid));
+                                   {{"ALSOFT_CONF", folder.dir.file("alsoft.conf")}}));
         window = finishOneGameAndStartAnother(xvfb.display());
         ASSERT_FALSE(window.empty()) << game->output();
         savedScores = folder.scores();
@@ -194,7 +182,7 @@ TEST_P(StoppedBySignal, EndsCleanlyKeepingTheFinishedGame)
     run.start();
     if (HasFatalFailure())
         return;
-    ASSERT_EQ(kill(run.folder.gamePid(), stop.signal), 0);
+    ASSERT_TRUE(run.game->signal(stop.signal));
     ASSERT_EQ(run.game->wait(60), 128 + stop.signal) << run.game->output();
 
     const std::string output = run.game->output();
@@ -248,11 +236,11 @@ TEST(StoppedWhileStarting, SaysSoAndLeavesTheTableAlone)
     ASSERT_TRUE(xvfb.running());
     const Stamp before = stampOf(folder.dir.file("scores"));
     GameProcess game(folder.dir.path(), xvfb.display(),
-                     {"-t", "3000", "-a", "5", "-r", "320x240", "-m"}, {}, kNotePid);
+                     {"-t", "3000", "-a", "5", "-r", "320x240", "-m"});
     for (int waited = 0; waited < 600 && game.output().find("Generating") == std::string::npos;
          ++waited)
         sleepSeconds(0.1);
-    ASSERT_EQ(kill(folder.gamePid(), SIGTERM), 0);
+    ASSERT_TRUE(game.signal(SIGTERM));
     ASSERT_EQ(game.wait(60), 128 + SIGTERM) << game.output();
 
     const std::string output = game.output();
