@@ -11,6 +11,7 @@ namespace
 {
 const char* const kModelFiles[2] = {"data/vumo.x", "data/vumo_low.x"};
 const s32 kVumoId = 4; // the id the shot ray picks
+const s32 kHolderId = 0; // shares no bit with the shot ray's mask
 const float kFramesPerSecond = 30.0f;
 const float kBlendTime = 0.2f;
 const s32 kWalkFirst = 1;
@@ -66,23 +67,39 @@ void emitRedBursts(const core::vector3df& at, int count)
 }
 } // namespace
 
-Vumo::Vumo()
-    : lod(1), models{nullptr, nullptr}, jointCounter(0), chaseTarget(nullptr), health(0.0f),
-      wanderTarget(0, 0, 0), fallSpeed(0.0f), wanderTime(0.0f), position(0, 0, 0),
+Vumo::Vumo(scene::ISceneNode* parent)
+    : lod(1), models{nullptr, nullptr}, holder(nullptr), highMesh(nullptr), jointCounter(0),
+      chaseTarget(nullptr),
+      health(0.0f), wanderTarget(0, 0, 0), fallSpeed(0.0f), wanderTime(0.0f), position(0, 0, 0),
       rotation(0, 0, 0), animation(Idle)
 {
     scene::ISceneManager* smgr = Game::instance->smgr;
+    // The engine finds a child to remove by walking its parent's list, so a
+    // model shown and hidden under the scene root cost a walk past the whole
+    // crowd (and the forest) each time: a crowd of ten thousand took minutes
+    // to build. Under a holder of its own that list has at most two entries.
+    holder = smgr->addEmptySceneNode(parent ? parent : smgr->getRootSceneNode(), kHolderId);
+    // A missing mesh leaves the model null; the game refuses to start without
+    // the meshes, so this only guards tools and tests.
+    scene::IAnimatedMesh* meshes[2] = {smgr->getMesh(kModelFiles[0]), smgr->getMesh(kModelFiles[1])};
     for (int i = 0; i < 2; ++i)
     {
-        // A missing mesh leaves the model null; the game refuses to start
-        // without the meshes, so this only guards tools and tests.
-        scene::IAnimatedMesh* mesh = smgr->getMesh(kModelFiles[i]);
-        if (!mesh)
+        if (!meshes[i])
             continue;
-        models[i] = smgr->addAnimatedMeshSceneNode(mesh, smgr->getRootSceneNode(), kVumoId,
-                                                   core::vector3df(0, 0, 0),
+        // The engine skins a mesh once whenever a node takes it, and the detailed
+        // mesh has six times the vertices; most of a large crowd never comes within
+        // ten units. So the high-detail node starts on the low-detail mesh and
+        // takes its own when it is first shown (setLod).
+        const bool standIn = i == 0 && meshes[1];
+        models[i] = smgr->addAnimatedMeshSceneNode(standIn ? meshes[1] : meshes[i], holder,
+                                                   kVumoId, core::vector3df(0, 0, 0),
                                                    core::vector3df(0, 0, 0),
                                                    core::vector3df(1, 1, 1));
+        if (standIn)
+        {
+            highMesh = meshes[0];
+            highMesh->grab(); // a test may empty the mesh cache before we need it
+        }
         showModel(i, false);
     }
 }
@@ -91,13 +108,34 @@ Vumo::~Vumo()
 {
     for (scene::IAnimatedMeshSceneNode* model : models)
     {
-        if (!model)
-            continue;
-        if (model->getParent())
-            model->remove();
-        else
+        if (model && !model->getParent())
             model->drop(); // out of the scene: ours alone
     }
+    holder->remove(); // and with it the shown model
+    if (highMesh)
+        highMesh->drop();
+}
+
+// What spawn sets on a model: 30 frames a second, the idle frame, and a blend
+// between clips, with which the engine moves the skeleton only in animateJoints.
+void Vumo::prepareModel(int index)
+{
+    scene::IAnimatedMeshSceneNode* model = models[index];
+    if (!model || (index == 0 && highMesh))
+        return; // the stand-in is prepared when it takes its own mesh
+    model->setAnimationSpeed(kFramesPerSecond);
+    model->setFrameLoop(0, 0);
+    model->setTransitionTime(kBlendTime);
+}
+
+void Vumo::takeHighDetailMesh()
+{
+    if (!highMesh || !models[0])
+        return;
+    models[0]->setMesh(highMesh);
+    highMesh->drop();
+    highMesh = nullptr;
+    prepareModel(0);
 }
 
 // The engine skins the mesh of every animated node in the scene graph once a
@@ -110,10 +148,9 @@ void Vumo::showModel(int index, bool shown)
     if (!model)
         return;
     model->setVisible(shown);
-    scene::ISceneNode* root = Game::instance->smgr->getRootSceneNode();
     if (shown && !model->getParent())
     {
-        root->addChild(model);
+        holder->addChild(model);
         model->drop(); // the graph holds it again
     }
     else if (!shown && model->getParent())
@@ -131,10 +168,7 @@ void Vumo::spawn(const core::vector3df& at, int)
         scene::IAnimatedMeshSceneNode* model = models[i];
         if (!model)
             continue;
-        model->setAnimationSpeed(kFramesPerSecond);
-        model->setFrameLoop(0, 0);
-        // With a blend time the engine moves the skeleton only in animateJoints.
-        model->setTransitionTime(kBlendTime);
+        prepareModel(i);
         showModel(i, i == lod);
         model->setPosition(position);
     }
@@ -246,6 +280,8 @@ void Vumo::setLod(int level)
         return;
     const int old = lod;
     lod = level;
+    if (lod == 0)
+        takeHighDetailMesh();
     showModel(old, false);
     showModel(lod, true);
     setAnimation(animation, true);

@@ -17,6 +17,7 @@ using namespace irr;
 namespace
 {
 const float kGroundHeight = 5.0f;
+const char* const kFiles[2] = {"data/vumo.x", "data/vumo_low.x"};
 
 struct VumoTest : ::testing::Test
 {
@@ -56,6 +57,14 @@ struct VumoTest : ::testing::Test
             ++draws;
         }
         return draws;
+    }
+
+    // Whether the node hangs, through its parents, from the scene's root.
+    bool inScene(scene::ISceneNode* node) const
+    {
+        while (node && node != world.nd.smgr->getRootSceneNode())
+            node = node->getParent();
+        return node != nullptr;
     }
 
     CrowdWorld world{kGroundHeight};
@@ -124,8 +133,10 @@ TEST_F(VumoTest, HighDetailUpToTenUnitsLowBeyond)
         EXPECT_EQ(vumo->models[1 - c.lod]->isVisible(), false);
         EXPECT_EQ(vumo->models[c.lod]->getPosition(), vumo->position);
         // The engine would skin a hidden model every frame if it stayed in the scene.
-        EXPECT_EQ(vumo->models[c.lod]->getParent(), world.nd.smgr->getRootSceneNode());
+        EXPECT_TRUE(inScene(vumo->models[c.lod]));
         EXPECT_EQ(vumo->models[1 - c.lod]->getParent(), nullptr);
+        // The shown model is the one drawn from its own file.
+        EXPECT_EQ(vumo->models[c.lod]->getMesh(), world.nd.smgr->getMesh(kFiles[c.lod]));
     }
 }
 
