@@ -100,24 +100,30 @@ std::vector<int> percentages(const std::string& output)
 }
 } // namespace
 
-// Each percentage once, rising from 0, whatever spots are rejected on the way
-// (the spots drawn for these forests include rejected ones right after a step
-// and before the first tree).
+// Each percentage once, rising from 0, whatever spots are rejected on the way.
+// Where the sequence stands decides which spots are rejected: 11 values in, a
+// forest of 20 has its first spot and the one right after 30 % rejected; a
+// forest of 60 has one rejected right after 90 %.
 TEST_F(ForestTest, ProgressShowsEachPercentageOnceRisingFromZero)
 {
     struct Case
     {
         int count;
+        int drawnBefore; // values taken from the random sequence before planting
         std::vector<int> expected;
     };
     std::vector<int> twenties, sevens = {0, 14, 28, 42, 57, 71, 85};
     for (int p = 0; p < 100; p += 5)
         twenties.push_back(p);
-    const Case cases[] = {{20, twenties}, {7, sevens}, {1, {0}}};
+    const Case cases[] = {{20, 0, twenties}, {20, 11, twenties}, {60, 0, twenties},
+                          {7, 0, sevens}, {1, 0, {0}}};
     size_t planted = 0;
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.count);
+        SCOPED_TRACE(testing::Message() << c.count << " trees, " << c.drawnBefore << " drawn before");
+        resetGameRandom();
+        for (int i = 0; i < c.drawnBefore; ++i)
+            gameRand();
         int n = 0;
         const std::string output = plant(c.count, &n);
         EXPECT_EQ(n, c.count);
@@ -280,11 +286,16 @@ TEST_F(ForestTest, OnePixelHeightMapPlantsNothingAndSaysSoInOneLine)
     pixel->drop();
     useTerrain(path.c_str());
 
-    int planted = -1;
-    const std::string output = plant(1000, &planted);
-    EXPECT_EQ(planted, 0);
-    EXPECT_TRUE(trees().empty());
-    EXPECT_EQ(output, "\nPlanted only 0 of 1000 trees: too little ground above the water.\n");
+    for (int count : {1000, 20, 1})
+    {
+        SCOPED_TRACE(count);
+        int planted = -1;
+        const std::string output = plant(count, &planted);
+        EXPECT_EQ(planted, 0);
+        EXPECT_TRUE(trees().empty());
+        EXPECT_EQ(output, "\nPlanted only 0 of " + std::to_string(count) +
+                              " trees: too little ground above the water.\n");
+    }
 }
 
 // A system with this much memory available, whatever the forest takes.
