@@ -12,6 +12,10 @@ namespace
 const char* const kModelFiles[2] = {"data/vumo.x", "data/vumo_low.x"};
 const s32 kVumoId = 4; // the id the shot ray picks
 const s32 kHolderId = 0; // shares no bit with the shot ray's mask
+const float kVumoHalfHeight = 1.0f;
+const float kVumoRadius = 2.0f;          // the model's bounding sphere, with room
+const float kAlwaysAnimatedSQ = 400.0f;  // 20 units: a quick turn shows them at once
+const float kTurnMargin = 0.26f;         // radians, some 15 degrees
 const float kFramesPerSecond = 30.0f;
 const float kBlendTime = 0.2f;
 const s32 kWalkFirst = 1;
@@ -54,6 +58,68 @@ float wrapOnce(float angle)
     return angle;
 }
 
+// Holds a Vumo's shown model (its hidden one leaves the graph, see showModel).
+// The engine skins an animated model in every frame's OnAnimate, seen or not,
+// and most of a large crowd stands outside the view: the holder lets its model
+// animate only when the camera might see it, and otherwise keeps only its
+// place current, for the shot ray. What the camera sees is still animated and
+// drawn in full; a model coming into view picks up its clip where the time
+// has taken it.
+class VumoHolder : public scene::ISceneNode
+{
+public:
+    VumoHolder(scene::ISceneNode* parent, scene::ISceneManager* smgr)
+        : scene::ISceneNode(parent, smgr, kHolderId)
+    {
+    }
+
+    void OnAnimate(u32 timeMs) override
+    {
+        if (!IsVisible)
+            return;
+        updateAbsolutePosition();
+        for (scene::ISceneNode* model : Children)
+        {
+            if (mightBeSeen(model->getPosition()))
+                model->OnAnimate(timeMs);
+            else
+                model->updateAbsolutePosition();
+        }
+    }
+
+    void render() override {}
+    const core::aabbox3df& getBoundingBox() const override { return Box; }
+
+private:
+    // Whether a Vumo standing at the point may show in the next frame: inside
+    // the cone round the view's diagonal, widened by its size and by a margin
+    // for the camera's turn before the frame is drawn; and always when near.
+    bool mightBeSeen(const core::vector3df& feet) const
+    {
+        const scene::ICameraSceneNode* camera = SceneManager->getActiveCamera();
+        if (!camera)
+            return true;
+        const core::vector3df eye = camera->getAbsolutePosition();
+        const core::vector3df toVumo = feet + core::vector3df(0.0f, kVumoHalfHeight, 0.0f) - eye;
+        const float distanceSQ = toVumo.getLengthSQ();
+        if (distanceSQ < kAlwaysAnimatedSQ)
+            return true;
+        core::vector3df look = camera->getTarget() - eye;
+        if (core::iszero(look.getLengthSQ()))
+            return true;
+        look.normalize();
+        const float distance = std::sqrt(distanceSQ);
+        const float aspect = camera->getAspectRatio();
+        const float halfDiagonal =
+            std::atan(std::tan(camera->getFOV() * 0.5f) * std::sqrt(1.0f + aspect * aspect));
+        const float allowed = halfDiagonal + std::asin(std::fmin(1.0f, kVumoRadius / distance)) +
+                              kTurnMargin;
+        return allowed >= kPi || look.dotProduct(toVumo) >= distance * std::cos(allowed);
+    }
+
+    core::aabbox3df Box; // the holder itself is never drawn
+};
+
 void emitRedBursts(const core::vector3df& at, int count)
 {
     Game* game = Game::instance;
@@ -78,7 +144,8 @@ Vumo::Vumo(scene::ISceneNode* parent)
     // model shown and hidden under the scene root cost a walk past the whole
     // crowd (and the forest) each time: a crowd of ten thousand took minutes
     // to build. Under a holder of its own that list has at most two entries.
-    holder = smgr->addEmptySceneNode(parent ? parent : smgr->getRootSceneNode(), kHolderId);
+    holder = new VumoHolder(parent ? parent : smgr->getRootSceneNode(), smgr);
+    holder->drop(); // its parent keeps it
     // A missing mesh leaves the model null; the game refuses to start without
     // the meshes, so this only guards tools and tests.
     scene::IAnimatedMesh* meshes[2] = {smgr->getMesh(kModelFiles[0]), smgr->getMesh(kModelFiles[1])};
@@ -86,19 +153,20 @@ Vumo::Vumo(scene::ISceneNode* parent)
     {
         if (!meshes[i])
             continue;
-        // The engine skins a mesh once whenever a node takes it, and the detailed
-        // mesh has six times the vertices; most of a large crowd never comes within
-        // ten units. So the high-detail node starts on the low-detail mesh and
-        // takes its own when it is first shown (setLod).
-        const bool standIn = i == 0 && meshes[1];
-        models[i] = smgr->addAnimatedMeshSceneNode(standIn ? meshes[1] : meshes[i], holder,
-                                                   kVumoId, core::vector3df(0, 0, 0),
+        // A node takes the skeleton and the skinned copy of its mesh with it,
+        // and the detailed mesh has six times the vertices of the low one; most
+        // of a large crowd never comes within ten units. So the high-detail
+        // node starts on the low-detail mesh and takes its own when it is first
+        // shown (setLod).
+        const bool later = i == 0 && meshes[1];
+        models[i] = smgr->addAnimatedMeshSceneNode(later ? meshes[1] : meshes[i], holder, kVumoId,
+                                                   core::vector3df(0, 0, 0),
                                                    core::vector3df(0, 0, 0),
                                                    core::vector3df(1, 1, 1));
-        if (standIn)
+        if (later)
         {
             highMesh = meshes[0];
-            highMesh->grab(); // a test may empty the mesh cache before we need it
+            highMesh->grab(); // a test may empty the mesh cache before it is needed
         }
         showModel(i, false);
     }
@@ -122,7 +190,7 @@ void Vumo::prepareModel(int index)
 {
     scene::IAnimatedMeshSceneNode* model = models[index];
     if (!model || (index == 0 && highMesh))
-        return; // the stand-in is prepared when it takes its own mesh
+        return; // prepared when it takes its own mesh
     model->setAnimationSpeed(kFramesPerSecond);
     model->setFrameLoop(0, 0);
     model->setTransitionTime(kBlendTime);
