@@ -13,11 +13,11 @@ struct Options
     bool usage = false; // -? was given: print the usage text and stop
 };
 
-// The most clones and trees the game takes. A crowd's cost grows with its
-// size: 10000 clones reach the first frame in about 1.5 times the start-up of
-// 100 and draw frames about five times slower. A tree takes about 0.2 MB and
-// 10000 of them about ten seconds to grow; the forest is bounded by the
-// memory the system has as well.
+// The most clones and trees the game takes (measured on two cores without a
+// GPU): 10000 clones reach the first frame in under 1.5 times the start-up of
+// 100 and make frames about four times as slow; 10000 trees take about 2 GB,
+// some ten seconds to grow and also make frames about four times as slow.
+// The forest is bounded by the memory the system has as well.
 const int kMaxClones = 10000;
 const int kMaxTrees = 10000;
 
