@@ -3,7 +3,19 @@
 #include <cstdio>
 #include <cstring>
 
-#if defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__)
+#define SKARROW_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKARROW_SANITIZER_HEAP 1
+#endif
+#endif
+
+#if defined(SKARROW_SANITIZER_HEAP)
+#include <cstddef>
+// From the sanitizer's runtime (its header does not come with every compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
 #include <malloc.h>
 #endif
 #include <unistd.h>
@@ -35,7 +47,10 @@ ProcessMemory processMemory()
             memory.resident = pages * sysconf(_SC_PAGESIZE);
         std::fclose(file);
     }
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+#if defined(SKARROW_SANITIZER_HEAP)
+    // The sanitizer's allocator stands in for the C library's and counts for itself.
+    memory.heap = static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#elif defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
     const struct mallinfo2 info = mallinfo2();
     memory.heap = static_cast<long long>(info.uordblks + info.hblkhd);
 #endif

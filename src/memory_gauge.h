@@ -17,7 +17,7 @@ long long systemMemAvailable();
 // What this process holds: its resident memory, and the bytes its heap has
 // handed out (-1 where it cannot tell). Growth is best judged on both: resident
 // memory misses heap blocks that were freed and used again, the heap's count
-// misses memory under another allocator (a sanitizer's, valgrind's).
+// misses memory under an allocator it cannot see (valgrind's).
 struct ProcessMemory
 {
     long long resident;
