@@ -1,6 +1,10 @@
 // One crowd update (wandering, detail levels, falling, skeleton updates) of
 // 100 and 1000 Vumos with the real meshes and terrain on the null driver;
 // drawing is not included. The game's goal: 100 Vumos in under 0.5 ms.
+// And building a crowd of 100 to 10000 Vumos as the game does at start-up and
+// at the start of a game (clear, add each, then the first update and the
+// engine's animation and drawing on the null driver): its time per Vumo must
+// not grow with the crowd.
 #include "asset_files.h"
 #include "game.h"
 #include "ground.h"
@@ -75,6 +79,30 @@ void BM_CrowdUpdate(benchmark::State& state)
     state.counters["vumos"] = static_cast<double>(manager->alive);
 }
 BENCHMARK(BM_CrowdUpdate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_CrowdBuild(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    Crowd crowd(0);
+    Game* game = crowd.game;
+    VumoManager* manager = game->vumoManager;
+    scene::ISceneManager* smgr = crowd.device->getSceneManager();
+    for (auto _ : state)
+    {
+        manager->clear();
+        for (int i = 0; i < count; ++i)
+            manager->add(core::vector3df(static_cast<float>(i % 600 + 100), 20.0f, 120.0f), 0);
+        manager->update(1.0f / 60.0f);
+        smgr->drawAll();
+    }
+    // Seconds per Vumo, shown with an SI prefix (u = microseconds).
+    state.counters["per_vumo"] = benchmark::Counter(
+        static_cast<double>(count) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+// Process CPU time: on a shared machine the wall clock counts other programs too.
+BENCHMARK(BM_CrowdBuild)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 } // namespace
 
 BENCHMARK_MAIN();

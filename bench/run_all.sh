@@ -3,9 +3,9 @@
 # figure: start-up time, peak memory, frame times (forest and crowd against the
 # bare world) and the game logic's update time. Stops all it started.
 #
-# Usage: bench/run_all.sh [--no-build] [--only startup|memory|frame|update]...
+# Usage: bench/run_all.sh [--no-build] [--only startup|crowd|memory|frame|update]...
 # Environment: BUILD_DIR (default build-bench), STARTUP_RUNS (5), MEMORY_RUNS (3),
-# FRAMES (600).
+# FRAMES (600), CROWD_RUNS (5).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,6 +13,7 @@ BUILD_DIR=${BUILD_DIR:-$ROOT/build-bench}
 STARTUP_RUNS=${STARTUP_RUNS:-5}
 MEMORY_RUNS=${MEMORY_RUNS:-3}
 FRAMES=${FRAMES:-600}
+CROWD_RUNS=${CROWD_RUNS:-5}
 BUILD=1
 ONLY=()
 while [ $# -gt 0 ]; do
@@ -174,6 +175,39 @@ startup forest_done wall_median_ms=$(median "${done_walls[@]}") cpu_median_ms=$(
   echo "$STARTUP_LINE"
 }
 
+# Start-up to the first menu frame with 100 and with 10000 clones (the rest as
+# by default), alternating so that both see the same load; medians and their
+# ratio.
+run_crowd() {
+  local walls_small=() cpus_small=() walls_large=() cpus_large=() i clones t0 figures
+  for i in $(seq 1 "$CROWD_RUNS"); do
+    for clones in 100 10000; do
+      t0=$(now_ms)
+      (cd "$SCRATCH" && exec "$BUILD_DIR/skarrow" -a "$clones") >"$SCRATCH/crowd.log" 2>&1 &
+      GAME_PID=$!
+      if ! figures=$(wait_first_frame "$t0"); then
+        echo "crowd run $i with $clones clones: no first frame; game output:" >&2
+        cat "$SCRATCH/crowd.log" >&2
+        close_game
+        exit 1
+      fi
+      if [ "$clones" = 100 ]; then
+        walls_small+=("${figures% *}"); cpus_small+=("${figures#* }")
+      else
+        walls_large+=("${figures% *}"); cpus_large+=("${figures#* }")
+      fi
+      close_game
+    done
+  done
+  local ws wl cs cl
+  ws=$(median "${walls_small[@]}"); wl=$(median "${walls_large[@]}")
+  cs=$(median "${cpus_small[@]}"); cl=$(median "${cpus_large[@]}")
+  CROWD_LINE="crowd first_menu_frame clones=100 wall_median_ms=$ws cpu_median_ms=$cs wall_runs=$(IFS=,; echo "${walls_small[*]}") cpu_runs=$(IFS=,; echo "${cpus_small[*]}")
+crowd first_menu_frame clones=10000 wall_median_ms=$wl cpu_median_ms=$cl wall_runs=$(IFS=,; echo "${walls_large[*]}") cpu_runs=$(IFS=,; echo "${cpus_large[*]}")
+crowd ratio_10000_to_100 wall=$(awk -v a="$wl" -v b="$ws" 'BEGIN {printf "%.2f", a / b}') cpu=$(awk -v a="$cl" -v b="$cs" 'BEGIN {printf "%.2f", a / b}')"
+  echo "$CROWD_LINE"
+}
+
 run_memory() {
   local runs=() i kb
   for i in $(seq 1 "$MEMORY_RUNS"); do
@@ -211,14 +245,15 @@ make_scratch
 start_xvfb
 echo "== on $(nproc) cores, $(glxinfo -B 2>/dev/null | awk -F': ' '/OpenGL renderer/ {print $2}'), display $DISPLAY, load $(cut -d' ' -f1-3 /proc/loadavg)"
 
-STARTUP_LINE="" MEMORY_LINE="" FRAME_LINES="" UPDATE_LINES=""
+STARTUP_LINE="" CROWD_LINE="" MEMORY_LINE="" FRAME_LINES="" UPDATE_LINES=""
 wanted startup && run_startup
+wanted crowd && run_crowd
 wanted memory && run_memory
 wanted frame && run_frame
 wanted update && run_update
 
 echo "== figures"
-for line in "$STARTUP_LINE" "$MEMORY_LINE" "$FRAME_LINES" "$UPDATE_LINES"; do
+for line in "$STARTUP_LINE" "$CROWD_LINE" "$MEMORY_LINE" "$FRAME_LINES" "$UPDATE_LINES"; do
   [ -n "$line" ] && echo "$line"
 done
 exit 0

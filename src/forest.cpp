@@ -6,6 +6,7 @@
 #include "asset_files.h"
 #include "ground.h"
 #include "huge_page_heap.h"
+#include "memory_gauge.h"
 #include "node_ids.h"
 #include "random.h"
 
@@ -22,10 +23,115 @@ const long long kAttemptsPerTree = 1000; // gives up on terrains with (almost) n
 const float kMidRange = 20.0f;  // beyond the tree's radius: low-detail mesh
 const float kFarRange = 80.0f;  // beyond the tree's radius: impostor, no leaves
 
+// How much the trees after the first must have grown before their size is
+// trusted; the first also loads the forest's textures.
+const long long kSampleBytes = 16ll << 20;
+// How much the forest grows between two looks at the system's memory.
+const long long kLookBytes = 8ll << 20;
+const double kGigabyte = 1024.0 * 1024.0 * 1024.0;
+
 float randomCoordinate()
 {
     return static_cast<float>(gameRand()) * kSpotRange * (1.0f / 32767.0f);
 }
+
+// The progress line: after tree i (from 0) of the total, the percentage
+// 100 i / total at every twentieth of the total. Each percentage shows once and
+// they only rise, also when the total is lowered on the way.
+class Progress
+{
+public:
+    explicit Progress(int total) { setTotal(total); }
+
+    void setTotal(int trees)
+    {
+        total = trees;
+        step = trees / 20 > 0 ? trees / 20 : 1; // below 20 trees: every tree
+    }
+
+    void treePlanted(int index)
+    {
+        if (total <= 0 || index % step != 0)
+            return;
+        const int percent = static_cast<int>(100ll * index / total);
+        if (percent <= shown)
+            return;
+        std::printf("%d%% ", percent);
+        std::fflush(stdout);
+        shown = percent;
+    }
+
+private:
+    int total = 0;
+    int step = 1;
+    int shown = -1;
+};
+
+// Keeps the forest inside the memory the system can give, so that the
+// out-of-memory killer never ends the game: from the trees grown so far it
+// estimates what the whole forest needs and, when that would not fit, lowers
+// the number of trees to plant and says so once.
+class ForestBudget
+{
+public:
+    ForestBudget(MemorySource available, int count)
+        : available(available), count(count), target(count), start(processMemory()),
+          afterFirst(start)
+    {
+    }
+
+    // Trees to plant in all, after the planted-th tree; it never rises.
+    int afterTree(int planted)
+    {
+        if (!available || planted >= target)
+            return target;
+        const long long grown = growthSince(start);
+        if (planted == 1)
+            afterFirst = processMemory();
+        else if (grown - lastLook < kLookBytes)
+            return target;
+        lastLook = grown;
+
+        const long long free = available();
+        if (free < 0)
+            return target; // nothing to go by: the option's own bound must do
+        const long long room = free - kForestReserve;
+        const long long sample = planted > 1 ? growthSince(afterFirst) : 0;
+        long long perTree = 0;
+        if (sample >= kSampleBytes)
+            perTree = sample / (planted - 1);
+        else if (room > 0)
+            return target; // too little grown to judge, and room to grow more
+        else
+            perTree = grown / planted;
+        if (perTree < 1)
+            perTree = 1;
+
+        const long long fits = room > 0 ? room / perTree : 0;
+        if (target - planted <= fits)
+            return target;
+        if (announced && room > 0)
+            return target; // keep the number given unless memory really runs out
+        target = planted + static_cast<int>(fits);
+        if (!announced)
+        {
+            std::printf("\nPlanting %d of %d trees: the forest would need about %.1f GB\n", target,
+                        count, static_cast<double>(perTree) * count / kGigabyte);
+            std::fflush(stdout);
+            announced = true;
+        }
+        return target;
+    }
+
+private:
+    MemorySource available;
+    int count;
+    int target;
+    ProcessMemory start;      // before the first tree
+    ProcessMemory afterFirst; // after it, with the textures loaded
+    long long lastLook = 0;   // the forest's growth when memory was last looked at
+    bool announced = false;
+};
 } // namespace
 
 void Game::addTree(scene::CTreeGenerator* generator, const core::vector3df& position)
@@ -63,7 +169,7 @@ void Game::addTree(scene::CTreeGenerator* generator, const core::vector3df& posi
     tree->drop(); // the scene root keeps it
 }
 
-int Game::plantForest(scene::CTreeGenerator* generator, int count)
+int Game::plantForest(scene::CTreeGenerator* generator, int count, MemorySource memAvailable)
 {
     if (count <= 0)
         return 0;
@@ -72,17 +178,17 @@ int Game::plantForest(scene::CTreeGenerator* generator, int count)
         std::printf("\nNo trees planted: there is no terrain.\n");
         return 0;
     }
-    // Counts below 20 would make the step 0: print a percentage for every tree.
-    const int step = count / 20 > 0 ? count / 20 : 1;
     const long long maxAttempts = kAttemptsPerTree * count;
     long long attempts = 0;
-    int planted = 0;
     HugePageHeap heap; // the forest is most of the game's memory
+    ForestBudget budget(memAvailable, count);
+    Progress progress(count);
 
-    // A rejected spot retries the same index, so i and p step back before they advance.
-    int i = 0;
-    int p = 0; // always 100 * i
-    while (i < count)
+    // A rejected spot draws again for the same tree, so the trees and their
+    // seeds follow the one random sequence exactly as they always have.
+    int planted = 0;
+    int target = count;
+    while (planted < target)
     {
         if (attempts++ >= maxAttempts)
         {
@@ -94,22 +200,18 @@ int Game::plantForest(scene::CTreeGenerator* generator, int count)
         const float x = randomCoordinate();
         const float z = randomCoordinate();
         const float y = terrain->getHeight(x, z) - kSinkDepth;
-        if (y > kDryLand)
+        if (!(y > kDryLand))
+            continue;
+        addTree(generator, core::vector3df(x, y, z));
+        heap.adviseGrowth();
+        progress.treePlanted(planted);
+        ++planted;
+        const int fits = budget.afterTree(planted);
+        if (fits < target)
         {
-            addTree(generator, core::vector3df(x, y, z));
-            heap.adviseGrowth();
-            ++planted;
+            target = fits;
+            progress.setTotal(target);
         }
-        else
-        {
-            --i;
-            p -= 100;
-        }
-        if (i % step == 0)
-            std::printf("%d%% ", p / count);
-        std::fflush(stdout);
-        ++i;
-        p += 100;
     }
     return planted;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The one Game: the world, the menu and play states, drawing, high scores and
 // the shot ray. Other classes reach it through Game::instance.
+#include "memory_gauge.h"
+
 #include <irrlicht.h>
 
 #include <istream>
@@ -134,7 +136,10 @@ public:
 
     // ---- forest.cpp: planting the trees ----
     void addTree(irr::scene::CTreeGenerator* generator, const irr::core::vector3df& position);
-    int plantForest(irr::scene::CTreeGenerator* generator, int count); // returns trees planted
+    // Plants up to count trees, fewer when the forest would not fit in the
+    // memory the source reports; returns the trees planted.
+    int plantForest(irr::scene::CTreeGenerator* generator, int count,
+                    MemorySource memAvailable = systemMemAvailable);
 
     //! True while the menu shows; start clears it, end sets it.
     bool menu;

@@ -1,21 +1,34 @@
 #include "manager.h"
 
+#include "game.h"
 #include "vumo.h"
 
 using namespace irr;
 
-VumoManager::VumoManager() : alive(0)
+namespace
+{
+const s32 kCrowdId = 0; // shares no bit with the shot ray's mask
+} // namespace
+
+VumoManager::VumoManager() : alive(0), crowd(nullptr)
 {
 }
 
 VumoManager::~VumoManager()
 {
     clear();
+    if (crowd)
+        crowd->remove();
 }
 
 void VumoManager::add(const core::vector3df& position, int value)
 {
-    Vumo* vumo = new Vumo();
+    if (!crowd)
+    {
+        scene::ISceneManager* smgr = Game::instance->smgr;
+        crowd = smgr->addEmptySceneNode(smgr->getRootSceneNode(), kCrowdId);
+    }
+    Vumo* vumo = new Vumo(crowd);
     vumos.push_back(vumo);
     for (scene::IAnimatedMeshSceneNode* model : vumo->models)
     {

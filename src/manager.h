@@ -23,4 +23,7 @@ public:
     std::list<Vumo*> vumos;
     std::map<irr::scene::ISceneNode*, Vumo*> byNode;
     int alive;
+    // Holds the Vumos' nodes in creation order, so clearing finds each one first
+    // in its list; made by the first add, removed from the scene by the destructor.
+    irr::scene::ISceneNode* crowd;
 };

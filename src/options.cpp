@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -79,6 +80,16 @@ Options parseOptions(int argc, const char* const* argv)
         default:
             break;
         }
+    }
+    if (options.clones > kMaxClones)
+    {
+        std::printf("Too many clones (%d): the game spawns at most %d\n", options.clones, kMaxClones);
+        options.clones = kMaxClones;
+    }
+    if (options.trees > kMaxTrees)
+    {
+        std::printf("Too many trees (%d): the game plants at most %d\n", options.trees, kMaxTrees);
+        options.trees = kMaxTrees;
     }
     return options;
 }

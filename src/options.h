@@ -13,8 +13,17 @@ struct Options
     bool usage = false; // -? was given: print the usage text and stop
 };
 
+// The most clones and trees the game takes (measured on two cores without a
+// GPU): 10000 clones reach the first frame in under 1.5 times the start-up of
+// 100 and make frames about four times as slow; 10000 trees take about 2 GB,
+// some ten seconds to grow and also make frames about four times as slow.
+// The forest is bounded by the memory the system has as well.
+const int kMaxClones = 10000;
+const int kMaxTrees = 10000;
+
 // Reads the command line. Value options given last, and -r values without a
-// lowercase x, are ignored.
+// lowercase x, are ignored. Counts above their bound are lowered to it, with
+// one line each on standard output.
 Options parseOptions(int argc, const char* const* argv);
 
 // Reads a "<width>x<height>" value digit by digit, as the game always has

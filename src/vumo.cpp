@@ -13,6 +13,12 @@ using namespace irr;
 namespace
 {
 const char* const kModelFiles[2] = {asset::kVumoMesh, asset::kVumoLowMesh};
+// The holder of a Vumo's models is plain scenery to everything that looks at ids.
+const s32 kHolderId = kSceneryNodeId;
+const float kVumoHalfHeight = 1.0f;
+const float kVumoRadius = 2.0f;          // the model's bounding sphere, with room
+const float kAlwaysAnimatedSQ = 400.0f;  // 20 units: a quick turn shows them at once
+const float kTurnMargin = 0.26f;         // radians, some 15 degrees
 const float kFramesPerSecond = 30.0f;
 const float kBlendTime = 0.2f;
 const s32 kWalkFirst = 1;
@@ -54,6 +60,68 @@ float wrapOnce(float angle)
     return angle;
 }
 
+// Holds a Vumo's shown model (its hidden one leaves the graph, see showModel).
+// The engine skins an animated model in every frame's OnAnimate, seen or not,
+// and most of a large crowd stands outside the view: the holder lets its model
+// animate only when the camera might see it, and otherwise keeps only its
+// place current, for the shot ray. What the camera sees is still animated and
+// drawn in full; a model coming into view picks up its clip where the time
+// has taken it.
+class VumoHolder : public scene::ISceneNode
+{
+public:
+    VumoHolder(scene::ISceneNode* parent, scene::ISceneManager* smgr)
+        : scene::ISceneNode(parent, smgr, kHolderId)
+    {
+    }
+
+    void OnAnimate(u32 timeMs) override
+    {
+        if (!IsVisible)
+            return;
+        updateAbsolutePosition();
+        for (scene::ISceneNode* model : Children)
+        {
+            if (mightBeSeen(model->getPosition()))
+                model->OnAnimate(timeMs);
+            else
+                model->updateAbsolutePosition();
+        }
+    }
+
+    void render() override {}
+    const core::aabbox3df& getBoundingBox() const override { return Box; }
+
+private:
+    // Whether a Vumo standing at the point may show in the next frame: inside
+    // the cone round the view's diagonal, widened by its size and by a margin
+    // for the camera's turn before the frame is drawn; and always when near.
+    bool mightBeSeen(const core::vector3df& feet) const
+    {
+        const scene::ICameraSceneNode* camera = SceneManager->getActiveCamera();
+        if (!camera)
+            return true;
+        const core::vector3df eye = camera->getAbsolutePosition();
+        const core::vector3df toVumo = feet + core::vector3df(0.0f, kVumoHalfHeight, 0.0f) - eye;
+        const float distanceSQ = toVumo.getLengthSQ();
+        if (distanceSQ < kAlwaysAnimatedSQ)
+            return true;
+        core::vector3df look = camera->getTarget() - eye;
+        if (core::iszero(look.getLengthSQ()))
+            return true;
+        look.normalize();
+        const float distance = std::sqrt(distanceSQ);
+        const float aspect = camera->getAspectRatio();
+        const float halfDiagonal =
+            std::atan(std::tan(camera->getFOV() * 0.5f) * std::sqrt(1.0f + aspect * aspect));
+        const float allowed = halfDiagonal + std::asin(std::fmin(1.0f, kVumoRadius / distance)) +
+                              kTurnMargin;
+        return allowed >= core::PI || look.dotProduct(toVumo) >= distance * std::cos(allowed);
+    }
+
+    core::aabbox3df Box; // the holder itself is never drawn
+};
+
 void emitRedBursts(const core::vector3df& at, int count)
 {
     Game* game = Game::instance;
@@ -67,23 +135,41 @@ void emitRedBursts(const core::vector3df& at, int count)
 }
 } // namespace
 
-Vumo::Vumo()
-    : lod(1), models{nullptr, nullptr}, jointCounter(0), chaseTarget(nullptr), health(0.0f),
-      wanderTarget(0, 0, 0), fallSpeed(0.0f), wanderTime(0.0f), position(0, 0, 0),
+Vumo::Vumo(scene::ISceneNode* parent)
+    : lod(1), models{nullptr, nullptr}, holder(nullptr), highMesh(nullptr), jointCounter(0),
+      chaseTarget(nullptr),
+      health(0.0f), wanderTarget(0, 0, 0), fallSpeed(0.0f), wanderTime(0.0f), position(0, 0, 0),
       rotation(0, 0, 0), animation(Idle)
 {
     scene::ISceneManager* smgr = Game::instance->smgr;
+    // The engine finds a child to remove by walking its parent's list, so a
+    // model shown and hidden under the scene root cost a walk past the whole
+    // crowd (and the forest) each time: a crowd of ten thousand took minutes
+    // to build. Under a holder of its own that list has at most two entries.
+    holder = new VumoHolder(parent ? parent : smgr->getRootSceneNode(), smgr);
+    holder->drop(); // its parent keeps it
+    // A missing mesh leaves the model null; the game refuses to start without
+    // the meshes, so this only guards tools and tests.
+    scene::IAnimatedMesh* meshes[2] = {smgr->getMesh(kModelFiles[0]), smgr->getMesh(kModelFiles[1])};
     for (int i = 0; i < 2; ++i)
     {
-        // A missing mesh leaves the model null; the game refuses to start
-        // without the meshes, so this only guards tools and tests.
-        scene::IAnimatedMesh* mesh = smgr->getMesh(kModelFiles[i]);
-        if (!mesh)
+        if (!meshes[i])
             continue;
-        models[i] = smgr->addAnimatedMeshSceneNode(mesh, smgr->getRootSceneNode(), kVumoNodeId,
+        // A node takes the skeleton and the skinned copy of its mesh with it,
+        // and the detailed mesh has six times the vertices of the low one; most
+        // of a large crowd never comes within ten units. So the high-detail
+        // node starts on the low-detail mesh and takes its own when it is first
+        // shown (setLod).
+        const bool later = i == 0 && meshes[1];
+        models[i] = smgr->addAnimatedMeshSceneNode(later ? meshes[1] : meshes[i], holder, kVumoNodeId,
                                                    core::vector3df(0, 0, 0),
                                                    core::vector3df(0, 0, 0),
                                                    core::vector3df(1, 1, 1));
+        if (later)
+        {
+            highMesh = meshes[0];
+            highMesh->grab(); // a test may empty the mesh cache before it is needed
+        }
         showModel(i, false);
     }
 }
@@ -92,13 +178,34 @@ Vumo::~Vumo()
 {
     for (scene::IAnimatedMeshSceneNode* model : models)
     {
-        if (!model)
-            continue;
-        if (model->getParent())
-            model->remove();
-        else
+        if (model && !model->getParent())
             model->drop(); // out of the scene: ours alone
     }
+    holder->remove(); // and with it the shown model
+    if (highMesh)
+        highMesh->drop();
+}
+
+// What spawn sets on a model: 30 frames a second, the idle frame, and a blend
+// between clips, with which the engine moves the skeleton only in animateJoints.
+void Vumo::prepareModel(int index)
+{
+    scene::IAnimatedMeshSceneNode* model = models[index];
+    if (!model || (index == 0 && highMesh))
+        return; // prepared when it takes its own mesh
+    model->setAnimationSpeed(kFramesPerSecond);
+    model->setFrameLoop(0, 0);
+    model->setTransitionTime(kBlendTime);
+}
+
+void Vumo::takeHighDetailMesh()
+{
+    if (!highMesh || !models[0])
+        return;
+    models[0]->setMesh(highMesh);
+    highMesh->drop();
+    highMesh = nullptr;
+    prepareModel(0);
 }
 
 // The engine skins the mesh of every animated node in the scene graph once a
@@ -111,10 +218,9 @@ void Vumo::showModel(int index, bool shown)
     if (!model)
         return;
     model->setVisible(shown);
-    scene::ISceneNode* root = Game::instance->smgr->getRootSceneNode();
     if (shown && !model->getParent())
     {
-        root->addChild(model);
+        holder->addChild(model);
         model->drop(); // the graph holds it again
     }
     else if (!shown && model->getParent())
@@ -132,10 +238,7 @@ void Vumo::spawn(const core::vector3df& at, int)
         scene::IAnimatedMeshSceneNode* model = models[i];
         if (!model)
             continue;
-        model->setAnimationSpeed(kFramesPerSecond);
-        model->setFrameLoop(0, 0);
-        // With a blend time the engine moves the skeleton only in animateJoints.
-        model->setTransitionTime(kBlendTime);
+        prepareModel(i);
         showModel(i, i == lod);
         model->setPosition(position);
     }
@@ -247,6 +350,8 @@ void Vumo::setLod(int level)
         return;
     const int old = lod;
     lod = level;
+    if (lod == 0)
+        takeHighDetailMesh();
     showModel(old, false);
     showModel(lod, true);
     setAnimation(animation, true);

@@ -12,7 +12,8 @@ public:
         Walk = 1
     };
 
-    Vumo();
+    // parent: the node that holds the crowd (the scene root when null).
+    explicit Vumo(irr::scene::ISceneNode* parent = nullptr);
     ~Vumo();
 
     void spawn(const irr::core::vector3df& position, int);
@@ -25,9 +26,13 @@ public:
     bool hit(const irr::core::vector3df& point);
     void die();
     void showModel(int index, bool shown); // hidden models leave the scene graph
+    void prepareModel(int index);
+    void takeHighDetailMesh();
 
     int lod;
     irr::scene::IAnimatedMeshSceneNode* models[2]; // 0 high detail, 1 low detail
+    irr::scene::ISceneNode* holder; // the shown model's parent; the scene's until the destructor
+    irr::scene::IAnimatedMesh* highMesh; // held for models[0] until it is first shown, then null
     int jointCounter;
     void* chaseTarget; // always null, so the wander step always runs
     float health;

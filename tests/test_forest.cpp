@@ -10,13 +10,17 @@
 #include "game_world.h"
 #include "ground.h"
 #include "input.h"
+#include "memory_gauge.h"
 #include "node_ids.h"
 #include "null_device.h"
 #include "random.h"
 #include "temp_dir.h"
+#include "tree_design.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -97,45 +101,48 @@ std::vector<int> percentages(const std::string& output)
 }
 } // namespace
 
-// A rejected spot retries the same tree and repeats the last percentage (or -5 before the first).
-TEST_F(ForestTest, SmallForestsPrintAPercentageForEveryTree)
+// Each percentage once, rising from 0, whatever spots are rejected on the way.
+// Where the sequence stands decides which spots are rejected: 11 values in, a
+// forest of 20 has its first spot and the one right after 30 % rejected; a
+// forest of 60 has one rejected right after 90 %.
+TEST_F(ForestTest, ProgressShowsEachPercentageOnceRisingFromZero)
 {
-    for (int count : {20, 7, 1})
+    struct Case
     {
-        SCOPED_TRACE(count);
-        int planted = 0;
-        const std::string output = plant(count, &planted);
-        EXPECT_EQ(planted, count);
-
-        std::vector<int> distinct;
-        for (int value : percentages(output))
-            if (distinct.empty() || distinct.back() != value)
-                distinct.push_back(value);
-        if (!distinct.empty() && distinct.front() < 0)
-            distinct.erase(distinct.begin());
+        int count;
+        int drawnBefore; // values taken from the random sequence before planting
         std::vector<int> expected;
-        for (int i = 0; i < count; ++i)
-            expected.push_back(100 * i / count);
-        EXPECT_EQ(distinct, expected) << output;
+    };
+    std::vector<int> twenties, sevens = {0, 14, 28, 42, 57, 71, 85};
+    for (int p = 0; p < 100; p += 5)
+        twenties.push_back(p);
+    const Case cases[] = {{20, 0, twenties}, {20, 11, twenties}, {60, 0, twenties},
+                          {7, 0, sevens}, {1, 0, {0}}};
+    size_t planted = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.count << " trees, " << c.drawnBefore << " drawn before");
+        resetGameRandom();
+        for (int i = 0; i < c.drawnBefore; ++i)
+            gameRand();
+        int n = 0;
+        const std::string output = plant(c.count, &n);
+        EXPECT_EQ(n, c.count);
+        EXPECT_EQ(percentages(output), c.expected) << output;
+        EXPECT_EQ(output.find('\n'), std::string::npos);
+        planted += static_cast<size_t>(n);
     }
-    EXPECT_EQ(trees().size(), 28u);
+    EXPECT_EQ(trees().size(), planted);
 }
 
-TEST_F(ForestTest, ThousandTreesPrintEveryFivePercent)
+// The default forest's line, as the game has always meant it to read.
+TEST_F(ForestTest, ThousandTreesReadZeroToNinetyFivePercent)
 {
     // Only the progress rule matters here; an empty design keeps the thousand trees cheap.
     generator->drop();
     generator = new scene::CTreeGenerator(nd.smgr);
-    const std::string output = plant(1000);
-    std::vector<int> distinct;
-    for (int value : percentages(output))
-        if (distinct.empty() || distinct.back() != value)
-            distinct.push_back(value);
-    std::vector<int> expected;
-    for (int p = 0; p < 100; p += 5)
-        expected.push_back(p);
-    EXPECT_EQ(distinct, expected);
-    EXPECT_EQ(output.find('\n'), std::string::npos);
+    EXPECT_EQ(plant(1000), "0% 5% 10% 15% 20% 25% 30% 35% 40% 45% 50% 55% 60% 65% 70% 75% 80% "
+                           "85% 90% 95% ");
 }
 
 TEST_F(ForestTest, NoTreesPrintNothing)
@@ -267,6 +274,148 @@ TEST_F(ForestTest, TerrainWithoutDryLandGivesUpWithOneLine)
     game->terrain = nullptr;
     EXPECT_NE(plant(3, &planted).find("No trees planted"), std::string::npos);
     EXPECT_EQ(planted, 0);
+}
+
+// A height map of one pixel: no ground anywhere. Planting gives up after a
+// bounded number of spots with one line, and no progress entry at all.
+TEST_F(ForestTest, OnePixelHeightMapPlantsNothingAndSaysSoInOneLine)
+{
+    TempDir folder;
+    video::IImage* pixel = nd.driver->createImage(video::ECF_R8G8B8, core::dimension2du(1, 1));
+    pixel->fill(video::SColor(255, 255, 255, 255));
+    const std::string path = folder.file("terrain.bmp");
+    ASSERT_TRUE(nd.driver->writeImageToFile(pixel, path.c_str()));
+    pixel->drop();
+    useTerrain(path.c_str());
+
+    for (int count : {1000, 20, 1})
+    {
+        SCOPED_TRACE(count);
+        int planted = -1;
+        const std::string output = plant(count, &planted);
+        EXPECT_EQ(planted, 0);
+        EXPECT_TRUE(trees().empty());
+        EXPECT_EQ(output, "\nPlanted only 0 of " + std::to_string(count) +
+                              " trees: too little ground above the water.\n");
+    }
+}
+
+// A system with this much memory available, whatever the forest takes.
+template <long long Bytes>
+long long availableMemory()
+{
+    return Bytes;
+}
+
+struct Announcement
+{
+    int lines = 0; // "Planting" lines
+    int planting = -1, of = -1;
+    double gigabytes = -1;
+};
+
+Announcement announcement(const std::string& output)
+{
+    Announcement found;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (line.compare(0, 9, "Planting ") != 0)
+            continue;
+        ++found.lines;
+        char tail = 0;
+        std::sscanf(line.c_str(), "Planting %d of %d trees: the forest would need about %lf GB%c",
+                    &found.planting, &found.of, &found.gigabytes, &tail);
+        EXPECT_EQ(tail, 0) << line; // nothing after "GB"
+    }
+    return found;
+}
+
+// Real pines against a small, fixed report of the system's memory: the forest
+// stops where it would eat into the memory the game keeps free, says so in one
+// line, and the progress still rises once through each percentage.
+TEST_F(ForestTest, ForestThatWouldNotFitPlantsWhatFitsAndSaysSo)
+{
+    struct Case
+    {
+        const char* name;
+        MemorySource source;
+        int count;
+        int fewest, most; // trees planted
+    };
+    const Case cases[] = {
+        {"room for a hundred pines or so", availableMemory<kForestReserve + (24ll << 20)>, 400, 50, 399},
+        {"no room at all", availableMemory<kForestReserve - 1>, 400, 1, 1},
+        {"plenty of room", availableMemory<1ll << 40>, 60, 60, 60},
+        {"nothing known", availableMemory<-1>, 60, 60, 60},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (CTreeSceneNode* tree : trees())
+            tree->remove();
+        int planted = -1;
+        testing::internal::CaptureStdout();
+        planted = game->plantForest(generator, c.count, c.source);
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_GE(planted, c.fewest) << output;
+        EXPECT_LE(planted, c.most) << output;
+        EXPECT_EQ(trees().size(), static_cast<size_t>(planted));
+
+        const Announcement said = announcement(output);
+        if (planted == c.count)
+        {
+            EXPECT_EQ(said.lines, 0) << output;
+            continue;
+        }
+        EXPECT_EQ(said.lines, 1) << output;
+        EXPECT_EQ(said.planting, planted);
+        EXPECT_EQ(said.of, c.count);
+        // A pine takes a few hundred kilobytes, its first one a little more.
+        EXPECT_GT(said.gigabytes, 0.0) << output;
+        EXPECT_LT(said.gigabytes, 2.0) << output;
+        const std::vector<int> shown = percentages(output);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), 0);
+        for (size_t i = 1; i < shown.size(); ++i)
+            EXPECT_GT(shown[i], shown[i - 1]) << output;
+    }
+}
+
+// A legal but heavy design (every number in the pine made 1000000000) grows
+// trees of several megabytes: the forest stops within a few of them.
+TEST_F(ForestTest, HeavyDesignStopsWithinItsMemory)
+{
+    const std::string pine = readFile("data/pine.xml");
+    ASSERT_FALSE(pine.empty());
+    std::string heavy;
+    for (size_t i = 0; i < pine.size();)
+    {
+        const bool number = std::isdigit(static_cast<unsigned char>(pine[i])) != 0;
+        if (!number || (i > 0 && std::isalpha(static_cast<unsigned char>(pine[i - 1]))))
+        {
+            heavy += pine[i++];
+            continue;
+        }
+        while (i < pine.size() && (std::isdigit(static_cast<unsigned char>(pine[i])) || pine[i] == '.'))
+            ++i;
+        heavy += "1000000000";
+    }
+    generator->drop();
+    generator = new scene::CTreeGenerator(nd.smgr);
+    loadTreeDesign(nd.fs, generator, heavy);
+
+    testing::internal::CaptureStdout();
+    const int planted =
+        game->plantForest(generator, 1000, availableMemory<kForestReserve + (48ll << 20)>);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_GE(planted, 2) << output;
+    EXPECT_LE(planted, 40) << output;
+    const Announcement said = announcement(output);
+    EXPECT_EQ(said.lines, 1) << output;
+    EXPECT_EQ(said.planting, planted);
+    EXPECT_GT(said.gigabytes, 2.0) << output; // a thousand trees of megabytes each
 }
 
 // The whole world with no trees: "Generating 0 Trees:" and "Done." meet on one line.

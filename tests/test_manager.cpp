@@ -32,7 +32,15 @@ struct ManagerTest : ::testing::Test
         std::advance(it, index);
         return *it;
     }
-    size_t sceneNodes() const { return world.nd.smgr->getRootSceneNode()->getChildren().size(); }
+    // Animated models anywhere in the scene graph.
+    static size_t models(scene::ISceneNode* node)
+    {
+        size_t count = node->getType() == scene::ESNT_ANIMATED_MESH ? 1 : 0;
+        for (scene::ISceneNode* child : node->getChildren())
+            count += models(child);
+        return count;
+    }
+    size_t sceneModels() const { return models(world.nd.smgr->getRootSceneNode()); }
 
     CrowdWorld world; // the game's own terrain
 };
@@ -74,18 +82,47 @@ TEST_F(ManagerTest, UpdateCountsTheLivingAfterEachHit)
 
 TEST_F(ManagerTest, ClearRemovesEveryModelButKeepsTheLastCount)
 {
-    const size_t before = sceneNodes();
+    const size_t before = sceneModels();
     fill(5);
     crowd().update(0.1f);
-    EXPECT_EQ(sceneNodes(), before + 5); // the shown model of each; hidden ones wait outside
+    EXPECT_EQ(sceneModels(), before + 5); // the shown model of each; hidden ones wait outside
     crowd().clear();
     EXPECT_TRUE(crowd().vumos.empty());
     EXPECT_TRUE(crowd().byNode.empty());
-    EXPECT_EQ(sceneNodes(), before);
+    EXPECT_EQ(sceneModels(), before);
     fill(2);
     EXPECT_EQ(crowd().alive, 5);
     crowd().update(0.1f);
     EXPECT_EQ(crowd().alive, 2);
+}
+
+// The engine walks a parent's list of children to remove one, and the crowd's
+// models come and go with every detail switch and death: no such list may grow
+// with the crowd, or building and clearing it grow with its square.
+TEST_F(ManagerTest, SceneListsStayShortWhateverTheCrowd)
+{
+    scene::ISceneNode* root = world.nd.smgr->getRootSceneNode();
+    const size_t rootChildren = root->getChildren().size();
+    fill(1000);
+    crowd().update(0.1f);
+    EXPECT_LE(root->getChildren().size(), rootChildren + 1);
+    for (int i : {0, 500, 999})
+    {
+        at(i)->setLod(0);
+        at(i)->setLod(1);
+        for (scene::IAnimatedMeshSceneNode* model : at(i)->models)
+        {
+            // A model shown has its parent, hidden it has none: either way the
+            // list it leaves or joins holds the Vumo's own models only.
+            scene::ISceneNode* parent = model->isVisible() ? model->getParent() : nullptr;
+            if (parent)
+                EXPECT_LE(parent->getChildren().size(), 2u);
+        }
+    }
+    at(999)->die();
+    EXPECT_EQ(sceneModels(), 999u);
+    crowd().clear();
+    EXPECT_EQ(sceneModels(), 0u);
 }
 
 TEST_F(ManagerTest, HitFindsTheVumoOfEitherModel)

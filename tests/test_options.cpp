@@ -62,6 +62,59 @@ TEST(Options, CommandLinesGiveTheirSettings)
     }
 }
 
+// Counts beyond what the game can build in reasonable time and memory are
+// lowered to the bound; counts up to it are kept.
+TEST(Options, CountsAboveTheirBoundsAreLowered)
+{
+    const CommandLine cases[] = {
+        {{"-a", "100000"}, 10000, 1000, 1024, 768, true},
+        {{"-a", "10000"}, 10000, 1000, 1024, 768, true},
+        {{"-t", "100000"}, 100, 10000, 1024, 768, true},
+        {{"-t", "10001", "-a", "10001"}, 10000, 10000, 1024, 768, true},
+        {{"-t", "2147483647"}, 100, 10000, 1024, 768, true},
+    };
+    for (const CommandLine& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.args[0]) + " " + c.args[1]);
+        testing::internal::CaptureStdout();
+        const Options options = parse(c.args);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(options.clones, c.clones);
+        EXPECT_EQ(options.trees, c.trees);
+    }
+}
+
+// What the player sees: one line per lowered count, before anything else.
+TEST(Options, TheGameSaysWhichCountItLowered)
+{
+    struct Case
+    {
+        const char* args;
+        std::string lines;
+    } cases[] = {
+        {"-a 100000", "Too many clones (100000): the game spawns at most 10000\n"},
+        {"-t 100000 -a 20000", "Too many clones (20000): the game spawns at most 10000\n"
+                               "Too many trees (100000): the game plants at most 10000\n"},
+        {"-a 10000 -t 10000", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.args);
+        // No display: the game stops at its window, after reading the command line.
+        const std::string command =
+            std::string("DISPLAY= ") + SKARROW_BINARY_DIR + "/skarrow " + c.args + " 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char chunk[256];
+        while (fgets(chunk, sizeof chunk, pipe))
+            output += chunk;
+        pclose(pipe);
+        EXPECT_EQ(output.compare(0, c.lines.size(), c.lines), 0) << output;
+        EXPECT_EQ(output.find("Too many", c.lines.size()), std::string::npos) << output;
+    }
+}
+
 TEST(Options, QuestionMarkAsksForUsageAndFSelectsFullscreen)
 {
     EXPECT_TRUE(parse({"-a", "5", "-?"}).usage);

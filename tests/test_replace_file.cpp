@@ -57,7 +57,9 @@ private:
     sighandler_t previousHandler;
 };
 
-const rlim_t kLimit = 64; // less than any new content below
+// Less than any new content below, and more than a one-line message: the
+// captured output is a file under the same limit.
+const rlim_t kLimit = 256;
 
 TEST(ReplaceFile, PutsTheWholeNewContentInPlaceAndLeavesNothingBeside)
 {

@@ -17,6 +17,7 @@ using namespace irr;
 namespace
 {
 const float kGroundHeight = 5.0f;
+const char* const kFiles[2] = {"data/vumo.x", "data/vumo_low.x"};
 
 struct VumoTest : ::testing::Test
 {
@@ -56,6 +57,14 @@ struct VumoTest : ::testing::Test
             ++draws;
         }
         return draws;
+    }
+
+    // Whether the node hangs, through its parents, from the scene's root.
+    bool inScene(scene::ISceneNode* node) const
+    {
+        while (node && node != world.nd.smgr->getRootSceneNode())
+            node = node->getParent();
+        return node != nullptr;
     }
 
     CrowdWorld world{kGroundHeight};
@@ -124,8 +133,10 @@ TEST_F(VumoTest, HighDetailUpToTenUnitsLowBeyond)
         EXPECT_EQ(vumo->models[1 - c.lod]->isVisible(), false);
         EXPECT_EQ(vumo->models[c.lod]->getPosition(), vumo->position);
         // The engine would skin a hidden model every frame if it stayed in the scene.
-        EXPECT_EQ(vumo->models[c.lod]->getParent(), world.nd.smgr->getRootSceneNode());
+        EXPECT_TRUE(inScene(vumo->models[c.lod]));
         EXPECT_EQ(vumo->models[1 - c.lod]->getParent(), nullptr);
+        // The shown model is the one drawn from its own file.
+        EXPECT_EQ(vumo->models[c.lod]->getMesh(), world.nd.smgr->getMesh(kFiles[c.lod]));
     }
 }
 
@@ -364,6 +375,43 @@ TEST_F(VumoTest, WalkingMovesTheSkeletonOfTheShownModel)
         farthest = std::fmax(farthest, foot);
     }
     EXPECT_GT(farthest - nearest, 0.6f); // a full stride
+}
+
+// The engine would skin every model in the scene in every frame: a Vumo the
+// camera cannot see is left still, but its model stands where the Vumo is.
+TEST_F(VumoTest, OnlyVumosTheCameraMightSeeAreAnimated)
+{
+    struct Case
+    {
+        const char* name;
+        core::vector3df eye, target;
+        bool animated;
+    } cases[] = {
+        {"looked at", {100, 7, 60}, {100, 6, 100}, true},
+        {"behind the camera", {100, 7, 60}, {100, 7, 0}, false},
+        {"far off to the side", {100, 7, 60}, {300, 7, 60}, false},
+        {"near, behind the camera", {100, 7, 85}, {100, 7, 0}, true}, // a quick turn shows it
+    };
+    scene::ISceneNode* root = world.nd.smgr->getRootSceneNode();
+    u32 now = 1000;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vumo->spawn(core::vector3df(100, kGroundHeight, 100), 0);
+        world.placeCamera(c.eye);
+        world.game->camera->setTarget(c.target);
+        world.game->camera->updateAbsolutePosition();
+        walkTowards(core::vector3df(100, 0, 600));
+        vumo->update(0.1f);
+        ASSERT_EQ(vumo->lod, 1);
+        scene::IAnimatedMeshSceneNode* model = vumo->models[1];
+        root->OnAnimate(now += 500);
+        const float before = model->getFrameNr();
+        vumo->update(0.1f);
+        root->OnAnimate(now += 200);
+        EXPECT_EQ(model->getFrameNr() != before, c.animated) << before;
+        EXPECT_EQ(model->getAbsolutePosition(), vumo->position);
+    }
 }
 
 // ---------------------------------------------------------------------------
