@@ -71,6 +71,20 @@ std::vector<Node> readAll(io::IXMLReader* reader)
     return nodes;
 }
 
+// The names of the element starts and ends a guarded reader gives for a text,
+// in order; the reader is dropped.
+std::vector<std::wstring> elementsOf(io::IFileSystem* fs, const std::string& text)
+{
+    io::IXMLReader* reader = createDesignReader(fs, text.data(), unsigned(text.size()));
+    std::vector<std::wstring> elements;
+    for (const Node& node : readAll(reader))
+        if (node.type == io::EXN_ELEMENT || node.type == io::EXN_ELEMENT_END)
+            elements.push_back(node.text);
+    if (reader)
+        reader->drop();
+    return elements;
+}
+
 class DesignReaderEncodings : public testing::TestWithParam<Encoding>
 {
 protected:
@@ -133,14 +147,7 @@ TEST_P(DesignReaderEncodings, MarkupTooShortForTheReaderIsSkipped)
                                 "<![CDA[]]>", "<![CDA[x]]>", "<![]]]]]]>", "<![CDATA[]]>"})
     {
         const std::string text = encode(std::string("<t>") + comment + "<b/></t>", GetParam());
-        io::IXMLReader* reader = createDesignReader(null.fs, text.data(), unsigned(text.size()));
-        std::vector<std::wstring> elements;
-        for (const Node& node : readAll(reader))
-            if (node.type == io::EXN_ELEMENT || node.type == io::EXN_ELEMENT_END)
-                elements.push_back(node.text);
-        if (reader)
-            reader->drop();
-        EXPECT_EQ(elements, (std::vector<std::wstring>{L"t", L"b", L"t"})) << comment;
+        EXPECT_EQ(elementsOf(null.fs, text), (std::vector<std::wstring>{L"t", L"b", L"t"})) << comment;
     }
     // At the very end a comment may only close inside the guard.
     for (const char* tail : {"<!<>", "<!", "<!-<", "<!<<<"})
@@ -176,14 +183,7 @@ TEST_P(DesignReaderEncodings, NothingAfterANulIsRead)
         const std::string text = encode(c.head, GetParam()) +
                                  encode(std::string(1, '\0'), GetParam(), false) +
                                  encodeAfterNul(c.tail, GetParam());
-        io::IXMLReader* reader = createDesignReader(null.fs, text.data(), unsigned(text.size()));
-        std::vector<std::wstring> elements;
-        for (const Node& node : readAll(reader))
-            if (node.type == io::EXN_ELEMENT || node.type == io::EXN_ELEMENT_END)
-                elements.push_back(node.text);
-        if (reader)
-            reader->drop();
-        EXPECT_EQ(elements, c.elements) << c.head;
+        EXPECT_EQ(elementsOf(null.fs, text), c.elements) << c.head;
     }
 }
 

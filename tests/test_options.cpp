@@ -1,5 +1,6 @@
 // The command line, the usage text and the frame time step.
 #include "options.h"
+#include "window_session.h"
 
 #include <gtest/gtest.h>
 
@@ -103,13 +104,8 @@ TEST(Options, TheGameSaysWhichCountItLowered)
         // No display: the game stops at its window, after reading the command line.
         const std::string command =
             std::string("DISPLAY= ") + SKARROW_BINARY_DIR + "/skarrow " + c.args + " 2>/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
         std::string output;
-        char chunk[256];
-        while (fgets(chunk, sizeof chunk, pipe))
-            output += chunk;
-        pclose(pipe);
+        runCommand(command, &output);
         EXPECT_EQ(output.compare(0, c.lines.size(), c.lines), 0) << output;
         EXPECT_EQ(output.find("Too many", c.lines.size()), std::string::npos) << output;
     }
@@ -126,14 +122,8 @@ TEST(Options, QuestionMarkAsksForUsageAndFSelectsFullscreen)
 TEST(Options, UsagePrintsExactlySevenLinesWithoutADisplay)
 {
     const std::string command = std::string("DISPLAY= ") + SKARROW_BINARY_DIR + "/skarrow -?";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
     std::string output;
-    char chunk[256];
-    while (fgets(chunk, sizeof chunk, pipe))
-        output += chunk;
-    const int status = pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(runCommand(command, &output), 0);
     EXPECT_EQ(output, "Skarrow by Odrin\n"
                       "Options:\n"
                       "  -a 100       Spawn 100 vumo clones\n"
