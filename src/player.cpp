@@ -2,6 +2,7 @@
 
 #include "game.h"
 #include "input.h"
+#include "mesh_guard.h"
 #include "sound.h"
 #include "vumo.h"
 
@@ -34,7 +35,7 @@ Player::Player(scene::ICameraSceneNode* camera)
       hits(0), multiplier(1.0f), kills(0), score(0), time(0.0f), accuracy(1.0f)
 {
     scene::ISceneManager* smgr = Game::instance->smgr;
-    scene::IMesh* mesh = smgr->getMesh("data/coach_gun.x");
+    scene::IMesh* mesh = loadCheckedMesh(smgr, "data/coach_gun.x");
     if (mesh)
         gun = smgr->addMeshSceneNode(mesh, camera, 2, core::vector3df(0, 0, 0),
                                      core::vector3df(0, 0, 0), core::vector3df(1, 1, 1));

@@ -1,6 +1,7 @@
 #include "vumo.h"
 
 #include "game.h"
+#include "mesh_guard.h"
 #include "random.h"
 
 #include <cmath>
@@ -76,7 +77,7 @@ Vumo::Vumo()
     {
         // A missing mesh leaves the model null; the game refuses to start
         // without the meshes, so this only guards tools and tests.
-        scene::IAnimatedMesh* mesh = smgr->getMesh(kModelFiles[i]);
+        scene::IAnimatedMesh* mesh = loadCheckedMesh(smgr, kModelFiles[i]);
         if (!mesh)
             continue;
         models[i] = smgr->addAnimatedMeshSceneNode(mesh, smgr->getRootSceneNode(), kVumoId,

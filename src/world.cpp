@@ -5,6 +5,7 @@
 #include "CTreeGenerator.h"
 #include "design_reader.h"
 #include "manager.h"
+#include "mesh_guard.h"
 #include "music.h"
 #include "player.h"
 
@@ -101,7 +102,7 @@ static bool meshesPresent(scene::ISceneManager* smgr)
 {
     for (const char* file : kVumoMeshes)
     {
-        if (!smgr->getMesh(file))
+        if (!loadCheckedMesh(smgr, file))
         {
             std::printf("Could not load the character model \"%s\"\n", file);
             return false;
