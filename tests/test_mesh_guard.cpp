@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,11 @@ const Damage kDamages[] = {
     {"coach_gun.x", "binary header", [](Text t) { return replaceFirst(t, "txt", "bin"); }},
 };
 
+void PrintTo(const Damage& damage, std::ostream* out)
+{
+    *out << damage.file << ", " << damage.what;
+}
+
 class DamagedMesh : public ::testing::TestWithParam<Damage>
 {
 };
@@ -274,6 +280,11 @@ struct CutAsset
     const char* file;
     const char* message;
 };
+
+void PrintTo(const CutAsset& asset, std::ostream* out)
+{
+    *out << asset.file;
+}
 
 class GameWithCutMesh : public ::testing::TestWithParam<CutAsset>
 {
