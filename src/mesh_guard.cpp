@@ -275,7 +275,8 @@ bool MeshText::check()
     static const char kHeader[] = "xof 0303txt 0032";
     const size_t headerLength = sizeof(kHeader) - 1;
     // The engine skips the rest of the header's line unread.
-    if (static_cast<size_t>(end - p) <= headerLength || std::memcmp(p, kHeader, headerLength) != 0 ||
+    if (static_cast<size_t>(end - p) <= headerLength ||
+        std::memcmp(p, kHeader, headerLength) != 0 ||
         (p[headerLength] != '\n' && p[headerLength] != '\r'))
         return fail("not a text .x file of ours");
     p += headerLength;

@@ -131,13 +131,15 @@ const Damage kDamages[] = {
     {"coach_gun.x", "cut at 20 %", [](Text t) { return cut(t, 0.20); }},
     {"coach_gun.x", "cut in half", [](Text t) { return cut(t, 0.5); }},
     {"coach_gun.x", "header only", [](Text) { return std::string("xof 0303txt 0032\n"); }},
-    {"vumo.x", "face index past the vertices", [](Text t) { return firstCornerPastTheEnd(t, " Mesh "); }},
+    {"vumo.x", "face index past the vertices",
+     [](Text t) { return firstCornerPastTheEnd(t, " Mesh "); }},
     {"coach_gun.x", "face index past the vertices",
      [](Text t) { return firstCornerPastTheEnd(t, " Mesh "); }},
     {"vumo.x", "normal index past the normals",
      [](Text t) { return firstCornerPastTheEnd(t, "MeshNormals {"); }},
     {"vumo.x", "material index past the materials",
-     [](Text t) { return changeAfterList(t, "MeshMaterialList {", 0, 1, [](long, long n) { return n; }); }},
+     [](Text t)
+     { return changeAfterList(t, "MeshMaterialList {", 0, 1, [](long, long n) { return n; }); }},
     {"vumo.x", "skin weight on a vertex past the end",
      [](Text t) { return plus(t, "SkinWeights {", 1, 1000000); }},
     {"vumo.x", "skin on a bone that is not there",
@@ -149,18 +151,24 @@ const Damage kDamages[] = {
     {"coach_gun.x", "a huge vertex count",
      [](Text t) { return changeNumber(t, " Mesh ", 0, [](long) { return 999999999; }); }},
     {"coach_gun.x", "one face fewer counted", [](Text t) { return plus(t, " Mesh ", 1, -1); }},
-    {"coach_gun.x", "one normal more counted", [](Text t) { return plus(t, "MeshNormals {", 0, 1); }},
-    {"coach_gun.x", "normals for one face fewer", [](Text t) { return plus(t, "MeshNormals {", 1, -1); }},
+    {"coach_gun.x", "one normal more counted",
+     [](Text t) { return plus(t, "MeshNormals {", 0, 1); }},
+    {"coach_gun.x", "normals for one face fewer",
+     [](Text t) { return plus(t, "MeshNormals {", 1, -1); }},
     {"coach_gun.x", "one texture coordinate fewer counted",
      [](Text t) { return plus(t, "MeshTextureCoords {", 0, -1); }},
     {"coach_gun.x", "one vertex colour more counted",
      [](Text t) { return plus(t, "MeshVertexColors {", 0, 1); }},
-    {"coach_gun.x", "one material more counted", [](Text t) { return plus(t, "MeshMaterialList {", 0, 1); }},
+    {"coach_gun.x", "one material more counted",
+     [](Text t) { return plus(t, "MeshMaterialList {", 0, 1); }},
     {"coach_gun.x", "material list for one face more",
      [](Text t) { return plus(t, "MeshMaterialList {", 1, 1); }},
-    {"vumo.x", "one skin weight more counted", [](Text t) { return plus(t, "SkinWeights {", 0, 1); }},
-    {"vumo.x", "one animation key more counted", [](Text t) { return plus(t, "AnimationKey {", 1, 1); }},
-    {"vumo.x", "animation key with fifteen values", [](Text t) { return plus(t, "AnimationKey {", 3, -1); }},
+    {"vumo.x", "one skin weight more counted",
+     [](Text t) { return plus(t, "SkinWeights {", 0, 1); }},
+    {"vumo.x", "one animation key more counted",
+     [](Text t) { return plus(t, "AnimationKey {", 1, 1); }},
+    {"vumo.x", "animation key with fifteen values",
+     [](Text t) { return plus(t, "AnimationKey {", 3, -1); }},
     {"vumo.x", "unclosed animation set", [](Text t) { return t.substr(0, t.rfind('}')); }},
     {"coach_gun.x", "unclosed frame", [](Text t) { return t.substr(0, t.rfind('}')); }},
     {"coach_gun.x", "unclosed normals",
@@ -169,10 +177,18 @@ const Damage kDamages[] = {
      [](Text t) { return replaceFirst(t, "}\n   }\n", "}\n", t.find("TextureFilename {")); }},
     {"coach_gun.x", "a number with an exponent",
      [](Text t) { return replaceFirst(t, "1.000000,", "1.0e+38,"); }},
-    {"coach_gun.x", "a number cut to its sign", [](Text t) { return replaceFirst(t, "-0.032000;", "-;"); }},
-    {"coach_gun.x", "a comment", [](Text t) { return replaceFirst(t, "\n\nFrame", "\n// x\nFrame"); }},
+    {"coach_gun.x", "a number cut to its sign",
+     [](Text t) { return replaceFirst(t, "-0.032000;", "-;"); }},
+    {"coach_gun.x", "a comment",
+     [](Text t) { return replaceFirst(t, "\n\nFrame", "\n// x\nFrame"); }},
     {"coach_gun.x", "a NUL in the vertices",
-     [](Text t) { return replaceFirst(t, "0.130000", std::string("0.1\0" "0000", 8)); }},
+     [](Text t)
+     {
+         return replaceFirst(t, "0.130000",
+                             std::string("0.1\0"
+                                         "0000",
+                                         8));
+     }},
     {"coach_gun.x", "a texture outside the data folder",
      [](Text t) { return replaceFirst(t, "\"coach_gun.png\"", "\"../coach_gun.png\""); }},
     {"coach_gun.x", "binary header", [](Text t) { return replaceFirst(t, "txt", "bin"); }},
@@ -211,8 +227,10 @@ TEST_P(DamagedMesh, IsRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedMesh, ::testing::ValuesIn(kDamages),
-                         [](const ::testing::TestParamInfo<Damage>& info) {
-                             std::string name = std::string(info.param.file) + "_" + info.param.what;
+                         [](const ::testing::TestParamInfo<Damage>& info)
+                         {
+                             std::string name =
+                                 std::string(info.param.file) + "_" + info.param.what;
                              for (char& c : name)
                                  if (!isalnum(static_cast<unsigned char>(c)))
                                      c = '_';
@@ -299,7 +317,8 @@ TEST_P(GameWithCutMesh, SaysWhichFileInOneLineAndExits1)
     ASSERT_TRUE(xvfb.running());
     FolderWithDamagedFile folder(asset.file, cut(readFile(dataFile(asset.file)), 0.15));
 
-    GameProcess game(folder.dir.path(), xvfb.display(), {"-t", "20", "-a", "5", "-r", "320x240", "-m"});
+    GameProcess game(folder.dir.path(), xvfb.display(),
+                     {"-t", "20", "-a", "5", "-r", "320x240", "-m"});
     ASSERT_EQ(game.wait(120), 1) << game.output();
     const std::string output = game.output();
     const std::string line = std::string(asset.message) + "\n";
@@ -310,9 +329,11 @@ TEST_P(GameWithCutMesh, SaysWhichFileInOneLineAndExits1)
 INSTANTIATE_TEST_SUITE_P(
     Meshes, GameWithCutMesh,
     ::testing::Values(CutAsset{"vumo.x", "Could not load the character model \"data/vumo.x\""},
-                      CutAsset{"vumo_low.x", "Could not load the character model \"data/vumo_low.x\""},
+                      CutAsset{"vumo_low.x",
+                               "Could not load the character model \"data/vumo_low.x\""},
                       CutAsset{"coach_gun.x", "Could not load the gun model \"data/coach_gun.x\""}),
-    [](const ::testing::TestParamInfo<CutAsset>& info) {
+    [](const ::testing::TestParamInfo<CutAsset>& info)
+    {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));
     });
