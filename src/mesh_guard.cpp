@@ -1,6 +1,7 @@
 #include "mesh_guard.h"
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,7 +138,9 @@ private:
 
     const char* p;
     const char* end;
-    std::vector<std::string> frames;
+    // The engine finds a frame's joint by its name: a name given twice would
+    // make a joint its own ancestor, and posing it would recurse for ever.
+    std::set<std::string> frames;
     std::vector<std::string> bones; // frames named by skins and animations
     int meshes = 0;
 };
@@ -301,10 +304,7 @@ bool MeshText::check()
         return fail("no mesh");
     for (const std::string& bone : bones)
     {
-        bool found = false;
-        for (const std::string& frame : frames)
-            found = found || frame == bone;
-        if (!found)
+        if (frames.count(bone) == 0)
             return fail("a skin or animation names a frame that is not there");
     }
     return true;
@@ -317,7 +317,8 @@ bool MeshText::frame(int depth)
     std::string frameName, kind;
     if (!name(frameName) || !take('{'))
         return fail("a frame without a name");
-    frames.push_back(frameName);
+    if (!frames.insert(frameName).second)
+        return fail("a frame name given twice");
     if (!name(kind) || kind != "FrameTransformMatrix")
         return fail("a frame without its matrix");
     if (!open(false) || !matrix() || !close())

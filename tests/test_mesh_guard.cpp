@@ -146,6 +146,16 @@ const Damage kDamages[] = {
      [](Text t) { return replaceFirst(t, "\"Hips\";", "\"Nobody\";"); }},
     {"vumo.x", "animation of a frame that is not there",
      [](Text t) { return replaceFirst(t, "{Hips}", "{Nobody}"); }},
+    {"vumo.x", "a frame name given twice",
+     [](Text t) {
+         // A whole second "Chest" frame inside the first.
+         const size_t at = t.find("Frame Chest {");
+         const size_t matrixEnd = at == std::string::npos ? at : t.find("}\n", at);
+         if (matrixEnd == std::string::npos)
+             return std::string();
+         const std::string copy = t.substr(at, matrixEnd + 2 - at) + "}\n";
+         return t.substr(0, matrixEnd + 2) + copy + t.substr(matrixEnd + 2);
+     }},
     {"vumo.x", "one vertex more counted", [](Text t) { return plus(t, " Mesh ", 0, 1); }},
     {"vumo.x", "one vertex fewer counted", [](Text t) { return plus(t, " Mesh ", 0, -1); }},
     {"coach_gun.x", "a huge vertex count",
