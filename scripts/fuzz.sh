@@ -18,7 +18,7 @@ SECONDS_EACH="${1:-30}"
 shift || true
 TARGETS=("$@")
 if [ ${#TARGETS[@]} -eq 0 ]; then
-  TARGETS=(options scores wav tree_design)
+  TARGETS=(options scores wav tree_design mesh)
 fi
 
 BUILD=build-fuzz

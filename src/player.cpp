@@ -5,6 +5,7 @@
 #include "ground.h"
 #include "input.h"
 #include "node_ids.h"
+#include "mesh_guard.h"
 #include "sound.h"
 #include "vumo.h"
 
@@ -37,7 +38,7 @@ Player::Player(scene::ICameraSceneNode* camera)
       hits(0), multiplier(1.0f), kills(0), score(0), time(0.0f), accuracy(1.0f)
 {
     scene::ISceneManager* smgr = Game::instance->smgr;
-    scene::IMesh* mesh = smgr->getMesh(asset::kGunMesh);
+    scene::IMesh* mesh = loadCheckedMesh(smgr, asset::kGunMesh);
     if (mesh)
         gun = smgr->addMeshSceneNode(mesh, camera, kPropNodeId, core::vector3df(0, 0, 0),
                                      core::vector3df(0, 0, 0), core::vector3df(1, 1, 1));

@@ -3,6 +3,7 @@
 #include "asset_files.h"
 #include "game.h"
 #include "ground.h"
+#include "mesh_guard.h"
 #include "node_ids.h"
 #include "random.h"
 
@@ -150,7 +151,8 @@ Vumo::Vumo(scene::ISceneNode* parent)
     holder->drop(); // its parent keeps it
     // A missing mesh leaves the model null; the game refuses to start without
     // the meshes, so this only guards tools and tests.
-    scene::IAnimatedMesh* meshes[2] = {smgr->getMesh(kModelFiles[0]), smgr->getMesh(kModelFiles[1])};
+    scene::IAnimatedMesh* meshes[2] = {loadCheckedMesh(smgr, kModelFiles[0]),
+                                       loadCheckedMesh(smgr, kModelFiles[1])};
     for (int i = 0; i < 2; ++i)
     {
         if (!meshes[i])

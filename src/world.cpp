@@ -7,6 +7,7 @@
 #include "design_reader.h"
 #include "ground.h"
 #include "manager.h"
+#include "mesh_guard.h"
 #include "music.h"
 #include "node_ids.h"
 #include "player.h"
@@ -99,7 +100,7 @@ static bool meshesPresent(scene::ISceneManager* smgr)
 {
     for (const char* file : kVumoMeshes)
     {
-        if (!smgr->getMesh(file))
+        if (!loadCheckedMesh(smgr, file))
         {
             std::printf("Could not load the character model \"%s\"\n", file);
             return false;

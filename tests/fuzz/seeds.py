@@ -158,3 +158,100 @@ write("tree_design", "nul_in_tag_utf16be", b"\xfe\xff" + be[:2 * cut] + b"\0")
 
 # Inputs that runs found are kept in the corpus as they were found, next to what
 # this script writes (bom_mismatch: a big-endian mark before little-endian text).
+
+# --- Meshes (.x text as tools/xfile_writer.cpp writes it) --------------------
+
+def num(v):
+    text = "%.6f" % v
+    return "0.000000" if text == "-0.000000" else text
+
+
+def entries(items):
+    """Each entry on its own line, "," after all but the last, ";" after it."""
+    return "".join("  %s%s\n" % (item, "," if i + 1 < len(items) else ";") for i, item in enumerate(items))
+
+
+def matrix(m):
+    return ",".join(num(v) for v in m) + ";;"
+
+
+def translation(x, y, z):
+    return [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1]
+
+
+def xmesh(name, bones=(), frames=0, key_type=4, texture="vumo.png"):
+    """A box of eight vertices and twelve triangles; with bones, each bone moves
+    half of it and an animation of `frames` keys per bone follows."""
+    corners = [(x, y, z) for x in (-0.5, 0.5) for y in (0.0, 2.0) for z in (-0.5, 0.5)]
+    quads = [(0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3)]
+    faces = [f for a, b, c, d in quads for f in ((a, b, c), (a, c, d))]
+    vectors = ["%s;%s;%s;" % tuple(num(v) for v in p) for p in corners]
+    face_list = "  %d;\n" % len(faces) + entries(["3;%d,%d,%d;" % f for f in faces])
+    out = " Mesh %s {\n  %d;\n" % (name, len(corners)) + entries(vectors) + face_list
+    out += "  MeshNormals {\n  %d;\n" % len(corners) + entries(vectors) + face_list + "  }\n"
+    out += "  MeshTextureCoords {\n  %d;\n" % len(corners)
+    out += entries(["%s;%s;" % (num(p[0] + 0.5), num(p[1] / 2)) for p in corners]) + "  }\n"
+    out += "  MeshVertexColors {\n  %d;\n" % len(corners)
+    out += entries(["%d;%s;%s;%s;%s;;" % (i, num(0.5), num(0.25), num(1), num(1)) for i in range(len(corners))])
+    out += "  }\n  MeshMaterialList {\n   2;\n   %d;\n" % len(faces)
+    out += entries([str(i % 2) for i in range(len(faces))])
+    for textured in (True, False):
+        out += "   Material {\n    %s;%s;%s;%s;;\n    %s;\n    %s;%s;%s;;\n    %s;%s;%s;;\n" % (
+            (num(1),) * 4 + (num(8),) + (num(0),) * 6)
+        if textured:
+            out += '    TextureFilename {\n     "%s";\n    }\n' % texture
+        out += "   }\n"
+    out += "  }\n"
+    if bones:
+        out += "  XSkinMeshHeader {\n   1;\n   3;\n   %d;\n  }\n" % len(bones)
+        for b, bone in enumerate(bones):
+            owned = [i for i in range(len(corners)) if i % len(bones) == b]
+            out += '  SkinWeights {\n   "%s";\n   %d;\n' % (bone, len(owned))
+            out += entries([str(i) for i in owned]) + entries([num(1)] * len(owned))
+            out += "   " + matrix(translation(0, -b, 0)) + "\n  }\n"
+    out += " }\n"
+    text = "xof 0303txt 0032\n\n"
+    if not bones:
+        return text + "Frame Body {\n FrameTransformMatrix {\n  " + matrix(translation(0, 0, 0)) + \
+            "\n }\n" + out + "}\n"
+    text += out + "\n"
+    for b, bone in enumerate(bones):
+        text += " " * b + "Frame %s {\n" % bone + " " * b + " FrameTransformMatrix {\n  " + \
+            matrix(translation(0, b, 0)) + "\n }\n"
+    text += "".join(" " * b + "}\n" for b in reversed(range(len(bones))))
+    if frames:
+        values = {0: lambda f: [1, 0, 0, 0], 1: lambda f: [1, 1, 1], 2: lambda f: [0, f * 0.1, 0],
+                  3: lambda f: translation(0, f * 0.1, 0), 4: lambda f: translation(0, f * 0.1, 0)}[key_type]
+        text += "\nAnimationSet Clips {\n"
+        for bone in bones:
+            keys = ["%d;%d;%s" % (f, len(values(f)), ",".join(num(v) for v in values(f)) + ";;")
+                    for f in range(frames)]
+            text += " Animation {\n  {%s}\n  AnimationKey {\n   %d;\n   %d;\n" % (bone, key_type, frames)
+            text += entries(keys) + "  }\n }\n"
+        text += "}\n"
+    return text
+
+
+gun = xmesh("CoachGun", texture="coach_gun.png")
+vumo = xmesh("Vumo", bones=("Hips", "Chest"), frames=4)
+for name, damaged in (("face_index_past_end", gun.replace("3;0,1,3;", "3;0,1,8;", 1)),
+                      ("vertex_count_high", gun.replace("\n  8;\n", "\n  9;\n", 1)),
+                      ("material_past_end", gun.replace("   2;\n   12;\n", "   3;\n   12;\n", 1))):
+    assert damaged != gun, name
+write("mesh", "gun", gun)
+write("mesh", "vumo", vumo)
+for key_type, kind in ((0, "rotation"), (1, "scale"), (2, "position"), (3, "matrix3")):
+    write("mesh", "vumo_" + kind + "_keys", xmesh("Vumo", bones=("Hips", "Chest"), frames=3, key_type=key_type))
+write("mesh", "vumo_windows_line_ends", vumo.replace("\n", "\r\n"))
+write("mesh", "vumo_no_animation", xmesh("Vumo", bones=("Hips",)))
+for percent in (15, 20, 50, 90):
+    write("mesh", "vumo_cut_%d" % percent, vumo[:len(vumo) * percent // 100])
+write("mesh", "gun_cut_after_number", gun[:gun.rindex(";")])
+write("mesh", "gun_face_index_past_end", gun.replace("3;0,1,3;", "3;0,1,8;", 1))
+write("mesh", "gun_vertex_count_high", gun.replace("\n  8;\n", "\n  9;\n", 1))
+write("mesh", "gun_material_past_end", gun.replace("   2;\n   12;\n", "   3;\n   12;\n", 1))
+write("mesh", "vumo_unknown_bone", vumo.replace("{Chest}", "{Nobody}", 1))
+write("mesh", "vumo_unclosed", vumo[:vumo.rindex("}")])
+write("mesh", "gun_comment", gun.replace("\nFrame", "\n// the gun\nFrame", 1))
+write("mesh", "empty", b"")
+write("mesh", "junk", bytes((i * 71 + 5) % 256 for i in range(700)))
