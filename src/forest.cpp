@@ -139,7 +139,7 @@ void Game::addTree(scene::CTreeGenerator* generator, const core::vector3df& posi
     scene::CTreeSceneNode* tree = new scene::CTreeSceneNode(
         smgr->getRootSceneNode(), smgr, -1, core::vector3df(0.0f, 0.0f, 0.0f),
         core::vector3df(0.0f, 0.0f, 0.0f), core::vector3df(1.0f, 1.0f, 1.0f));
-    tree->setID(kPropNodeId); // keeps trees out of the shot ray's node test
+    tree->setID(kPropNodeId);
     for (u32 i = 0; i < tree->getMaterialCount(); ++i)
         tree->getMaterial(i).Lighting = true;
 
@@ -148,8 +148,7 @@ void Game::addTree(scene::CTreeGenerator* generator, const core::vector3df& posi
     scene::CBillboardGroupSceneNode* leaves = tree->getLeafNode();
     if (leaves)
     {
-        // The crown is part of the tree: a shot passes through it as through the trunk.
-        leaves->setID(kPropNodeId);
+        leaves->setID(kPropNodeId); // the crown is part of the tree
         leaves->getMaterial(0).TextureLayer[0].AnisotropicFilter = true;
         leaves->getMaterial(0).TextureLayer[0].BilinearFilter = true;
         video::ITexture* leafTexture = driver->getTexture(asset::kPineLeaf);

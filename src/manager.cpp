@@ -1,14 +1,10 @@
 #include "manager.h"
 
 #include "game.h"
+#include "node_ids.h"
 #include "vumo.h"
 
 using namespace irr;
-
-namespace
-{
-const s32 kCrowdId = 0; // shares no bit with the shot ray's mask
-} // namespace
 
 VumoManager::VumoManager() : alive(0), crowd(nullptr)
 {
@@ -26,7 +22,7 @@ void VumoManager::add(const core::vector3df& position, int value)
     if (!crowd)
     {
         scene::ISceneManager* smgr = Game::instance->smgr;
-        crowd = smgr->addEmptySceneNode(smgr->getRootSceneNode(), kCrowdId);
+        crowd = smgr->addEmptySceneNode(smgr->getRootSceneNode(), kSceneryNodeId);
     }
     Vumo* vumo = new Vumo(crowd);
     vumos.push_back(vumo);
