@@ -58,6 +58,18 @@ protected:
         game->terrain->setScale(ground::terrainScale());
     }
 
+    // A terrain from a height map of one grey, `side` pixels square, written in `folder`.
+    void useLevelTerrain(const TempDir& folder, u32 side, u32 grey)
+    {
+        video::IImage* map = nd.driver->createImage(video::ECF_R8G8B8, core::dimension2du(side, side));
+        map->fill(video::SColor(255, grey, grey, grey));
+        const std::string path = folder.file("terrain.bmp");
+        const bool written = nd.driver->writeImageToFile(map, path.c_str());
+        map->drop();
+        ASSERT_TRUE(written);
+        useTerrain(path.c_str());
+    }
+
     // Plants and returns what it printed.
     std::string plant(int count, int* planted = nullptr)
     {
@@ -255,12 +267,8 @@ TEST_F(ForestTest, TwoRunsPlantTheSameForest)
 TEST_F(ForestTest, TerrainWithoutDryLandGivesUpWithOneLine)
 {
     TempDir folder;
-    video::IImage* flat = nd.driver->createImage(video::ECF_R8G8B8, core::dimension2du(33, 33));
-    flat->fill(video::SColor(255, 0, 0, 0));
-    const std::string path = folder.file("flat.bmp");
-    ASSERT_TRUE(nd.driver->writeImageToFile(flat, path.c_str()));
-    flat->drop();
-    useTerrain(path.c_str());
+    useLevelTerrain(folder, 33, 0);
+    ASSERT_FALSE(HasFatalFailure());
 
     int planted = -1;
     const std::string output = plant(3, &planted);
@@ -281,12 +289,8 @@ TEST_F(ForestTest, TerrainWithoutDryLandGivesUpWithOneLine)
 TEST_F(ForestTest, OnePixelHeightMapPlantsNothingAndSaysSoInOneLine)
 {
     TempDir folder;
-    video::IImage* pixel = nd.driver->createImage(video::ECF_R8G8B8, core::dimension2du(1, 1));
-    pixel->fill(video::SColor(255, 255, 255, 255));
-    const std::string path = folder.file("terrain.bmp");
-    ASSERT_TRUE(nd.driver->writeImageToFile(pixel, path.c_str()));
-    pixel->drop();
-    useTerrain(path.c_str());
+    useLevelTerrain(folder, 1, 255);
+    ASSERT_FALSE(HasFatalFailure());
 
     for (int count : {1000, 20, 1})
     {
