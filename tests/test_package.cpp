@@ -167,9 +167,7 @@ TEST(Package, InstalledGamePlaysFromAnyFolderAndKeepsScoresAtHome)
     sleepSeconds(2);
 
     // One game: Enter (held over a few frames), one shot, Escape; then quit.
-    xdotool(xvfb.display(), "keydown Return");
-    sleepSeconds(1);
-    xdotool(xvfb.display(), "keyup Return");
+    holdKey(xvfb.display(), "Return");
     sleepSeconds(1.5);
     xdotool(xvfb.display(), "mousedown 1");
     sleepSeconds(0.5);

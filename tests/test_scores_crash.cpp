@@ -42,9 +42,7 @@ bool playOneGameAndQuit(const std::string& display)
         return false;
     sleepSeconds(2);
     xdotool(display, "mousemove 160 120");
-    xdotool(display, "keydown Return"); // held, so a frame sees it
-    sleepSeconds(1);
-    xdotool(display, "keyup Return");
+    holdKey(display, "Return");
     sleepSeconds(2);
     xdotool(display, "key Escape"); // ends the game
     sleepSeconds(1.5);

@@ -139,9 +139,7 @@ TEST(Session, APlayerPlaysOneGameAndQuits)
     ASSERT_TRUE(screenshot(xvfb.display(), menuShot));
 
     // Enter is read as a held key: hold it across a few slow frames.
-    xdotool(xvfb.display(), "keydown Return");
-    sleepSeconds(1);
-    xdotool(xvfb.display(), "keyup Return");
+    holdKey(xvfb.display(), "Return");
     sleepSeconds(1.5); // the first shot may come one second into the game
     xdotool(xvfb.display(), "mousemove_relative -- 120 -20");
     sleepSeconds(0.5);

@@ -103,9 +103,7 @@ std::string finishOneGameAndStartAnother(const std::string& display)
             xdotool(display, "key Escape"); // ends the first game
             sleepSeconds(1.5);
         }
-        xdotool(display, "keydown Return"); // held, so a frame sees it
-        sleepSeconds(1);
-        xdotool(display, "keyup Return");
+        holdKey(display, "Return");
         sleepSeconds(1.5);
     }
     return window;
@@ -262,9 +260,7 @@ TEST(ScoresSavedAtTheEnd, AFailedSaveIsTriedAgainAtExit)
     ASSERT_FALSE(waitForWindow(xvfb.display(), "Skarrow", 180).empty()) << game.output();
     sleepSeconds(2);
     xdotool(xvfb.display(), "mousemove 160 120");
-    xdotool(xvfb.display(), "keydown Return");
-    sleepSeconds(1);
-    xdotool(xvfb.display(), "keyup Return");
+    holdKey(xvfb.display(), "Return");
     sleepSeconds(1.5);
     xdotool(xvfb.display(), "key Escape"); // ends the game: its save fails
     sleepSeconds(1.5);

@@ -47,6 +47,13 @@ int xdotool(const std::string& display, const std::string& args)
     return runCommand("DISPLAY=" + display + " xdotool " + args + " 2>/dev/null");
 }
 
+void holdKey(const std::string& display, const std::string& key, double seconds)
+{
+    xdotool(display, "keydown " + key);
+    sleepSeconds(seconds);
+    xdotool(display, "keyup " + key);
+}
+
 std::string waitForWindow(const std::string& display, const std::string& name, double seconds)
 {
     for (double waited = 0; waited < seconds; waited += 0.2)

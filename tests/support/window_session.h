@@ -17,6 +17,8 @@ std::string windowName(const std::string& display, const std::string& window);
 bool closeWindow(const std::string& display, const std::string& window);
 // Runs xdotool with the arguments on the display.
 int xdotool(const std::string& display, const std::string& args);
+// Holds a key (an xdotool key name) down for a while, so that a frame sees it.
+void holdKey(const std::string& display, const std::string& key, double seconds = 1.0);
 // Takes a PNG screenshot of the whole screen.
 bool screenshot(const std::string& display, const std::string& file);
 
