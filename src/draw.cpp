@@ -73,6 +73,8 @@ void Game::draw()
         drawHUD(s);
     if (f > 0.0f)
         drawMenu(s);
+    if (paused)
+        drawPause();
     driver->endScene();
 }
 

@@ -64,9 +64,11 @@ static void updateMenuCamera(Game& game, float dt)
 
 int Game::update(float dt)
 {
-    time += dt;
     if (music)
         music->update();
+    if (paused)
+        return updatePaused(); // before the clock: nothing that runs on game time moves
+    time += dt;
 
     if (menu)
     {
@@ -75,6 +77,7 @@ int Game::update(float dt)
         vumoManager->update(dt);
         updateBursts(*bursts, dt);
         updateMenuCamera(*this, dt);
+        watchScores(dt);
 
         // These run one after the other on purpose: a frame may start and quit.
         if (input->keys[KEY_RETURN])
@@ -105,24 +108,28 @@ void Game::start()
     if (vumoManager->alive < clones)
         create();
     menu = false;
+    paused = false;
     cursor->setVisible(false);
     mouseDelta(); // drops the motion gathered while the menu showed
     time = 0.0f;
     player->reset();
     for (HighScore& entry : scores)
         entry.time = std::fabs(entry.time);
+    for (HighScore& entry : unsavedScores)
+        entry.time = std::fabs(entry.time);
 }
 
 void Game::end()
 {
     menu = true;
+    paused = false;
     cursor->setVisible(true);
     player->hide();
-    scores.push_back(HighScore{player->kills, player->score, -time, player->accuracy});
-    scores.sort();
     // Saved now rather than at exit, so that a later crash, kill or power cut
-    // cannot lose this game.
-    scoresUnsaved = !saveScores(kScoresFile);
+    // cannot lose this game; merged into the file as it stands, so that no game
+    // another copy saved meanwhile is lost either.
+    unsavedScores.push_back(HighScore{player->kills, player->score, -time, player->accuracy});
+    mergeScores(kScoresFile);
 
     const core::vector3df at = camera->getPosition();
     orbit->angle = std::atan2(at.Z - orbit->centre.Z, at.X - orbit->centre.X);

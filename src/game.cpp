@@ -30,7 +30,8 @@ Game::Game()
       font(nullptr), fs(nullptr), input(nullptr), width(0), height(0), exitButton(nullptr),
       playButton(nullptr), orbit(nullptr), camera(nullptr), terrain(nullptr),
       terrainSelector(nullptr), water(nullptr), vumoManager(nullptr), bursts(nullptr),
-      player(nullptr), music(nullptr), clones(0), time(0.0f), scoresUnsaved(false)
+      player(nullptr), music(nullptr), clones(0), time(0.0f), scoresCheck(0.0f), paused(false),
+      windowActive(true)
 {
 }
 
@@ -38,8 +39,8 @@ Game::~Game()
 {
     // end() saved every finished game already; an exit with nothing new
     // leaves the file alone.
-    if (scoresUnsaved)
-        saveScores(kScoresFile);
+    if (!unsavedScores.empty())
+        mergeScores(kScoresFile);
     delete bursts;
     delete player;
     delete playButton;

@@ -62,6 +62,15 @@ struct RayHit
     float distance;
 };
 
+// What a file was when the game last read or wrote it. Every writer replaces
+// the scores file by a rename, so another copy's save always changes it.
+struct FileStamp
+{
+    long long device = -1, inode = -1, size = -1, modified = -1; // all -1: no file
+    static FileStamp of(const char* path);
+    bool operator==(const FileStamp& other) const;
+};
+
 // Game's operations are grouped below under the source file that implements
 // them. Each field says who owns it and how long it lives: "engine" objects
 // belong to the engine and are only borrowed, "ours" are deleted by Game.
@@ -125,6 +134,27 @@ public:
     static void readScores(std::istream& in, std::list<HighScore>& table);
     bool saveScores(const char* name); // false when the file could not be replaced
 
+    // ---- shared_scores.cpp: one scores file for every copy running at once ----
+    // Adds this copy's unsaved games to the file as it stands now, under the
+    // lock file beside it, and shows the merged table. False, after one line,
+    // when the file could not be replaced; the games then wait for the next try.
+    bool mergeScores(const char* name);
+    // Reads the file again when another copy has replaced it since this one
+    // last read or wrote it; this copy's newest game keeps its highlight.
+    void refreshScores(const char* name);
+    // In the menu: looks at the scores file again once a second.
+    void watchScores(float dt);
+
+    // ---- pause.cpp: play stands still while the window is away ----
+    // The window lost the focus or was minimised: every key and button is let
+    // go, and play pauses.
+    void windowLost();
+    void pause();
+    void resume(); // the view does not jump: the motion made while away is dropped
+    // A paused frame: Enter or a click in the window plays on, Escape ends the game.
+    int updatePaused();
+    void drawPause();
+
     // ---- ray.cpp: what a shot hits ----
     RayHit ray(const irr::core::vector3df& start, const irr::core::vector3df& dir);
 
@@ -187,10 +217,22 @@ public:
     int clones;
     //! Seconds since the current game started (start resets it).
     float time;
-    //! The high-score table: read by init, appended to and saved by end.
+    //! The high-score table: read by init, merged with the file by end and
+    //! read again in the menu when another copy changed the file.
     std::list<HighScore> scores;
-    //! A finished game the file lacks because end could not save it; destroy tries again.
-    bool scoresUnsaved;
+    //! Finished games the file lacks because they could not be saved yet; the
+    //! next game's end, or destroy, tries again.
+    std::list<HighScore> unsavedScores;
+    //! The scores file as this copy last read or wrote it.
+    FileStamp scoresStamp;
+    //! Seconds until the menu looks at the scores file again.
+    float scoresCheck;
+    //! True while play is paused because the window went away: the clock, the
+    //! crowd, the player and the bursts do not run. start and end clear it.
+    bool paused;
+    //! The window has the focus and is shown; main keeps it current (a window
+    //! without a window manager may never report the focus: then true).
+    bool windowActive;
 
 private:
     Game();

@@ -10,18 +10,24 @@ const EKEY_CODE kNoKey = static_cast<EKEY_CODE>(0xFE);
 
 Input::Input()
 {
-    for (bool& key : keys)
-        key = false;
-    for (bool& button : mouse)
-        button = false;
     lastKey = SEvent::SKeyInput();
-    clearLastKey();
+    releaseAll();
 }
 
 void Input::clearLastKey()
 {
     lastKey.Key = kNoKey;
     lastKey.Char = 0;
+    clicked = false;
+}
+
+void Input::releaseAll()
+{
+    for (bool& key : keys)
+        key = false;
+    for (bool& button : mouse)
+        button = false;
+    clearLastKey();
 }
 
 bool Input::OnEvent(const SEvent& event)
@@ -40,7 +46,7 @@ bool Input::OnEvent(const SEvent& event)
     {
         switch (event.MouseInput.Event)
         {
-        case EMIE_LMOUSE_PRESSED_DOWN: mouse[0] = true; break;
+        case EMIE_LMOUSE_PRESSED_DOWN: mouse[0] = clicked = true; break;
         case EMIE_LMOUSE_LEFT_UP: mouse[0] = false; break;
         case EMIE_RMOUSE_PRESSED_DOWN: mouse[1] = true; break;
         case EMIE_RMOUSE_LEFT_UP: mouse[1] = false; break;

@@ -1,8 +1,11 @@
 // Skarrow: reads the command line, opens the window and runs the frame loop.
+#include "console.h"
+#include "desktop.h"
 #include "game.h"
 #include "input.h"
 #include "options.h"
 #include "shutdown.h"
+#include "window_watch.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -24,9 +27,11 @@ void runFrames(IrrlichtDevice* device, Game* game)
 {
     video::IVideoDriver* driver = device->getVideoDriver();
     wchar_t caption[kCaptionSize];
+    WindowWatch window(device);
     u32 previous = device->getTimer()->getTime();
     while (stopSignal() == 0 && device->run())
     {
+        window.beforeUpdate(*game);
         const u32 now = device->getTimer()->getTime();
         const float dt = frameStep(now, previous);
         previous = now;
@@ -42,7 +47,8 @@ void runFrames(IrrlichtDevice* device, Game* game)
 
 int main(int argc, char** argv)
 {
-    const Options options = parseOptions(argc, argv);
+    keepConsoleHarmless();
+    Options options = parseOptions(argc, argv);
     if (options.usage)
     {
         std::fputs(kUsageText, stdout);
@@ -56,10 +62,18 @@ int main(int argc, char** argv)
 
     catchStopSignals();
     watchWindowSystem(); // before the window: a size X refuses gets one line too
+    if (options.desktopSize)
+    {
+        const core::dimension2du desktop = desktopResolution();
+        options.width = static_cast<int>(desktop.Width);
+        options.height = static_cast<int>(desktop.Height);
+    }
     Input input;
+    // Always a window: fullscreen is the window manager's, at the desktop's
+    // size (the engine's own would switch the video mode and grab the keyboard).
     IrrlichtDevice* device = createDevice(
-        video::EDT_OPENGL, core::dimension2d<u32>(options.width, options.height), 32,
-        options.fullscreen, true, false, &input);
+        video::EDT_OPENGL, core::dimension2d<u32>(options.width, options.height), 32, false,
+        true, false, &input);
     if (!device)
     {
         std::printf("Could not open an OpenGL window of %dx%d\n", options.width, options.height);
@@ -68,6 +82,8 @@ int main(int argc, char** argv)
     // The engine's notes on every texture it loads would break up the game's
     // own progress line; its warnings and errors still show.
     device->getLogger()->setLogLevel(ELL_WARNING);
+    if (options.fullscreen)
+        coverDesktop(device);
     video::IVideoDriver* driver = device->getVideoDriver();
     scene::ISceneManager* smgr = device->getSceneManager();
     device->setWindowCaption(L"Skarrow");

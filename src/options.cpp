@@ -48,6 +48,7 @@ bool parseResolution(const char* value, int& width, int& height)
 Options parseOptions(int argc, const char* const* argv)
 {
     Options options;
+    bool sizeGiven = false;
     for (int i = 1; i < argc; ++i)
     {
         const char* arg = argv[i];
@@ -75,7 +76,7 @@ Options parseOptions(int argc, const char* const* argv)
             break;
         case 'r':
             if (hasValue)
-                parseResolution(argv[++i], options.width, options.height);
+                sizeGiven = parseResolution(argv[++i], options.width, options.height) || sizeGiven;
             break;
         default:
             break;
@@ -91,6 +92,12 @@ Options parseOptions(int argc, const char* const* argv)
         std::printf("Too many trees (%d): the game plants at most %d\n", options.trees, kMaxTrees);
         options.trees = kMaxTrees;
     }
+    // No video mode is ever switched: a fullscreen window has the size the
+    // desktop already has, so the player's other windows and monitors stay
+    // as they were.
+    options.desktopSize = options.fullscreen;
+    if (options.fullscreen && sizeGiven)
+        std::printf("Fullscreen takes the desktop's own size: -r sets the size of a window only\n");
     return options;
 }
 

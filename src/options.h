@@ -9,7 +9,8 @@ struct Options
     int width = 1024;
     int height = 768;
     bool music = true;
-    bool fullscreen = false;
+    bool fullscreen = false;  // -f: the window covers the whole screen
+    bool desktopSize = false; // the window takes the desktop's size (desktopResolution)
     bool usage = false; // -? was given: print the usage text and stop
 };
 
@@ -23,7 +24,8 @@ const int kMaxTrees = 10000;
 
 // Reads the command line. Value options given last, and -r values without a
 // lowercase x, are ignored. Counts above their bound are lowered to it, with
-// one line each on standard output.
+// one line each on standard output. Fullscreen is always at the desktop's own
+// size: a -r given with -f is not used, and one line says so.
 Options parseOptions(int argc, const char* const* argv);
 
 // Reads a "<width>x<height>" value digit by digit, as the game always has

@@ -29,6 +29,7 @@ void Game::readScores(std::istream& in, std::list<HighScore>& table)
 
 int Game::loadScores(const char* name)
 {
+    scoresStamp = FileStamp::of(name); // before the read: a newer file is read again later
     std::ifstream in(name);
     if (!in)
         return 0;

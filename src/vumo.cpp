@@ -30,6 +30,12 @@ const float kArriveRangeSQ = 1.0f;
 const float kGravity = 9.81f; // units per update, per update
 const float kMaxWanderWait = 8.0f;
 const float kFullHealth = 100.0f;
+// Ground a Vumo may stand on: above the water's waves, so no clone walks out of
+// sight under the surface.
+const float kDryGround = ground::kWaterLevel + 0.25f;
+// Draws of a wander target before a Vumo gives up and stays put; the real
+// terrain is mostly dry, a terrain under water has nowhere to go.
+const int kWanderTries = 100;
 // One step of the last digit above core::DEGTORAD: the crowd's paths are made
 // with this factor, so it stays.
 const float kDegToRad = 0.017453294f;
@@ -122,6 +128,27 @@ private:
 
     core::aabbox3df Box; // the holder itself is never drawn
 };
+
+bool dry(const Game& game, float x, float z)
+{
+    return game.groundHeight(x, z) > kDryGround;
+}
+
+// A random point of dry land, x drawn before z; false when none of the tries found one.
+bool drawDryPoint(const Game& game, core::vector3df& point)
+{
+    for (int i = 0; i < kWanderTries; ++i)
+    {
+        const float x = static_cast<float>(gameRand()) * ground::kSize * (1.0f / kRandomMax);
+        const float z = static_cast<float>(gameRand()) * ground::kSize * (1.0f / kRandomMax);
+        if (dry(game, x, z))
+        {
+            point.set(x, 0.0f, z);
+            return true;
+        }
+    }
+    return false;
+}
 
 void emitRedBursts(const core::vector3df& at, int count)
 {
@@ -267,7 +294,16 @@ void Vumo::update(float dt)
     if (position.getDistanceFromSQ(wanderTarget) > kArriveRangeSQ)
     {
         setAnimation(Walk, false);
+        const core::vector3df from = position;
         move(wanderTarget, dt, kWalkSpeed);
+        // The way to a dry target may cross a lake: the Vumo stops at the shore
+        // and waits there for its next wander decision.
+        if (dry(*game, from.X, from.Z) && !dry(*game, position.X, position.Z))
+        {
+            position.X = from.X;
+            position.Z = from.Z;
+            wanderTarget = position;
+        }
     }
     else
     {
@@ -304,16 +340,8 @@ void Vumo::updateIdle(float dt)
         return;
     // The number and order of draws matter: the whole crowd shares one sequence.
     const int choice = gameRand();
-    if (choice % 5 == 0)
-    {
+    if (choice % 5 == 0 || !drawDryPoint(*Game::instance, wanderTarget))
         wanderTarget = position;
-    }
-    else
-    {
-        const float x = static_cast<float>(gameRand()) * ground::kSize * (1.0f / kRandomMax);
-        const float z = static_cast<float>(gameRand()) * ground::kSize * (1.0f / kRandomMax);
-        wanderTarget = core::vector3df(x, 0.0f, z);
-    }
     wanderTime = static_cast<float>(gameRand()) * kMaxWanderWait / kRandomMax;
 }
 

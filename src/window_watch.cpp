@@ -1,0 +1,31 @@
+#include "window_watch.h"
+
+#include "game.h"
+
+WindowWatch::WindowWatch(irr::IrrlichtDevice* device) : device(device)
+{
+}
+
+void WindowWatch::beforeUpdate(Game& game)
+{
+    // Only a change counts: without a window manager a window may never be
+    // told it has the focus, and such a game must still play.
+    const bool active = device->isWindowActive();
+    if (wasActive && !active)
+        game.windowLost();
+    if (active != wasActive)
+        game.windowActive = active;
+    wasActive = active;
+
+    // The engine's clock drives the particles, the water and the animations,
+    // and main's time step: held, the paused world stands still, and play goes
+    // on from the moment it stopped, without a jump.
+    if (game.paused != clockHeld)
+    {
+        if (game.paused)
+            device->getTimer()->stop();
+        else
+            device->getTimer()->start();
+        clockHeld = game.paused;
+    }
+}
