@@ -96,6 +96,30 @@ TEST(Input, MouseButtonsFollowTheirPressAndReleaseEvents)
     }
 }
 
+// A click pressed and let go within one frame is still seen once; letting go
+// of everything (the window went away) clears every state.
+TEST(Input, AQuickClickIsKeptForOneFrameAndReleaseAllClearsEverything)
+{
+    Input input;
+    input.OnEvent(mouseEvent(EMIE_LMOUSE_PRESSED_DOWN));
+    input.OnEvent(mouseEvent(EMIE_LMOUSE_LEFT_UP));
+    EXPECT_FALSE(input.mouse[0]);
+    EXPECT_TRUE(input.clicked);
+    input.clearLastKey();
+    EXPECT_FALSE(input.clicked);
+    input.OnEvent(mouseEvent(EMIE_RMOUSE_PRESSED_DOWN));
+    EXPECT_FALSE(input.clicked); // only the left button clicks
+
+    input.OnEvent(keyEvent(KEY_KEY_W, true, L'w'));
+    input.OnEvent(mouseEvent(EMIE_LMOUSE_PRESSED_DOWN));
+    input.releaseAll();
+    EXPECT_FALSE(input.keys[KEY_KEY_W]);
+    for (bool button : input.mouse)
+        EXPECT_FALSE(button);
+    EXPECT_FALSE(input.clicked);
+    EXPECT_EQ(input.lastKey.Key, static_cast<EKEY_CODE>(0xFE));
+}
+
 TEST(Input, MotionWheelAndOtherEventsChangeNothing)
 {
     Input input;

@@ -111,12 +111,44 @@ TEST(Options, TheGameSaysWhichCountItLowered)
     }
 }
 
-TEST(Options, QuestionMarkAsksForUsageAndFSelectsFullscreen)
+TEST(Options, QuestionMarkAsksForUsage)
 {
     EXPECT_TRUE(parse({"-a", "5", "-?"}).usage);
-    const Options fullscreen = parse({"-f"});
-    EXPECT_TRUE(fullscreen.fullscreen);
-    EXPECT_FALSE(fullscreen.usage);
+    EXPECT_FALSE(parse({"-f"}).usage);
+}
+
+// Fullscreen never switches the video mode: it always takes the desktop's own
+// size, and says so when a size was given as well.
+TEST(Options, FullscreenTakesTheDesktopsSize)
+{
+    const std::string note = "Fullscreen takes the desktop's own size: -r sets the size of a window only\n";
+    const struct
+    {
+        std::vector<const char*> args;
+        bool fullscreen;
+        int width, height; // what main opens unless the desktop's size replaces it
+        std::string output;
+    } cases[] = {
+        {{"-f"}, true, 1024, 768, ""},
+        {{"-f", "-r", "800x600"}, true, 800, 600, note},
+        {{"-r", "800x600", "-f", "-m"}, true, 800, 600, note},
+        {{"-f", "-r", "800"}, true, 1024, 768, ""}, // not a size: ignored as ever
+        {{"-r", "800x600"}, false, 800, 600, ""},
+    };
+    for (const auto& c : cases)
+    {
+        std::string line;
+        for (const char* arg : c.args)
+            line += std::string(arg) + " ";
+        SCOPED_TRACE(line);
+        testing::internal::CaptureStdout();
+        const Options options = parse(c.args);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+        EXPECT_EQ(options.fullscreen, c.fullscreen);
+        EXPECT_EQ(options.desktopSize, c.fullscreen);
+        EXPECT_EQ(options.width, c.width);
+        EXPECT_EQ(options.height, c.height);
+    }
 }
 
 TEST(Options, UsagePrintsExactlySevenLinesWithoutADisplay)

@@ -2,6 +2,8 @@
 // switching, the wander draws, falling, turning and walking, skeleton update
 // intervals, hits and death.
 #include "crowd_world.h"
+#include "ground.h"
+#include "manager.h"
 #include "random.h"
 #include "vumo.h"
 
@@ -478,3 +480,57 @@ TEST_F(VumoTest, WithoutItsMeshesAVumoStillWandersAndDies)
     EXPECT_EQ(bare.health, 0.0f);
 }
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Dry land
+
+namespace
+{
+// The lowest ground any Vumo of the crowd stood on while the crowd wandered
+// for the given time, the falling start from above left out.
+float lowestGround(Game& game, float seconds)
+{
+    const float dt = 0.25f;
+    float lowest = 1e9f;
+    for (float t = 0.0f; t < seconds; t += dt)
+    {
+        game.vumoManager->update(dt);
+        if (t < 5.0f)
+            continue; // still dropping onto the row
+        for (const Vumo* vumo : game.vumoManager->vumos)
+            lowest = std::fmin(lowest, game.groundHeight(vumo->position.X, vumo->position.Z));
+    }
+    return lowest;
+}
+} // namespace
+
+// The game's own terrain has lakes between the hills; a crowd that wanders for
+// a few minutes crosses the whole square many times.
+TEST(VumoOnTheGamesTerrain, NoCloneEverStandsBelowTheWater)
+{
+    resetGameRandom();
+    CrowdWorld world;
+    ASSERT_NE(world.game->terrain, nullptr);
+    world.game->clones = 200;
+    world.game->create(); // the crowd's own row, as at the start of a game
+    world.placeCamera(core::vector3df(-5000, 50, -5000)); // far: the cheapest skeletons
+    ASSERT_EQ(world.game->vumoManager->vumos.size(), 200u);
+    EXPECT_GT(lowestGround(*world.game, 240.0f), ground::kWaterLevel);
+}
+
+// Under water there is nowhere to go: the Vumo stands where it landed.
+TEST(VumoOnTheGamesTerrain, WithoutDryLandAVumoStaysPut)
+{
+    resetGameRandom();
+    CrowdWorld world(0.0f); // level ground at 0, under the water at 1
+    Vumo vumo;
+    vumo.spawn(core::vector3df(300, 0, 300), 0);
+    world.placeCamera(core::vector3df(0, 50, 0));
+    for (int i = 0; i < 400; ++i)
+    {
+        vumo.update(0.25f);
+        ASSERT_FLOAT_EQ(vumo.position.X, 300.0f) << "after " << i + 1 << " updates";
+        ASSERT_FLOAT_EQ(vumo.position.Z, 300.0f);
+    }
+    EXPECT_EQ(vumo.animation, Vumo::Idle);
+}
