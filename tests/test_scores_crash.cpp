@@ -34,22 +34,6 @@ struct GameFolder
     GameFolder() { writeFile(dir.file("scores"), kOldScores); }
 };
 
-// Starts a game from the menu, ends it at once and quits: the table then has
-// one more entry to save.
-bool playOneGameAndQuit(const std::string& display)
-{
-    if (waitForWindow(display, "Skarrow", 180).empty())
-        return false;
-    sleepSeconds(2);
-    xdotool(display, "mousemove 160 120");
-    holdKey(display, "Return");
-    sleepSeconds(2);
-    xdotool(display, "key Escape"); // ends the game
-    sleepSeconds(1.5);
-    xdotool(display, "key Escape"); // quits from the menu
-    return true;
-}
-
 struct KillPoint
 {
     const char* call;     // the system call on "scores.tmp" that never returns

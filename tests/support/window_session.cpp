@@ -94,6 +94,45 @@ bool closeWindow(const std::string& display, const std::string& window)
     return sent != 0;
 }
 
+bool playOneQuickGame(const std::string& display, int width, int height)
+{
+    if (waitForWindow(display, "Skarrow", 180).empty())
+        return false;
+    sleepSeconds(2);
+    xdotool(display, "mousemove " + std::to_string(width / 2) + " " + std::to_string(height / 2));
+    holdKey(display, "Return");
+    sleepSeconds(2);
+    xdotool(display, "key Escape"); // ends the game
+    sleepSeconds(1.5);
+    return true;
+}
+
+bool playOneGameAndQuit(const std::string& display, int width, int height)
+{
+    if (!playOneQuickGame(display, width, height))
+        return false;
+    xdotool(display, "key Escape"); // quits from the menu
+    return true;
+}
+
+OtherClient::OtherClient(const std::string& display) : connection(XOpenDisplay(display.c_str()))
+{
+    Display* x = static_cast<Display*>(connection);
+    if (!x)
+        return;
+    const Window window = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 200, 150, 0, 0,
+                                              WhitePixel(x, DefaultScreen(x)));
+    XStoreName(x, window, "Other client");
+    XMapWindow(x, window);
+    XFlush(x);
+}
+
+OtherClient::~OtherClient()
+{
+    if (connection)
+        XCloseDisplay(static_cast<Display*>(connection));
+}
+
 bool screenshot(const std::string& display, const std::string& file)
 {
     return runCommand("DISPLAY=" + display + " import -window root " + file + " 2>/dev/null") == 0;

@@ -19,6 +19,26 @@ bool closeWindow(const std::string& display, const std::string& window);
 int xdotool(const std::string& display, const std::string& args);
 // Holds a key (an xdotool key name) down for a while, so that a frame sees it.
 void holdKey(const std::string& display, const std::string& key, double seconds = 1.0);
+// With the pointer in the middle of a small window (no window manager: keys go
+// to the window under the pointer), starts a game from the menu and ends it at
+// once; the menu shows again. False when no game window appeared.
+bool playOneQuickGame(const std::string& display, int width = 320, int height = 240);
+// The same, then quits from the menu.
+bool playOneGameAndQuit(const std::string& display, int width = 320, int height = 240);
+// Another X client with a small window of its own, named "Other client", as a
+// chat or a browser would be; it stays until the object goes.
+class OtherClient
+{
+public:
+    explicit OtherClient(const std::string& display);
+    ~OtherClient();
+    OtherClient(const OtherClient&) = delete;
+    OtherClient& operator=(const OtherClient&) = delete;
+
+private:
+    void* connection; // the client's own Display
+};
+
 // Takes a PNG screenshot of the whole screen.
 bool screenshot(const std::string& display, const std::string& file);
 
