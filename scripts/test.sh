@@ -14,9 +14,9 @@ ctest --test-dir build --output-on-failure -j"$(nproc)" | tee "$LOGS/release.txt
 # Left out of the sanitized run: the memcheck session (it cannot run a
 # sanitized binary, and checks the real one above) and the window tests whose
 # game exits normally (WindowTest, Session, ScoresAfterAKilledSave, Package,
-# ScoresSavedAtTheEnd, StoppedBySignal, HeardGame): at exit the OpenGL driver's leaks come
-# from an unloaded module that LeakSanitizer's fast unwinder cannot name, and
-# the slow one makes a game run take minutes.
+# ScoresSavedAtTheEnd, StoppedBySignal, HeardGame): at exit the OpenGL driver's
+# leaks come from an unloaded module that LeakSanitizer's fast unwinder cannot
+# name, and the slow one makes a game run take minutes.
 bash scripts/sanitize.sh \
   -E '^(Valgrind|WindowTest|Session|ScoresAfterAKilledSave|Package|ScoresSavedAtTheEnd|Signals/StoppedBySignal|HeardGame)\.' |
   tee "$LOGS/sanitize.txt"
