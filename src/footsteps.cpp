@@ -13,7 +13,7 @@ namespace
 const float kStride = 3.2f;    // ground between two steps: about three a second at full pace
 const float kSetOff = 0.4f;    // ground before the first step after standing
 const float kFootApart = 0.25f; // each foot's distance from the middle
-const float kGain = 0.25f;
+const float kGain = 0.2f;
 const float kReach = 2.0f;       // the ears' height over the feet: no fading by distance
 const float kPitchSpread = 0.12f; // from 6 % lower to 6 % higher
 const float kGainSpread = 0.15f;

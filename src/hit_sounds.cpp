@@ -8,9 +8,9 @@ using namespace irr;
 
 namespace
 {
-const float kDeathGain = 0.3f;
-const float kHeadShotGain = 0.25f;
-const float kGroundGain = 0.2f;
+const float kDeathGain = 0.25f;
+const float kHeadShotGain = 0.2f;
+const float kGroundGain = 0.15f;
 // A kill is heard at full gain within 12 units and half as loud at 24: a
 // kill across the clearing must still answer the shot.
 const float kKillReach = 12.0f;

@@ -21,7 +21,7 @@ namespace
 {
 const char* const kVumoMeshes[] = {asset::kVumoMesh, asset::kVumoLowMesh};
 const float kMusicVolume = 0.3f;
-const float kForestGain = 0.06f; // under everything else: heard when nothing else sounds
+const float kForestGain = 0.045f; // under everything else: heard when nothing else sounds
 const int kBurstSlots = 64;
 } // namespace
 

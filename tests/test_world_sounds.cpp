@@ -136,7 +136,7 @@ TEST_F(HeardWorld, KillsAndGroundHitsAreHeardFromWhereTheyHappened)
         const std::vector<float> sideAfter(side.begin() + before, side.end());
         EXPECT_LT(rms(sideBefore, 0, sideBefore.size()), 1e-4);
         const double sideLevel = rms(sideAfter, 0, sideAfter.size());
-        EXPECT_GT(sideLevel, 0.003) << "nothing heard off the middle after the shot";
+        EXPECT_GT(sideLevel, 0.001) << "nothing heard off the middle after the shot";
 
         // The side the hit is on now, left after a turn to the right, is the
         // louder. The shot, the same on both, cancels from the difference;
@@ -211,7 +211,7 @@ TEST(Footsteps, FeetTakeTurnsAndNoTwoStepsInARowSoundAlike)
         EXPECT_NE(step.pitch, next.pitch) << n;
         EXPECT_NEAR(step.pitch, 1.0f, 0.1f) << n;
         EXPECT_GT(step.gain, 0.0f);
-        EXPECT_LT(step.gain, 0.3f) << "under the music and the shot";
+        EXPECT_LT(step.gain, 0.25f) << "well under the music and the shot";
         takes.insert(step.file);
     }
     EXPECT_EQ(takes.size(), 4u);

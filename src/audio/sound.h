@@ -83,5 +83,4 @@ public:
     Sounds::SoundFile* file;
     SoundId id;
     SoundPlacement placement; // set before play
-
 };
