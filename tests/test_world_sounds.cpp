@@ -34,6 +34,70 @@ double energy(const std::vector<float>& samples)
     return sum;
 }
 
+// A 16-bit mono PCM WAV file in the canonical layout, as floats, with its rate.
+struct Wav
+{
+    int rate = 0;
+    std::vector<float> samples;
+};
+
+Wav readCanonicalWav(const std::string& path)
+{
+    Wav wav;
+    const std::string bytes = readFile(path);
+    EXPECT_GT(bytes.size(), 44u) << path;
+    if (bytes.size() <= 44)
+        return wav;
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(bytes.substr(16, 8), std::string("\x10\0\0\0\x01\0\x01\0", 8)) << path;
+    EXPECT_EQ(bytes.substr(34, 6), std::string("\x10\0data", 6)) << path;
+    wav.rate = int(uint8_t(bytes[24]) | uint8_t(bytes[25]) << 8 | uint8_t(bytes[26]) << 16);
+    for (size_t i = 44; i + 1 < bytes.size(); i += 2)
+        wav.samples.push_back(float(int16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8)) /
+                              32768);
+    return wav;
+}
+
+float peakOf(const std::vector<float>& samples, size_t first, size_t count)
+{
+    float peak = 0;
+    for (size_t i = first; i < std::min(samples.size(), first + count); ++i)
+        peak = std::max(peak, std::fabs(samples[i]));
+    return peak;
+}
+
+// How well the signal, from where it stops being silent, has the pattern's
+// shape the same way up: the normalised correlation, -1 to 1, at the lag
+// where it is strongest either way up. The mixer may have started the sound
+// a mixing period before it took its place off the middle, so the signal may
+// begin a little way into the pattern.
+double matchFromOnset(const std::vector<float>& signal, const std::vector<float>& pattern)
+{
+    const size_t maxLag = 1024;
+    size_t onset = 0;
+    while (onset < signal.size() && signal[onset] == 0.0f)
+        ++onset;
+    if (pattern.size() <= maxLag || onset + pattern.size() > signal.size())
+        return 0;
+    const size_t length = pattern.size() - maxLag;
+    double best = 0;
+    for (size_t lag = 0; lag <= maxLag; ++lag)
+    {
+        double dot = 0, signalEnergy = 0, patternEnergy = 0;
+        for (size_t i = 0; i < length; ++i)
+        {
+            dot += double(signal[onset + i]) * pattern[lag + i];
+            signalEnergy += double(signal[onset + i]) * signal[onset + i];
+            patternEnergy += double(pattern[lag + i]) * pattern[lag + i];
+        }
+        const double correlation = dot / std::sqrt(signalEnergy * patternEnergy + 1e-30);
+        if (std::fabs(correlation) > std::fabs(best))
+            best = correlation;
+    }
+    return best;
+}
+
 // A whole game world on the null driver whose sound goes to the recording.
 class HeardWorld : public testing::Test
 {
@@ -72,11 +136,16 @@ protected:
         }
     }
 
-    // Turns the view by `degrees` to the right in one frame.
-    void turn(float degrees)
+    // One frame in which the trigger fires and the mouse turns the view by
+    // `degrees` to the right: the shot goes where the eye looked, and the ears
+    // have turned before the mixer has played more than a moment of its sound.
+    void fireAndTurn(float degrees)
     {
+        player().cooldown = 0.0f;
+        world->input.mouse[0] = true;
         world->nd.cursor->setPosition(512 + int(std::lround(degrees / 0.2f)), 384);
         world->step(0.0f);
+        world->input.mouse[0] = false;
     }
 
     Game& game() { return *world->game; }
@@ -86,8 +155,8 @@ protected:
 };
 } // namespace
 
-// The player shoots straight ahead, then turns at once: what the shot hit is
-// now on one side, and must be heard on that side, while the shot itself stays
+// The player shoots straight ahead and turns in the same frame: what the shot
+// hit is then on one side, and must be heard on that side, while the shot itself stays
 // in the middle of the head. A head shot lays a bright crack over the cry.
 TEST_F(HeardWorld, KillsAndGroundHitsAreHeardFromWhereTheyHappened)
 {
@@ -120,9 +189,9 @@ TEST_F(HeardWorld, KillsAndGroundHitsAreHeardFromWhereTheyHappened)
         const long before = kRate / 5, after = kRate;
         ASSERT_TRUE(recording.waitForFrames(before)); // something to look back on
         const long mark = recording.frames();
-        player().fire();
+        fireAndTurn(c.turn);
+        ASSERT_EQ(player().shots, 1);
         ASSERT_EQ(player().kills, c.kill ? 1 : 0);
-        turn(c.turn);
         ASSERT_TRUE(recording.waitForFrames(mark + after));
         const AudioRecording::Stereo heard = recording.readStereo(mark - before, before + after);
         ASSERT_EQ(heard.left.size(), size_t(before + after));
@@ -139,20 +208,30 @@ TEST_F(HeardWorld, KillsAndGroundHitsAreHeardFromWhereTheyHappened)
         EXPECT_GT(sideLevel, 0.001) << "nothing heard off the middle after the shot";
 
         // The side the hit is on now, left after a turn to the right, is the
-        // louder. The shot, the same on both, cancels from the difference;
-        // what is left is at least twice the side's energy for a sound that
-        // is all on one side or mostly so.
+        // louder. The energies of the two channels differ by the hit's
+        // alone: its share on the louder side less that on the quieter, at
+        // least the side's energy for a sound mostly on one side. The shot
+        // overlaps it, though, and shares some of its shape (both thump), so
+        // the short thump of the ground is told by its shape instead: it
+        // plays at its own pitch, so the side is that sound itself, the right
+        // way up when it is on the left.
         const std::vector<float> left(heard.left.begin() + before, heard.left.end());
         const std::vector<float> right(heard.right.begin() + before, heard.right.end());
-        const double louderLeft = (energy(left) - energy(right)) / energy(sideAfter);
-        EXPECT_GT(c.turn > 0 ? louderLeft : -louderLeft, 2.0);
+        std::vector<float> towardsLeft = sideAfter;
+        if (c.turn < 0)
+            for (float& v : towardsLeft)
+                v = -v;
+        if (c.kill)
+            EXPECT_GT((c.turn > 0 ? 1 : -1) * (energy(left) - energy(right)), energy(sideAfter));
+        else
+            EXPECT_GT(matchFromOnset(towardsLeft, readCanonicalWav(asset::kGroundHitSound).samples),
+                      0.5);
 
         std::vector<float> change(sideAfter.size() - 1);
         for (size_t i = 1; i < sideAfter.size(); ++i)
             change[i - 1] = sideAfter[i] - sideAfter[i - 1];
         if (c.kill)
             brightness[c.vumoBelow > 1.5f ? 0 : 1] = rms(change, 0, change.size()) / sideLevel;
-
     }
     EXPECT_GT(brightness[0], 1.5 * brightness[1]) << "the head shot's crack is missing";
 }
@@ -217,41 +296,6 @@ TEST(Footsteps, FeetTakeTurnsAndNoTwoStepsInARowSoundAlike)
     EXPECT_EQ(takes.size(), 4u);
 }
 
-namespace
-{
-// A 16-bit mono PCM WAV file in the canonical layout, as floats, with its rate.
-struct Wav
-{
-    int rate = 0;
-    std::vector<float> samples;
-};
-
-Wav readCanonicalWav(const std::string& path)
-{
-    Wav wav;
-    const std::string bytes = readFile(path);
-    EXPECT_GT(bytes.size(), 44u) << path;
-    if (bytes.size() <= 44)
-        return wav;
-    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
-    EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
-    EXPECT_EQ(bytes.substr(16, 8), std::string("\x10\0\0\0\x01\0\x01\0", 8)) << path;
-    EXPECT_EQ(bytes.substr(34, 6), std::string("\x10\0data", 6)) << path;
-    wav.rate = int(uint8_t(bytes[24]) | uint8_t(bytes[25]) << 8 | uint8_t(bytes[26]) << 16);
-    for (size_t i = 44; i + 1 < bytes.size(); i += 2)
-        wav.samples.push_back(float(int16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8)) /
-                              32768);
-    return wav;
-}
-
-float peakOf(const std::vector<float>& samples, size_t first, size_t count)
-{
-    float peak = 0;
-    for (size_t i = first; i < std::min(samples.size(), first + count); ++i)
-        peak = std::max(peak, std::fabs(samples[i]));
-    return peak;
-}
-} // namespace
 
 TEST(EffectAssets, AreShortLoudEnoughAndEndInSilence)
 {
