@@ -10,7 +10,9 @@
 // the wall clock also counts the time other programs held the cores; the CPU
 // time does not, so its ratio is the steadier one.
 //
-// Usage: frame_bench [--frames N] [--warmup N] [--world TREES CLONES]...
+// Usage: frame_bench [--frames N] [--warmup N] [--walk] [--world TREES CLONES]...
+// --walk holds W all the way, so the player's own walking (and its footsteps)
+// runs on top of the path.
 // Worlds given with --world replace the default pair (for finding which part
 // costs what); each is then printed on its own, without a ratio.
 #include <irrlicht.h>
@@ -149,7 +151,7 @@ IrrlichtDevice* openWindow(Input& input)
 // Opens a window, builds the world as the game does, starts play and flies
 // the path: first untimed warm-up frames (textures reach the driver, caches
 // fill), then the timed round. The device and the game are gone afterwards.
-Figures flyPath(const WorldSize& size, int frames, int warmup)
+Figures flyPath(const WorldSize& size, int frames, int warmup, bool walk)
 {
     Figures f;
     Input input;
@@ -175,6 +177,7 @@ Figures flyPath(const WorldSize& size, int frames, int warmup)
     std::fflush(stdout);
     f.setupSeconds = wallSeconds() - setupStart;
     game->start();
+    input.keys[KEY_KEY_W] = walk;
 
     std::vector<double> wall, cpu;
     wall.reserve(frames);
@@ -227,6 +230,9 @@ int main(int argc, char** argv)
 {
     const int frames = readCount(argc, argv, "--frames", 600);
     const int warmup = readCount(argc, argv, "--warmup", 60);
+    bool walk = false;
+    for (int i = 1; i < argc; ++i)
+        walk = walk || std::strcmp(argv[i], "--walk") == 0;
     ScratchFolder folder(ScratchFolder::WorkInIt);
     if (!folder.ready())
         return 1;
@@ -247,7 +253,7 @@ int main(int argc, char** argv)
         bool ok = true;
         for (const WorldSize& size : chosen)
         {
-            const Figures f = flyPath(size, frames, warmup);
+            const Figures f = flyPath(size, frames, warmup, walk);
             if (f.ok)
                 printWorld(size, f);
             std::fflush(stdout);
@@ -256,11 +262,11 @@ int main(int argc, char** argv)
         return ok ? 0 : 1;
     }
 
-    const Figures withForest = flyPath(full, frames, warmup);
+    const Figures withForest = flyPath(full, frames, warmup, walk);
     if (withForest.ok)
         printWorld(full, withForest);
     std::fflush(stdout);
-    const Figures without = flyPath(bare, frames, warmup);
+    const Figures without = flyPath(bare, frames, warmup, walk);
     if (without.ok)
         printWorld(bare, without);
     if (!withForest.ok || !without.ok)

@@ -25,6 +25,13 @@ constexpr const char* kVumoMesh = "data/vumo.x";
 constexpr const char* kVumoLowMesh = "data/vumo_low.x";
 constexpr const char* kVumoTexture = "data/vumo.png"; // named inside both Vumo meshes
 constexpr const char* kFireSound = "data/fire.wav";
+// Footsteps on grass: four takes, two for each foot.
+constexpr const char* kStepSounds[] = {"data/step1.wav", "data/step2.wav", "data/step3.wav",
+                                       "data/step4.wav"};
+constexpr const char* kVumoDeathSound = "data/vumo_death.wav";
+constexpr const char* kHeadShotSound = "data/head_shot.wav"; // laid over the death cry
+constexpr const char* kGroundHitSound = "data/ground_hit.wav";
+constexpr const char* kForestSound = "data/forest.wav"; // a seamless loop
 constexpr const char* kMusic = "./data/music.ogg";
 constexpr const char* kTitle = "data/title.png";
 constexpr const char* kPlayButton = "data/play.png";

@@ -30,8 +30,8 @@ Game::Game()
       font(nullptr), fs(nullptr), input(nullptr), width(0), height(0), exitButton(nullptr),
       playButton(nullptr), orbit(nullptr), camera(nullptr), terrain(nullptr),
       terrainSelector(nullptr), water(nullptr), vumoManager(nullptr), bursts(nullptr),
-      player(nullptr), music(nullptr), clones(0), time(0.0f), scoresCheck(0.0f), paused(false),
-      windowActive(true)
+      player(nullptr), music(nullptr), ambience(0), clones(0), time(0.0f), scoresCheck(0.0f),
+      paused(false), windowActive(true)
 {
 }
 
@@ -100,6 +100,8 @@ void Game::releaseWorld()
     vumoManager = nullptr;
     delete music;
     music = nullptr;
+    Sounds::stop(ambience);
+    ambience = 0;
     // Made on the first shot and kept for all later ones; the whole terrain's
     // triangles, so tens of megabytes.
     if (terrainSelector)

@@ -2,6 +2,7 @@
 // The one Game: the world, the menu and play states, drawing, high scores and
 // the shot ray. Other classes reach it through Game::instance.
 #include "memory_gauge.h"
+#include "sound.h"
 
 #include <irrlicht.h>
 
@@ -96,8 +97,9 @@ public:
                         irr::gui::ICursorControl* cursor, irr::io::IFileSystem* fs);
     static void destroy();
     void create(); // refills the Vumo crowd
-    // Lets go of the crowd and the music while the engine still runs, so that
-    // nothing is left behind at exit; main calls it before dropping the device.
+    // Lets go of the crowd, the music and the forest's sound while the engine
+    // still runs, so that nothing is left behind at exit; main calls it before
+    // dropping the device.
     void releaseWorld();
     irr::core::position2d<irr::s32> sPos(float x, float y) const;
     // Ground height at (x, z): the terrain inside the square 0..1024, 0 outside.
@@ -213,6 +215,8 @@ public:
     Player* player;
     //! ours; made by init, deleted by releaseWorld.
     OggStream* music;
+    //! The forest's sound, looping on Sounds' pool; started by init, stopped by releaseWorld.
+    SoundId ambience;
     //! The crowd's size from the command line; set by init.
     int clones;
     //! Seconds since the current game started (start resets it).

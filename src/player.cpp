@@ -3,10 +3,12 @@
 #include "asset_files.h"
 #include "game.h"
 #include "ground.h"
+#include "hit_sounds.h"
 #include "input.h"
 #include "node_ids.h"
 #include "mesh_guard.h"
 #include "sound.h"
+#include "sound_space.h"
 #include "vumo.h"
 
 #include <cmath>
@@ -120,11 +122,14 @@ void Player::update(float dt)
     across.normalize();
     const core::vector3df step = ahead * (forward * stride) + across * (strafe * stride);
     core::vector3df position = camera->getPosition();
+    const core::vector2df from(position.X, position.Z);
     // The world ends with the terrain: beyond it lies only the sea, no Vumo goes there.
     position.X = core::clamp(position.X + step.X, 0.0f, ground::kSize);
     position.Z = core::clamp(position.Z + step.Z, 0.0f, ground::kSize);
     position.Y = Game::instance->groundHeight(position.X, position.Z) + kEyeHeight;
     camera->setPosition(position);
+    footsteps.walk(core::vector2df(position.X, position.Z).getDistanceFrom(from),
+                   position - core::vector3df(0.0f, kEyeHeight, 0.0f), across);
 
     const core::vector3df look = Game::mouseDelta();
     rotation.X = core::clamp(rotation.X + kPitchPerPixel * look.Y, -kPitchLimit, kPitchLimit);
@@ -137,15 +142,14 @@ void Player::update(float dt)
     camera->setTarget(position + direction);
     camera->setRotation(rotation);
 
-    // Effects play at the origin, so the listener stays there.
-    float origin[3] = {0.0f, 0.0f, 0.0f};
-    Sounds::listener(origin, nullptr, nullptr);
+    // The ears go with the eye, so a kill is heard from where it happened.
+    SoundSpace::listenFrom(position, direction, core::vector3df(0.0f, 1.0f, 0.0f));
 }
 
 void Player::fire()
 {
     cooldown = 1.0f;
-    Sounds::play(asset::kFireSound, false, nullptr, nullptr, 1.0f, 1.0f);
+    Sounds::play(asset::kFireSound, false, nullptr, nullptr, 1.0f, 1.0f, kAtListener);
 
     core::vector3df direction(0, 0, 1);
     camera->getAbsoluteTransformation().rotateVect(direction);
@@ -158,6 +162,7 @@ void Player::fire()
         const float feet = hit.vumo->position.Y;
         if (hit.vumo->hit(hit.point))
         {
+            HitSounds::vumoKilled(hit.vumo->position, headShot(hit.point.Y, feet));
             addScore(shotPoints(hit.distance, hit.point.Y, feet), L"");
             ++kills;
             multiplier += 1.0f;
@@ -179,9 +184,14 @@ int Player::shotPoints(float distance, float hitHeight, float feetHeight)
 {
     if (distance > kLongShot)
         return 15;
-    if (hitHeight > feetHeight + kHeadHeight)
+    if (headShot(hitHeight, feetHeight))
         return 20;
     return 5;
+}
+
+bool Player::headShot(float hitHeight, float feetHeight)
+{
+    return hitHeight > feetHeight + kHeadHeight;
 }
 
 void Player::hitGround(const core::vector3df& point)
@@ -189,6 +199,7 @@ void Player::hitGround(const core::vector3df& point)
     const video::SColorf green(0.0f, 0.7f, 0.0f);
     const video::SColorf brown(0.5f, 0.2f, 0.0f);
     const core::vector3df direction(0.0f, 0.005f, 0.0f);
+    HitSounds::groundHit(point);
     for (int i = 0; i < 3; ++i)
     {
         Game::instance->emitBurst(point, green, direction, 0.025f, 0.1f, 0.1f);

@@ -1,6 +1,8 @@
 #pragma once
 // The person behind the camera: looking, walking, the gun and the statistics
 // of the current game.
+#include "footsteps.h"
+
 #include <irrlicht.h>
 
 class Player
@@ -19,6 +21,8 @@ public:
 
     // Points for a kill: a long shot, then a head shot, then any other kill.
     static int shotPoints(float distance, float hitHeight, float feetHeight);
+    // The shot met the Vumo above its shoulders.
+    static bool headShot(float hitHeight, float feetHeight);
 
     irr::scene::ICameraSceneNode* camera;
     irr::scene::IMeshSceneNode* gun; // null when the gun mesh is missing
@@ -37,4 +41,5 @@ public:
     int score;
     float time; // stays 0: Game::end fills in the entry's time itself
     float accuracy;
+    Footsteps footsteps; // sounded by the walking in update
 };

@@ -16,3 +16,14 @@ void resetGameRandom()
 {
     state = 1;
 }
+
+float hashedUnit(unsigned int n)
+{
+    // A 32-bit integer mix: nearby numbers give unrelated values.
+    n ^= n >> 16;
+    n *= 0x7feb352du;
+    n ^= n >> 15;
+    n *= 0x846ca68bu;
+    n ^= n >> 16;
+    return static_cast<float>(n >> 8) / 16777216.0f;
+}

@@ -9,3 +9,8 @@ int gameRand();
 
 // Starts the sequence over; for tests that compare two runs in one process.
 void resetGameRandom();
+
+// A value in 0..1 that a number always maps to: variation (a step's pitch, a
+// clone's voice) that must not draw from the sequence, which would change
+// where every Vumo wanders.
+float hashedUnit(unsigned int n);

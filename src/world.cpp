@@ -1,5 +1,5 @@
 // Building the world: menu, sky, light, camera, player, terrain, water, the
-// forest, the particle pool, the crowd and the music.
+// forest, the particle pool, the crowd, the music and the forest's own sound.
 #include "game.h"
 
 #include "CTreeGenerator.h"
@@ -21,6 +21,7 @@ namespace
 {
 const char* const kVumoMeshes[] = {asset::kVumoMesh, asset::kVumoLowMesh};
 const float kMusicVolume = 0.3f;
+const float kForestGain = 0.045f; // under everything else: heard when nothing else sounds
 const int kBurstSlots = 64;
 } // namespace
 
@@ -168,6 +169,9 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     if (music)
         this->music->play(asset::kMusic, true);
     this->music->setVolume(kMusicVolume);
+    // The forest sounds in the menu and in play, with or without the music.
+    ambience = Sounds::play(asset::kForestSound, true, nullptr, nullptr, kForestGain, 1.0f,
+                            kAtListener);
     std::fflush(stdout);
     return true;
 }

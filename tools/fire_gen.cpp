@@ -1,13 +1,12 @@
 // The gun shot: a short synthesized 16-bit mono PCM WAV file. A sharp crack of
 // bright noise, a body of darker noise, a falling low thump for weight, and a
 // quiet tail that dies out well before the next shot (one per second).
-#include "asset_file.h"
 #include "generators.h"
+#include "wav_writer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace
@@ -60,42 +59,9 @@ std::vector<float> synthesize()
     }
     return out;
 }
-
-void put16(std::string& out, uint16_t v)
-{
-    out += char(v & 0xff);
-    out += char(v >> 8);
-}
-
-void put32(std::string& out, uint32_t v)
-{
-    put16(out, uint16_t(v & 0xffff));
-    put16(out, uint16_t(v >> 16));
-}
-
-// The canonical 44-byte header: RIFF, a 16-byte PCM format chunk, then data.
-std::string encodeWav(const std::vector<float>& samples)
-{
-    const uint32_t dataBytes = uint32_t(samples.size() * 2);
-    std::string out = "RIFF";
-    put32(out, 36 + dataBytes);
-    out += "WAVEfmt ";
-    put32(out, 16);
-    put16(out, 1); // PCM
-    put16(out, 1); // mono
-    put32(out, kRate);
-    put32(out, kRate * 2);
-    put16(out, 2);
-    put16(out, 16);
-    out += "data";
-    put32(out, dataBytes);
-    for (float s : samples)
-        put16(out, uint16_t(int16_t(std::lround(s * 32000.0f))));
-    return out;
-}
 } // namespace
 
 bool generateFireSound(const AssetContext& ctx)
 {
-    return writeAssetFile(ctx.path(asset::kFireSound), encodeWav(synthesize()));
+    return writeWav(ctx.path(asset::kFireSound), synthesize(), kRate);
 }

@@ -21,6 +21,9 @@ bool generateVumo(const AssetContext& ctx);            // vumo.x, vumo_low.x
 // Sounds.
 bool generateFireSound(const AssetContext& ctx);       // fire.wav
 bool generateMusic(const AssetContext& ctx);           // music.ogg
+bool generateFootsteps(const AssetContext& ctx);       // step1.wav ... step4.wav
+bool generateHitSounds(const AssetContext& ctx);       // vumo_death.wav, head_shot.wav, ground_hit.wav
+bool generateForestSound(const AssetContext& ctx);     // forest.wav
 
 // Forest images (the impostor reads data/pine.xml).
 bool generatePineTextures(const AssetContext& ctx);    // pinebark.png, pineleaf.png

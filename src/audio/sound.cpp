@@ -168,7 +168,7 @@ void Sounds::initialise()
 }
 
 SoundId Sounds::play(const char* file, bool loop, float* position, float* velocity, float gain,
-                     float pitch)
+                     float pitch, const SoundPlacement& placement)
 {
     if (!context)
         initialise();
@@ -179,6 +179,7 @@ SoundId Sounds::play(const char* file, bool loop, float* position, float* veloci
         return 0;
     cleanup();
     Sound* sound = new Sound(sf);
+    sound->placement = placement;
     if (sound->play(loop, position, velocity, gain, pitch))
     {
         if (++lastId == 0)
@@ -357,6 +358,9 @@ bool Sound::play(bool loop, float* position, float* velocity, float gain, float 
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcefv(source, AL_POSITION, position ? position : origin);
     alSourcefv(source, AL_VELOCITY, velocity ? velocity : origin);
+    // Set on every play, before it starts, so a reused source keeps nothing.
+    alSourcei(source, AL_SOURCE_RELATIVE, placement.onListener ? AL_TRUE : AL_FALSE);
+    alSourcef(source, AL_REFERENCE_DISTANCE, placement.reach);
     alSourcePlay(source);
     return true;
 }

@@ -15,6 +15,19 @@ class Sound;
 // plays another effect, simply names nothing: stopping it does nothing.
 typedef unsigned int SoundId;
 
+// Where an effect sits, besides its position. OpenAL hears a source at full
+// gain up to `reach` and fades it beyond (at twice the reach, half as loud);
+// one on the listener goes wherever the listener goes, and the position given
+// is then an offset from the ears.
+struct SoundPlacement
+{
+    bool onListener = false;
+    float reach = 1.0f; // world units
+};
+
+// The shot and the forest: heard at the ears, whatever the listener does.
+const SoundPlacement kAtListener{true, 1.0f};
+
 class Sounds
 {
 public:
@@ -32,7 +45,7 @@ public:
     // the first failure says so, and every later call returns at once.
     static void initialise();
     static SoundId play(const char* file, bool loop, float* position, float* velocity, float gain,
-                        float pitch);
+                        float pitch, const SoundPlacement& placement = SoundPlacement());
     // Stops the effect if it is still listed; a finished or unknown one is left alone.
     static void stop(SoundId id);
     // The effect is still sounding (a loop until it is stopped).
@@ -69,4 +82,5 @@ public:
     ALuint source;
     Sounds::SoundFile* file;
     SoundId id;
+    SoundPlacement placement; // set before play
 };

@@ -52,6 +52,8 @@ AudioRecording::AudioRecording()
     setenv("ALSOFT_CONF", config.c_str(), 1);
 }
 
+AudioRecording::AudioRecording(const std::string& wavFile) : wav(wavFile) {}
+
 long AudioRecording::dataOffset() const
 {
     if (offset >= 0)
@@ -87,24 +89,33 @@ bool AudioRecording::waitForFrames(long count, double timeoutSeconds) const
     return true;
 }
 
-std::vector<float> AudioRecording::readMix(long first, long count) const
+AudioRecording::Stereo AudioRecording::readStereo(long first, long count) const
 {
-    std::vector<float> mix;
+    Stereo frames;
     std::ifstream in(wav, std::ios::binary);
     if (!in || dataOffset() < 0 || count <= 0)
-        return mix;
+        return frames;
     std::vector<unsigned char> bytes(size_t(count) * kFrameBytes);
     in.seekg(dataOffset() + first * kFrameBytes);
     in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
     const size_t got = size_t(in.gcount()) / kFrameBytes;
-    mix.resize(got);
+    frames.left.resize(got);
+    frames.right.resize(got);
     for (size_t i = 0; i < got; ++i)
     {
         const unsigned char* p = &bytes[i * kFrameBytes];
-        const int left = int16_t(p[0] | p[1] << 8);
-        const int right = int16_t(p[2] | p[3] << 8);
-        mix[i] = float(left + right) / 65536.0f;
+        frames.left[i] = float(int16_t(p[0] | p[1] << 8)) / 32768.0f;
+        frames.right[i] = float(int16_t(p[2] | p[3] << 8)) / 32768.0f;
     }
+    return frames;
+}
+
+std::vector<float> AudioRecording::readMix(long first, long count) const
+{
+    const Stereo frames = readStereo(first, count);
+    std::vector<float> mix(frames.left.size());
+    for (size_t i = 0; i < mix.size(); ++i)
+        mix[i] = (frames.left[i] + frames.right[i]) / 2.0f;
     return mix;
 }
 

@@ -21,6 +21,9 @@ public:
     static const int kChannels = 2; // 16-bit stereo
 
     static AudioRecording& instance();
+    // The recording another process makes into wavFile (its OpenAL configured
+    // by writeOpenAlConfig with the wave driver).
+    explicit AudioRecording(const std::string& wavFile);
 
     const std::string& file() const { return wav; }
     long frames() const; // recorded so far
@@ -28,6 +31,12 @@ public:
     bool waitForFrames(long count, double timeoutSeconds = 10) const;
     // Frames [first, first + count) with both channels averaged, in -1..1.
     std::vector<float> readMix(long first, long count) const;
+    // The same frames, each channel on its own.
+    struct Stereo
+    {
+        std::vector<float> left, right;
+    };
+    Stereo readStereo(long first, long count) const;
 
 private:
     AudioRecording();
