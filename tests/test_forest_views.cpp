@@ -12,6 +12,7 @@
 #include "game.h"
 #include "input.h"
 #include "player.h"
+#include "random.h"
 #include "scratch_folder.h"
 #include "window_session.h"
 #include "xvfb.h"
@@ -97,6 +98,7 @@ protected:
         game = Game::create(device->getVideoDriver(), device->getSceneManager(), &input,
                             device->getGUIEnvironment(), device->getCursorControl(),
                             device->getFileSystem());
+        resetGameRandom(); // the same forest whichever test runs first
         testing::internal::CaptureStdout(); // the progress line
         const bool ready = game->init(kWidth, kHeight, 0, kTrees, false);
         testing::internal::GetCapturedStdout();
