@@ -1,5 +1,6 @@
 #include "game.h"
 
+#include "CTreeDetailCache.h"
 #include "ground.h"
 #include "manager.h"
 #include "music.h"
@@ -30,7 +31,7 @@ Game::Game()
       font(nullptr), fs(nullptr), input(nullptr), width(0), height(0), exitButton(nullptr),
       playButton(nullptr), orbit(nullptr), camera(nullptr), terrain(nullptr),
       terrainSelector(nullptr), water(nullptr), vumoManager(nullptr), bursts(nullptr),
-      player(nullptr), music(nullptr), clones(0), time(0.0f), scoresUnsaved(false)
+      player(nullptr), music(nullptr), treeDetail(nullptr), clones(0), time(0.0f), scoresUnsaved(false)
 {
 }
 
@@ -45,6 +46,8 @@ Game::~Game()
     delete playButton;
     delete exitButton;
     delete orbit;
+    if (treeDetail)
+        treeDetail->drop();
     scores.clear();
 }
 

@@ -18,6 +18,8 @@ namespace irr
 namespace scene
 {
 class CTreeGenerator;
+class CTreeDetailCache;
+class CTreeSceneNode;
 }
 } // namespace irr
 
@@ -135,7 +137,9 @@ public:
                    float emitTime);
 
     // ---- forest.cpp: planting the trees ----
-    void addTree(irr::scene::CTreeGenerator* generator, const irr::core::vector3df& position);
+    // One tree, which grows its meshes and leaves only when the camera comes near.
+    irr::scene::CTreeSceneNode* addTree(irr::scene::CTreeGenerator* generator,
+                                        const irr::core::vector3df& position);
     // Plants up to count trees, fewer when the forest would not fit in the
     // memory the source reports; returns the trees planted.
     int plantForest(irr::scene::CTreeGenerator* generator, int count,
@@ -183,6 +187,8 @@ public:
     Player* player;
     //! ours; made by init, deleted by releaseWorld.
     OggStream* music;
+    //! one reference ours (each tree holds its own); made by the first addTree, dropped with the Game.
+    irr::scene::CTreeDetailCache* treeDetail;
     //! The crowd's size from the command line; set by init.
     int clones;
     //! Seconds since the current game started (start resets it).

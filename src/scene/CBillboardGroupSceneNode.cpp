@@ -30,10 +30,15 @@ CBillboardGroupSceneNode::CBillboardGroupSceneNode(ISceneNode* parent, ISceneMan
 	setDebugName("CBillboardGroupSceneNode");
 	#endif
 	Material.Lighting = false;
+	// The corners change with every re-aim, the quads' indices never.
+	MeshBuffer.setHardwareMappingHint(EHM_STREAM, EBT_VERTEX);
+	MeshBuffer.setHardwareMappingHint(EHM_STATIC, EBT_INDEX);
 }
 
 CBillboardGroupSceneNode::~CBillboardGroupSceneNode()
 {
+	// The driver's copy refers to the buffer, which goes with this node.
+	SceneManager->getVideoDriver()->removeHardwareBuffer(&MeshBuffer);
 }
 
 void CBillboardGroupSceneNode::addBillboard(const core::vector3df& position,
@@ -71,6 +76,7 @@ void CBillboardGroupSceneNode::addBillboard(const core::vector3df& position,
 	MeshBuffer.Indices.push_back(base + 2);
 	MeshBuffer.Indices.push_back(base + 3);
 	MeshBuffer.Indices.push_back(base);
+	MeshBuffer.setDirty(EBT_VERTEX_AND_INDEX);
 }
 
 void CBillboardGroupSceneNode::addBillboardWithAxis(const core::vector3df& position,
@@ -184,6 +190,7 @@ void CBillboardGroupSceneNode::updateBillboards()
 		quad[2].Pos = p + h - v;
 		quad[3].Pos = p - h - v;
 	}
+	MeshBuffer.setDirty(EBT_VERTEX);
 }
 
 void CBillboardGroupSceneNode::applyVertexShadows(const core::vector3df& lightDir,
@@ -217,6 +224,7 @@ void CBillboardGroupSceneNode::writeColor(u32 index, video::SColor color)
 	video::S3DVertex* quad = MeshBuffer.Vertices.pointer() + 4 * index;
 	for (u32 k = 0; k < 4; ++k)
 		quad[k].Color = color;
+	MeshBuffer.setDirty(EBT_VERTEX);
 }
 
 void CBillboardGroupSceneNode::OnRegisterSceneNode()

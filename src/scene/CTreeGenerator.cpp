@@ -162,36 +162,63 @@ void CTreeGenerator::setRootIdRef(s32 id)
 STreeMesh* CTreeGenerator::generateTree(s32 radialSegments, s32 seed, bool addLeaves, s32 cutoffLevel)
 {
 	STreeMesh* mesh = new STreeMesh();
-
-	Seed = seed;
-	LeafSeed = seed;
-	RadialSegments = core::max_(radialSegments, kMinSegments);
-	AddLeaves = addLeaves;
-	CutoffLevel = cutoffLevel;
-
 	mesh->MeshBuffer = new CMeshBuffer<video::S3DVertex>();
 
 	SBranch* trunk = getBranchWithId(RootIdRef);
 	if (!trunk)
+	{
+		Seed = seed;
+		LeafSeed = seed;
+		RadialSegments = core::max_(radialSegments, kMinSegments);
+		AddLeaves = addLeaves;
+		CutoffLevel = cutoffLevel;
 		return mesh;
+	}
 
 	// Grown in reused scratch arrays, then copied out once at the exact size: growing the
 	// result itself would reallocate and copy it many times for every tree.
-	Scratch.Vertices.set_used(0);
-	Scratch.Indices.set_used(0);
-	Scratch.BoundingBox = mesh->MeshBuffer->BoundingBox;
-	ScratchLeaves.set_used(0);
-
-	core::matrix4 identity;
-	BranchesLeft = kMaxBranches;
-	appendBranch(identity, trunk, 1.0f, 1.0f, core::min_(Levels, kMaxLevels), &Scratch,
-		ScratchLeaves);
+	growIntoScratch(radialSegments, seed, addLeaves, cutoffLevel, trunk,
+		mesh->MeshBuffer->BoundingBox);
 
 	copyExact(mesh->MeshBuffer->Vertices, Scratch.Vertices);
 	copyExact(mesh->MeshBuffer->Indices, Scratch.Indices);
 	mesh->MeshBuffer->BoundingBox = Scratch.BoundingBox;
 	copyExact(mesh->Leaves, ScratchLeaves);
 	return mesh;
+}
+
+u32 CTreeGenerator::measureTree(s32 radialSegments, s32 seed, s32 cutoffLevel, core::aabbox3df& box)
+{
+	// The box a fresh mesh buffer starts with, as generateTree's result has.
+	box = CMeshBuffer<video::S3DVertex>().BoundingBox;
+	SBranch* trunk = getBranchWithId(RootIdRef);
+	if (!trunk)
+		return 0;
+	// The very path generateTree takes, so the measure matches to the bit; the branches
+	// draw from their own counter, so leaving the leaves out changes none of them.
+	growIntoScratch(radialSegments, seed, false, cutoffLevel, trunk, box);
+	box = Scratch.BoundingBox;
+	return Scratch.Vertices.size();
+}
+
+void CTreeGenerator::growIntoScratch(s32 radialSegments, s32 seed, bool addLeaves,
+	s32 cutoffLevel, SBranch* trunk, const core::aabbox3df& startBox)
+{
+	Seed = seed;
+	LeafSeed = seed;
+	RadialSegments = core::max_(radialSegments, kMinSegments);
+	AddLeaves = addLeaves;
+	CutoffLevel = cutoffLevel;
+
+	Scratch.Vertices.set_used(0);
+	Scratch.Indices.set_used(0);
+	Scratch.BoundingBox = startBox;
+	ScratchLeaves.set_used(0);
+
+	core::matrix4 identity;
+	BranchesLeft = kMaxBranches;
+	appendBranch(identity, trunk, 1.0f, 1.0f, core::min_(Levels, kMaxLevels), &Scratch,
+		ScratchLeaves);
 }
 
 void CTreeGenerator::appendBranch(const core::matrix4& transform, SBranch* branch, f32 lengthFactor,

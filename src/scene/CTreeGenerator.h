@@ -93,6 +93,12 @@ public:
 	\param cutoffLevel Branches at or below this level get no geometry (0 builds all). */
 	STreeMesh* generateTree(s32 radialSegments, s32 seed, bool addLeaves, s32 cutoffLevel);
 
+	//! Grows the branches of the tree generateTree would grow, keeping only their measure.
+	/** The box and the vertex count are exactly those of generateTree's mesh buffer for the
+	same seed, segments and cut-off level; no leaves are made and nothing is allocated.
+	\return the vertex count; box receives the bounding box. */
+	u32 measureTree(s32 radialSegments, s32 seed, s32 cutoffLevel, core::aabbox3df& box);
+
 	//! Grows one branch in the frame transform, with everything that grows from it.
 	void appendBranch(const core::matrix4& transform, SBranch* branch, f32 lengthFactor,
 		f32 radiusFactor, s32 branchLevel, CMeshBuffer<video::S3DVertex>* buffer,
@@ -147,6 +153,10 @@ private:
 	//! Reused by every generateTree; their capacity outlives the call.
 	CMeshBuffer<video::S3DVertex> Scratch;
 	core::array<STreeLeaf> ScratchLeaves;
+
+	//! Starts the draw counters and grows the branches into Scratch and ScratchLeaves.
+	void growIntoScratch(s32 radialSegments, s32 seed, bool addLeaves, s32 cutoffLevel,
+		SBranch* trunk, const core::aabbox3df& startBox);
 
 	//! Child branches the current tree may still make; hostile designs ask for billions.
 	s32 BranchesLeft;

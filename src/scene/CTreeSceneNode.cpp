@@ -1,6 +1,7 @@
 #include "CTreeSceneNode.h"
 
 #include "CBillboardGroupSceneNode.h"
+#include "CTreeDetailCache.h"
 #include "CTreeGenerator.h"
 
 #include <cmath>
@@ -22,6 +23,11 @@ const s32 HighLODSegments = 8;
 const s32 LowLODSegments = 4;
 const s32 LowLODCutoffLevel = 1;
 
+//! Beyond the far range, the margin within which the meshes and leaves are grown ahead of
+//! need (so nothing pops in), and the one beyond which they are let go again.
+const f32 GrowMargin = 20.0f;
+const f32 ReleaseMargin = 60.0f;
+
 //! Squares a range in double precision, so it compares exactly with CameraDistanceSQ.
 f64 squared(f32 range)
 {
@@ -35,7 +41,8 @@ CTreeSceneNode::CTreeSceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id,
 	: ISceneNode(parent, mgr, id, position, rotation, scale),
 	MidRange(500.0f), FarRange(1300.0f), Radius(0.0f), LeafNode(0),
 	HighLODMeshBuffer(0), LowLODMeshBuffer(0), CameraDistanceSQ(0.0),
-	LastCamOffset(0.0f, 0.0f, 0.0f), ImpostorAimed(false)
+	LastCamOffset(0.0f, 0.0f, 0.0f), ImpostorAimed(false), VertexCount(0), Generator(0),
+	Seed(0), DetailCache(0)
 {
 	#ifdef _DEBUG
 	setDebugName("CTreeSceneNode");
@@ -43,6 +50,7 @@ CTreeSceneNode::CTreeSceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id,
 
 	BillboardMaterial.MaterialType = video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF;
 	BillboardMaterial.Lighting = false;
+	LeafMaterial.Lighting = false; // as a new leaf group has it
 
 	const core::vector3df origin(0.0f, 0.0f, 0.0f);
 	const core::vector3df normal(0.0f, 1.0f, 0.0f);
@@ -55,42 +63,80 @@ CTreeSceneNode::CTreeSceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id,
 	const u16 indices[] = { 2, 1, 0, 0, 3, 2 };
 	for (u32 i = 0; i < 6; ++i)
 		BillboardMeshBuffer.Indices.push_back(indices[i]);
+	// Re-aimed only after the camera moved far: the driver keeps it between re-aims.
+	BillboardMeshBuffer.setHardwareMappingHint(EHM_STATIC);
 }
 
 CTreeSceneNode::~CTreeSceneNode()
 {
 	// The leaf group goes with the children list.
-	if (HighLODMeshBuffer)
-		HighLODMeshBuffer->drop();
-	if (LowLODMeshBuffer)
-		LowLODMeshBuffer->drop();
+	releaseMeshes();
+	if (Generator)
+		Generator->drop();
+	if (DetailCache)
+		DetailCache->drop();
+	SceneManager->getVideoDriver()->removeHardwareBuffer(&BillboardMeshBuffer);
 }
 
-void CTreeSceneNode::setup(CTreeGenerator* generator, s32 seed, video::ITexture* billboardTexture)
+void CTreeSceneNode::setup(CTreeGenerator* generator, s32 seed, video::ITexture* billboardTexture,
+	CTreeDetailCache* cache)
 {
 	if (!generator)
 	{
 		setup(static_cast<const STreeMesh*>(0), 0, billboardTexture);
 		return;
 	}
+	setup(static_cast<const STreeMesh*>(0), 0, billboardTexture);
 
-	// The same seed grows the same branches in both models.
-	STreeMesh* highLOD = generator->generateTree(HighLODSegments, seed, true, 0);
-	STreeMesh* lowLOD = generator->generateTree(LowLODSegments, seed, false, LowLODCutoffLevel);
-	setup(highLOD, lowLOD, billboardTexture);
-	if (highLOD)
-		highLOD->drop();
-	if (lowLOD)
-		lowLOD->drop();
+	generator->grab();
+	Generator = generator;
+	Seed = seed;
+	if (cache)
+		cache->grab();
+	DetailCache = cache;
+
+	// The box and size of the high-detail model, without keeping it: far trees need no more.
+	VertexCount = generator->measureTree(HighLODSegments, seed, 0, Box);
+	Radius = (Box.MaxEdge - Box.MinEdge).getLength() * 0.5f;
 }
 
 void CTreeSceneNode::setup(const STreeMesh* highLOD, const STreeMesh* lowLOD,
 	video::ITexture* billboardTexture)
 {
 	releaseMeshes();
+	if (Generator)
+		Generator->drop();
+	Generator = 0;
+	if (DetailCache)
+		DetailCache->drop();
+	DetailCache = 0;
 
+	adoptMeshes(highLOD, lowLOD);
+	BillboardMaterial.setTexture(0, billboardTexture);
+
+	Box = HighLODMeshBuffer ? HighLODMeshBuffer->getBoundingBox() : core::aabbox3d<f32>();
+	VertexCount = HighLODMeshBuffer ? HighLODMeshBuffer->getVertexCount() : 0;
+	Radius = HighLODMeshBuffer ? (Box.MaxEdge - Box.MinEdge).getLength() * 0.5f : 0.0f;
+
+	LastCamOffset.set(0.0f, 0.0f, 0.0f);
+	ImpostorAimed = false; // the quad still shows the old tree, or nothing
+}
+
+void CTreeSceneNode::adoptMeshes(const STreeMesh* highLOD, const STreeMesh* lowLOD)
+{
 	HighLODMeshBuffer = highLOD ? highLOD->MeshBuffer : 0;
 	LowLODMeshBuffer = lowLOD ? lowLOD->MeshBuffer : 0;
+	// Branches never change once grown: the driver keeps them.
+	if (HighLODMeshBuffer)
+	{
+		HighLODMeshBuffer->grab();
+		HighLODMeshBuffer->setHardwareMappingHint(EHM_STATIC);
+	}
+	if (LowLODMeshBuffer)
+	{
+		LowLODMeshBuffer->grab();
+		LowLODMeshBuffer->setHardwareMappingHint(EHM_STATIC);
+	}
 
 	if (highLOD && !highLOD->Leaves.empty())
 	{
@@ -107,36 +153,67 @@ void CTreeSceneNode::setup(const STreeMesh* highLOD, const STreeMesh* lowLOD,
 			else
 				LeafNode->addBillboard(leaf.Position, leaf.Size, leaf.Roll, leaf.Color);
 		}
+		LeafNode->getMaterial(0) = LeafMaterial;
 	}
+}
 
-	BillboardMaterial.setTexture(0, billboardTexture);
+void CTreeSceneNode::growDetail()
+{
+	if (!Generator || HighLODMeshBuffer)
+		return;
 
-	Radius = 0.0f;
-	if (HighLODMeshBuffer)
-	{
-		HighLODMeshBuffer->grab();
-		const core::aabbox3d<f32>& box = HighLODMeshBuffer->getBoundingBox();
-		Radius = (box.MaxEdge - box.MinEdge).getLength() * 0.5f;
-	}
-	if (LowLODMeshBuffer)
-		LowLODMeshBuffer->grab();
+	// The same seed grows the same branches in both models, and the same models every time.
+	STreeMesh* highLOD = Generator->generateTree(HighLODSegments, Seed, true, 0);
+	STreeMesh* lowLOD = Generator->generateTree(LowLODSegments, Seed, false, LowLODCutoffLevel);
+	adoptMeshes(highLOD, lowLOD);
+	highLOD->drop();
+	lowLOD->drop();
+	if (LeafNode)
+		LeafNode->setID(getID());
+	if (DetailCache)
+		DetailCache->add(this);
+}
 
-	LastCamOffset.set(0.0f, 0.0f, 0.0f);
-	ImpostorAimed = false; // the quad still shows the old tree, or nothing
+void CTreeSceneNode::releaseDetail()
+{
+	if (Generator && HighLODMeshBuffer)
+		releaseMeshes();
+}
+
+bool CTreeSceneNode::hasDetail() const
+{
+	return HighLODMeshBuffer != 0;
 }
 
 void CTreeSceneNode::releaseMeshes()
 {
+	const bool grown = Generator && HighLODMeshBuffer;
+	video::IVideoDriver* driver = SceneManager->getVideoDriver();
 	if (HighLODMeshBuffer)
+	{
+		if (HighLODMeshBuffer->getReferenceCount() == 1)
+			driver->removeHardwareBuffer(HighLODMeshBuffer);
 		HighLODMeshBuffer->drop();
+	}
 	if (LowLODMeshBuffer)
+	{
+		if (LowLODMeshBuffer->getReferenceCount() == 1)
+			driver->removeHardwareBuffer(LowLODMeshBuffer);
 		LowLODMeshBuffer->drop();
+	}
 	HighLODMeshBuffer = 0;
 	LowLODMeshBuffer = 0;
 
 	if (LeafNode)
+	{
+		// What was given to the group lives on for the next one grown.
+		LeafMaterial = LeafNode->getMaterial(0);
 		LeafNode->remove();
+	}
 	LeafNode = 0;
+
+	if (grown && DetailCache)
+		DetailCache->remove(this);
 }
 
 void CTreeSceneNode::setDistances(f32 midRange, f32 farRange)
@@ -147,12 +224,18 @@ void CTreeSceneNode::setDistances(f32 midRange, f32 farRange)
 
 CBillboardGroupSceneNode* CTreeSceneNode::getLeafNode()
 {
+	growDetail();
 	return LeafNode;
+}
+
+video::SMaterial& CTreeSceneNode::getLeafMaterial()
+{
+	return LeafNode ? LeafNode->getMaterial(0) : LeafMaterial;
 }
 
 u32 CTreeSceneNode::getVertexCount() const
 {
-	return HighLODMeshBuffer ? HighLODMeshBuffer->getVertexCount() : 0;
+	return VertexCount;
 }
 
 void CTreeSceneNode::updateBillboard()
@@ -186,6 +269,7 @@ void CTreeSceneNode::updateBillboard()
 	quad[1].Pos = base - halfWidth + height;
 	quad[2].Pos = base + halfWidth + height;
 	quad[3].Pos = base + halfWidth;
+	BillboardMeshBuffer.setDirty(EBT_VERTEX);
 }
 
 bool CTreeSceneNode::drawsImpostor() const
@@ -221,6 +305,7 @@ void CTreeSceneNode::OnRegisterSceneNode()
 		CameraDistanceSQ = d.getLengthSQ();
 	}
 
+	followCamera();
 	if (LeafNode)
 		LeafNode->setVisible(squared(Radius + FarRange) >= CameraDistanceSQ);
 
@@ -228,6 +313,18 @@ void CTreeSceneNode::OnRegisterSceneNode()
 
 	// Registers the leaf group when it is shown.
 	ISceneNode::OnRegisterSceneNode();
+}
+
+void CTreeSceneNode::followCamera()
+{
+	if (!Generator)
+		return;
+	// Without an impostor the meshes are drawn at every distance.
+	const bool impostor = BillboardMaterial.getTexture(0) != 0;
+	if (!impostor || squared(Radius + FarRange + GrowMargin) >= CameraDistanceSQ)
+		growDetail();
+	else if (squared(Radius + FarRange + ReleaseMargin) < CameraDistanceSQ)
+		releaseDetail();
 }
 
 void CTreeSceneNode::render()
@@ -264,7 +361,7 @@ void CTreeSceneNode::render()
 
 const core::aabbox3d<f32>& CTreeSceneNode::getBoundingBox() const
 {
-	return HighLODMeshBuffer ? HighLODMeshBuffer->getBoundingBox() : EmptyBox;
+	return Box;
 }
 
 video::SMaterial& CTreeSceneNode::getMaterial(u32)
