@@ -15,6 +15,10 @@ const f32 DegToRad = 0.017453294f;
 
 //! Far groups are re-aimed only after the camera offset moved this far (squared units).
 const f32 SharedRebuildDistanceSQ = 1000.0f;
+
+//! Near groups are re-aimed once the camera offset moved this share of the camera's
+//! distance: until then no quad turns by more than about a degree (squared share).
+const f32 NearRebuildShareSQ = 0.015f * 0.015f;
 }
 
 //! The class only declares the limit; a build that reads it from memory needs it defined.
@@ -24,7 +28,8 @@ CBillboardGroupSceneNode::CBillboardGroupSceneNode(ISceneNode* parent, ISceneMan
 	s32 id, const core::vector3df& position, const core::vector3df& rotation,
 	const core::vector3df& scale)
 	: ISceneNode(parent, mgr, id, position, rotation, scale),
-	SharedFacingDistance(256.0f), Radius(0.0f), LastCamOffset(0.0f, 0.0f, 0.0f)
+	SharedFacingDistance(256.0f), Radius(0.0f), LastCamOffset(0.0f, 0.0f, 0.0f),
+	LastCamUp(0.0f, 0.0f, 0.0f), PlacedCount(0), PlacedNear(false)
 {
 	#ifdef _DEBUG
 	setDebugName("CBillboardGroupSceneNode");
@@ -55,6 +60,8 @@ void CBillboardGroupSceneNode::addBillboard(const core::vector3df& position,
 	billboard.HasAxis = false;
 	billboard.Color = color;
 	Billboards.push_back(billboard);
+	const f32 a = roll * DegToRad;
+	RollTurns.push_back(core::vector2df(cosf(a), sinf(a)));
 
 	// The quad may turn any way, so its reach is the larger side in every direction.
 	const f32 r = core::max_(size.Width, size.Height);
@@ -103,6 +110,7 @@ void CBillboardGroupSceneNode::reserveBillboards(u32 count)
 	if (count <= Billboards.size())
 		return;
 	Billboards.reallocate(count);
+	RollTurns.reallocate(count);
 	MeshBuffer.Vertices.reallocate(4 * count);
 	MeshBuffer.Indices.reallocate(6 * count);
 }
@@ -136,9 +144,16 @@ void CBillboardGroupSceneNode::updateBillboards()
 
 	core::vector3df offset = d;
 	m.inverseRotateVect(offset);
-	if (far && (offset - LastCamOffset).getLengthSQ() < SharedRebuildDistanceSQ)
+	const f32 moved = (offset - LastCamOffset).getLengthSQ();
+	if (far && moved < SharedRebuildDistanceSQ)
+		return;
+	const bool placed = PlacedNear && PlacedCount == Billboards.size() && up == LastCamUp;
+	if (!far && placed && moved < NearRebuildShareSQ * d.getLengthSQ())
 		return;
 	LastCamOffset = offset;
+	LastCamUp = up;
+	PlacedCount = Billboards.size();
+	PlacedNear = !far;
 
 	video::S3DVertex* vertices = MeshBuffer.Vertices.pointer();
 	const u32 count = Billboards.size();
@@ -173,9 +188,8 @@ void CBillboardGroupSceneNode::updateBillboards()
 
 		if (billboard.Roll != 0.0f)
 		{
-			const f32 a = billboard.Roll * DegToRad;
-			const f32 c = cosf(a);
-			const f32 s = sinf(a);
+			const f32 c = RollTurns[i].X;
+			const f32 s = RollTurns[i].Y;
 			const core::vector3df rolledH = h * c + v * s;
 			v = h * -s + v * c;
 			h = rolledH;

@@ -77,6 +77,13 @@ protected:
 	f32 SharedFacingDistance;
 	f32 Radius;
 	core::vector3df LastCamOffset;
+	//! The camera's up axis, the billboards placed and whether each faced the camera on
+	//! its own (near) at the last rebuild.
+	core::vector3df LastCamUp;
+	u32 PlacedCount;
+	bool PlacedNear;
+	//! Cosine and sine of each billboard's roll, worked out once when it is added.
+	core::array<core::vector2df> RollTurns;
 	core::aabbox3d<f32> BoundingBox;
 	video::SMaterial Material;
 	core::array<SBillboard> Billboards;
