@@ -15,9 +15,12 @@ struct Options
 
 // The most clones and trees the game takes (measured on two cores without a
 // GPU): 10000 clones reach the first frame in under 1.5 times the start-up of
-// 100 and make frames about four times as slow; 10000 trees take about 2 GB,
-// some ten seconds to grow and also make frames about four times as slow.
-// The forest is bounded by the memory the system has as well.
+// 100 and make frames about four times as slow. 10000 trees now take some
+// 160 MB at their peak and a second to plant (only the trees near the camera
+// hold their meshes and leaves), but every tree in view still costs the CPU a
+// little each frame: on the null driver 10000 make a frame some eight times the
+// bare world's, so the bound stays. The forest is bounded by the memory the
+// system has as well.
 const int kMaxClones = 10000;
 const int kMaxTrees = 10000;
 
