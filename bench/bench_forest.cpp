@@ -172,7 +172,10 @@ void BM_ForestFrameFromMenuOrbit(benchmark::State& state)
     {
         if (node->getType() != scene::ESNT_TREE)
             continue;
-        scene::CBillboardGroupSceneNode* leaves = static_cast<scene::CTreeSceneNode*>(node)->getLeafNode();
+        scene::CTreeSceneNode* tree = static_cast<scene::CTreeSceneNode*>(node);
+        if (!tree->hasDetail())
+            continue; // asking a far tree for its leaves would grow them
+        scene::CBillboardGroupSceneNode* leaves = tree->getLeafNode();
         if (leaves && leaves->isVisible())
         {
             ++groups;
