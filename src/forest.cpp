@@ -1,6 +1,7 @@
 // Forest placement: random spots on dry land, one generated pine at each.
 #include "game.h"
 
+#include "CForestCellSceneNode.h"
 #include "CTreeDetailCache.h"
 #include "CTreeSceneNode.h"
 #include "asset_files.h"
@@ -26,6 +27,10 @@ const float kFarRange = 80.0f;  // beyond the tree's radius: impostor, no leaves
 // The most trees that keep their meshes and leaves at once: about twice those
 // within their reach of a camera in a forest of 10000 (some 180 MB).
 const unsigned kTreesWithDetail = 1024;
+// The side of a forest cell: one box test culls its trees, and a far cell draws
+// their impostors at once.
+const float kCellSide = 64.0f;
+const int kCellsPerSide = static_cast<int>(kSpotRange / kCellSide) + 1;
 
 // How much the trees after the first must have grown before their size is
 // trusted; the first also loads the forest's textures.
@@ -172,14 +177,29 @@ long long detailWeight(scene::CTreeSceneNode* tree)
     tree->releaseDetail();
     return bytes;
 }
+
+// The cell's row or column of a coordinate; spots off the terrain join its edge cells.
+int cellIndex(float coordinate)
+{
+    return core::clamp(static_cast<int>(coordinate / kCellSide), 0, kCellsPerSide - 1);
+}
 } // namespace
 
 scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const core::vector3df& position)
 {
     if (!treeDetail)
         treeDetail = new scene::CTreeDetailCache(kTreesWithDetail);
+    if (forestCells.empty())
+        forestCells.assign(kCellsPerSide * kCellsPerSide, nullptr);
+    scene::CForestCellSceneNode*& cell =
+        forestCells[cellIndex(position.Z) * kCellsPerSide + cellIndex(position.X)];
+    if (!cell)
+    {
+        cell = new scene::CForestCellSceneNode(smgr->getRootSceneNode(), smgr, kPropNodeId);
+        cell->drop(); // the scene root keeps it
+    }
     scene::CTreeSceneNode* tree = new scene::CTreeSceneNode(
-        smgr->getRootSceneNode(), smgr, -1, core::vector3df(0.0f, 0.0f, 0.0f),
+        cell, smgr, -1, core::vector3df(0.0f, 0.0f, 0.0f),
         core::vector3df(0.0f, 0.0f, 0.0f), core::vector3df(1.0f, 1.0f, 1.0f));
     tree->setID(kPropNodeId);
     for (u32 i = 0; i < tree->getMaterialCount(); ++i)
@@ -202,8 +222,22 @@ scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const cor
 
     tree->setDistances(kMidRange, kFarRange);
     tree->setPosition(position);
-    tree->drop(); // the scene root keeps it
+    tree->drop(); // the cell keeps it
     return tree;
+}
+
+std::vector<scene::CTreeSceneNode*> Game::forestTrees() const
+{
+    std::vector<scene::CTreeSceneNode*> trees;
+    for (scene::CForestCellSceneNode* cell : forestCells)
+    {
+        if (!cell)
+            continue;
+        for (scene::ISceneNode* node : cell->getChildren())
+            if (node->getType() == scene::ESNT_TREE)
+                trees.push_back(static_cast<scene::CTreeSceneNode*>(node));
+    }
+    return trees;
 }
 
 int Game::plantForest(scene::CTreeGenerator* generator, int count, MemorySource memAvailable)

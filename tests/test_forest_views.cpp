@@ -119,10 +119,8 @@ protected:
     {
         core::vector3df best;
         float bestDistance = 1e9f;
-        for (scene::ISceneNode* node : device->getSceneManager()->getRootSceneNode()->getChildren())
+        for (scene::ISceneNode* node : game->forestTrees())
         {
-            if (node->getType() != scene::ESNT_TREE)
-                continue;
             core::vector3df p = node->getPosition();
             const float d = core::vector2df(p.X - spot.X, p.Z - spot.Z).getLength();
             if (d < bestDistance)

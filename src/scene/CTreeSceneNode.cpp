@@ -11,10 +11,11 @@ namespace irr
 namespace scene
 {
 
+//! The impostor is re-aimed only after the camera moved 100 units relative to the tree.
+const f32 CTreeSceneNode::ImpostorReaimDistanceSQ = 10000.0f;
+
 namespace
 {
-//! The impostor is re-aimed only after the camera moved 100 units relative to the tree.
-const f32 ImpostorReaimDistanceSQ = 10000.0f;
 
 //! Share of the box's horizontal diagonal that the impostor image spans, times 1/2.
 const f32 ImpostorHalfWidthFactor = 0.71428573f * 0.5f;
@@ -243,9 +244,14 @@ void CTreeSceneNode::updateBillboard()
 	ICameraSceneNode* camera = SceneManager->getActiveCamera();
 	if (!camera)
 		return;
+	aimImpostor(camera->getAbsolutePosition(), BillboardMeshBuffer.Vertices.pointer());
+	BillboardMeshBuffer.setDirty(EBT_VERTEX);
+}
 
+void CTreeSceneNode::aimImpostor(const core::vector3df& eye, video::S3DVertex* quad) const
+{
 	const core::vector3df base = getAbsolutePosition();
-	core::vector3df view = base - camera->getAbsolutePosition();
+	core::vector3df view = base - eye;
 	view.normalize();
 
 	const core::matrix4& m = AbsoluteTransformation;
@@ -264,12 +270,10 @@ void CTreeSceneNode::updateBillboard()
 	const f32 horizontalScale = core::vector3df(m[0] + m[8], m[1] + m[9], m[2] + m[10]).getLength();
 	const core::vector3df halfWidth = across * (diagonal * horizontalScale * ImpostorHalfWidthFactor);
 
-	video::S3DVertex* quad = BillboardMeshBuffer.Vertices.pointer();
 	quad[0].Pos = base - halfWidth;
 	quad[1].Pos = base - halfWidth + height;
 	quad[2].Pos = base + halfWidth + height;
 	quad[3].Pos = base + halfWidth;
-	BillboardMeshBuffer.setDirty(EBT_VERTEX);
 }
 
 bool CTreeSceneNode::drawsImpostor() const
@@ -295,17 +299,9 @@ void CTreeSceneNode::OnRegisterSceneNode()
 	CameraDistanceSQ = 0.0;
 	ICameraSceneNode* camera = SceneManager->getActiveCamera();
 	if (camera)
-	{
-		core::vector3df centre = getBoundingBox().getCenter();
-		AbsoluteTransformation.rotateVect(centre);
-		centre += getAbsolutePosition();
-		const core::vector3df eye = camera->getAbsolutePosition();
-		const core::vector3d<f64> d(static_cast<f64>(eye.X) - centre.X,
-			static_cast<f64>(eye.Y) - centre.Y, static_cast<f64>(eye.Z) - centre.Z);
-		CameraDistanceSQ = d.getLengthSQ();
-	}
-
-	followCamera();
+		followCamera(camera->getAbsolutePosition());
+	else
+		growDetail(); // with no camera every tree counts as near
 	if (LeafNode)
 		LeafNode->setVisible(squared(Radius + FarRange) >= CameraDistanceSQ);
 
@@ -315,8 +311,15 @@ void CTreeSceneNode::OnRegisterSceneNode()
 	ISceneNode::OnRegisterSceneNode();
 }
 
-void CTreeSceneNode::followCamera()
+void CTreeSceneNode::followCamera(const core::vector3df& eye)
 {
+	core::vector3df centre = getBoundingBox().getCenter();
+	AbsoluteTransformation.rotateVect(centre);
+	centre += getAbsolutePosition();
+	const core::vector3d<f64> d(static_cast<f64>(eye.X) - centre.X,
+		static_cast<f64>(eye.Y) - centre.Y, static_cast<f64>(eye.Z) - centre.Z);
+	CameraDistanceSQ = d.getLengthSQ();
+
 	if (!Generator)
 		return;
 	// Without an impostor the meshes are drawn at every distance.

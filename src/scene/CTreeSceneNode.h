@@ -70,6 +70,25 @@ public:
 	//! Turns the impostor quad towards the active camera about the tree's up axis.
 	void updateBillboard();
 
+	//! Writes the four corners of the impostor quad turned towards the eye (world space).
+	/** The quad's texture coordinates and indices are those of getImpostorMeshBuffer(). */
+	void aimImpostor(const core::vector3df& eye, video::S3DVertex* quad) const;
+
+	//! The impostor quad as last aimed, with its texture coordinates and indices.
+	const CMeshBuffer<video::S3DVertex>& getImpostorMeshBuffer() const { return BillboardMeshBuffer; }
+
+	//! The material of the impostor quad.
+	const video::SMaterial& getImpostorMaterial() const { return BillboardMaterial; }
+
+	//! The distance from the tree's centre beyond which it draws only its impostor.
+	f32 getImpostorDistance() const { return Radius + FarRange; }
+
+	//! Measures the camera's distance, and grows or lets go of the detail by it.
+	void followCamera(const core::vector3df& eye);
+
+	//! How far (squared) the camera moves relative to a tree before its impostor turns again.
+	static const f32 ImpostorReaimDistanceSQ;
+
 	//! The buffer render draws at the distance measured this frame (0: nothing).
 	const IMeshBuffer* getDrawnMeshBuffer() const;
 
@@ -86,7 +105,6 @@ protected:
 	bool drawsImpostor() const;
 	void growDetail();
 	void adoptMeshes(const STreeMesh* highLOD, const STreeMesh* lowLOD);
-	void followCamera();
 
 	video::SMaterial Material;
 	video::SMaterial BillboardMaterial;
