@@ -188,7 +188,12 @@ int cellIndex(float coordinate)
 scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const core::vector3df& position)
 {
     if (!treeDetail)
+    {
         treeDetail = new scene::CTreeDetailCache(kTreesWithDetail);
+        pineImpostor = driver->getTexture(asset::kPineImpostor);
+        pineNeedles = driver->getTexture(asset::kPineLeaf);
+        pineBark = driver->getTexture(asset::kPineBark);
+    }
     if (forestCells.empty())
         forestCells.assign(kCellsPerSide * kCellsPerSide, nullptr);
     scene::CForestCellSceneNode*& cell =
@@ -206,19 +211,18 @@ scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const cor
         tree->getMaterial(i).Lighting = true;
 
     // The tree grows its meshes and leaves only when the camera comes near.
-    tree->setup(generator, gameRand(), driver->getTexture(asset::kPineImpostor), treeDetail);
+    tree->setup(generator, gameRand(), pineImpostor, treeDetail);
 
     // Every leaf group the tree grows gets this material, and the tree's id (the
     // crown is part of the tree).
     video::SMaterial& needles = tree->getLeafMaterial();
     needles.TextureLayer[0].AnisotropicFilter = true;
     needles.TextureLayer[0].BilinearFilter = true;
-    needles.setTexture(0, driver->getTexture(asset::kPineLeaf));
+    needles.setTexture(0, pineNeedles);
     needles.MaterialType = video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF;
 
-    video::ITexture* barkTexture = driver->getTexture(asset::kPineBark);
     for (u32 i = 0; i < tree->getMaterialCount(); ++i)
-        tree->getMaterial(i).setTexture(0, barkTexture);
+        tree->getMaterial(i).setTexture(0, pineBark);
 
     tree->setDistances(kMidRange, kFarRange);
     tree->setPosition(position);

@@ -31,7 +31,8 @@ Game::Game()
       font(nullptr), fs(nullptr), input(nullptr), width(0), height(0), exitButton(nullptr),
       playButton(nullptr), orbit(nullptr), camera(nullptr), terrain(nullptr),
       terrainSelector(nullptr), water(nullptr), vumoManager(nullptr), bursts(nullptr),
-      player(nullptr), music(nullptr), treeDetail(nullptr), clones(0), time(0.0f), scoresUnsaved(false)
+      player(nullptr), music(nullptr), treeDetail(nullptr), pineImpostor(nullptr),
+      pineNeedles(nullptr), pineBark(nullptr), clones(0), time(0.0f), scoresUnsaved(false)
 {
 }
 

@@ -194,6 +194,11 @@ public:
     OggStream* music;
     //! one reference ours (each tree holds its own); made by the first addTree, dropped with the Game.
     irr::scene::CTreeDetailCache* treeDetail;
+    //! the driver's; the pines' impostor, needles and bark, looked up by the first addTree
+    //! (a look-up by name asks the file system for the full path every time).
+    irr::video::ITexture* pineImpostor;
+    irr::video::ITexture* pineNeedles;
+    irr::video::ITexture* pineBark;
     //! The scene's (children of its root, with the trees as theirs); the cells of the
     //! terrain row by row, each made by the first addTree in it, null until then.
     std::vector<irr::scene::CForestCellSceneNode*> forestCells;
