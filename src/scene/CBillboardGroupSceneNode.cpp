@@ -19,6 +19,10 @@ const f32 SharedRebuildDistanceSQ = 1000.0f;
 //! Near groups are re-aimed once the camera offset moved this share of the camera's
 //! distance: until then no quad turns by more than about a degree (squared share).
 const f32 NearRebuildShareSQ = 0.015f * 0.015f;
+
+//! ...or once the camera's up axis turned by about a degree (the squared chord of the unit
+//! axis): a camera that looks up and down a little every frame need not rebuild every frame.
+const f32 NearRebuildTurnSQ = 0.015f * 0.015f;
 }
 
 //! The class only declares the limit; a build that reads it from memory needs it defined.
@@ -147,7 +151,8 @@ void CBillboardGroupSceneNode::updateBillboards()
 	const f32 moved = (offset - LastCamOffset).getLengthSQ();
 	if (far && moved < SharedRebuildDistanceSQ)
 		return;
-	const bool placed = PlacedNear && PlacedCount == Billboards.size() && up == LastCamUp;
+	const bool placed = PlacedNear && PlacedCount == Billboards.size() &&
+		(up - LastCamUp).getLengthSQ() < NearRebuildTurnSQ;
 	if (!far && placed && moved < NearRebuildShareSQ * d.getLengthSQ())
 		return;
 	LastCamOffset = offset;
@@ -155,21 +160,20 @@ void CBillboardGroupSceneNode::updateBillboards()
 	PlacedCount = Billboards.size();
 	PlacedNear = !far;
 
+	placeInWorld();
 	video::S3DVertex* vertices = MeshBuffer.Vertices.pointer();
 	const u32 count = Billboards.size();
 	for (u32 i = 0; i < count; ++i)
 	{
 		const SBillboard& billboard = Billboards[i];
-		core::vector3df p = billboard.Position;
-		m.transformVect(p);
+		const core::vector3df& p = WorldPositions[i];
 
 		core::vector3df h, v;
 		if (billboard.HasAxis)
 		{
 			core::vector3df view = p - camPos;
 			view.normalize();
-			core::vector3df axis = billboard.Axis;
-			m.rotateVect(axis);
+			const core::vector3df& axis = WorldAxes[i];
 			h = axis.crossProduct(view);
 			v = axis;
 		}
@@ -205,6 +209,29 @@ void CBillboardGroupSceneNode::updateBillboards()
 		quad[3].Pos = p - h - v;
 	}
 	MeshBuffer.setDirty(EBT_VERTEX);
+}
+
+void CBillboardGroupSceneNode::placeInWorld()
+{
+	const core::matrix4& m = AbsoluteTransformation;
+	const u32 count = Billboards.size();
+	if (WorldPositions.size() == count && WorldTransform == m)
+		return;
+	if (!(WorldTransform == m))
+		WorldPositions.set_used(0); // all of them move
+	WorldTransform = m;
+	WorldPositions.reallocate(count);
+	WorldAxes.reallocate(count);
+	WorldAxes.set_used(WorldPositions.size());
+	for (u32 i = WorldPositions.size(); i < count; ++i)
+	{
+		core::vector3df p = Billboards[i].Position;
+		m.transformVect(p);
+		WorldPositions.push_back(p);
+		core::vector3df axis = Billboards[i].Axis;
+		m.rotateVect(axis);
+		WorldAxes.push_back(axis);
+	}
 }
 
 void CBillboardGroupSceneNode::applyVertexShadows(const core::vector3df& lightDir,
