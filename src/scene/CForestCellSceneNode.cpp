@@ -90,7 +90,9 @@ void CForestCellSceneNode::settle()
 	}
 	Batchable = Batchable && !Trees.empty() && Trees.size() <= MaxBatchedTrees;
 	buildBatch();
-	TreesFollowCamera = true;
+	TreesFollowCamera = false;
+	for (u32 i = 0; i < Trees.size(); ++i)
+		TreesFollowCamera = TreesFollowCamera || Trees[i]->hasDetail();
 	Settled = true;
 }
 
@@ -164,11 +166,12 @@ f32 CForestCellSceneNode::distanceSQ(const core::vector3df& eye) const
 
 void CForestCellSceneNode::followCamera(const core::vector3df& eye)
 {
-	// Trees that grew detail while the cell was near let it go once the camera is away.
+	// Trees that grew detail while the cell was near let it go once the camera is away;
+	// none grows what is not drawn.
 	bool held = false;
 	for (u32 i = 0; i < Trees.size(); ++i)
 	{
-		Trees[i]->followCamera(eye);
+		Trees[i]->followCamera(eye, false);
 		held = held || Trees[i]->hasDetail();
 	}
 	TreesFollowCamera = held;

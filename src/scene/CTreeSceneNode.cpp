@@ -311,7 +311,7 @@ void CTreeSceneNode::OnRegisterSceneNode()
 	ISceneNode::OnRegisterSceneNode();
 }
 
-void CTreeSceneNode::followCamera(const core::vector3df& eye)
+void CTreeSceneNode::followCamera(const core::vector3df& eye, bool mayGrow)
 {
 	core::vector3df centre = getBoundingBox().getCenter();
 	AbsoluteTransformation.rotateVect(centre);
@@ -325,7 +325,10 @@ void CTreeSceneNode::followCamera(const core::vector3df& eye)
 	// Without an impostor the meshes are drawn at every distance.
 	const bool impostor = BillboardMaterial.getTexture(0) != 0;
 	if (!impostor || squared(Radius + FarRange + GrowMargin) >= CameraDistanceSQ)
-		growDetail();
+	{
+		if (mayGrow)
+			growDetail();
+	}
 	else if (squared(Radius + FarRange + ReleaseMargin) < CameraDistanceSQ)
 		releaseDetail();
 }

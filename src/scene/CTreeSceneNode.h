@@ -83,8 +83,8 @@ public:
 	//! The distance from the tree's centre beyond which it draws only its impostor.
 	f32 getImpostorDistance() const { return Radius + FarRange; }
 
-	//! Measures the camera's distance, and grows or lets go of the detail by it.
-	void followCamera(const core::vector3df& eye);
+	//! Measures the camera's distance, and grows (when allowed) or lets go of the detail by it.
+	void followCamera(const core::vector3df& eye, bool mayGrow = true);
 
 	//! How far (squared) the camera moves relative to a tree before its impostor turns again.
 	static const f32 ImpostorReaimDistanceSQ;
