@@ -29,7 +29,7 @@ const float kFarRange = 80.0f;  // beyond the tree's radius: impostor, no leaves
 const unsigned kTreesWithDetail = 1024;
 // The side of a forest cell: one box test culls its trees, and a far cell draws
 // their impostors at once.
-const float kCellSide = 64.0f;
+const float kCellSide = 32.0f;
 const int kCellsPerSide = static_cast<int>(kSpotRange / kCellSide) + 1;
 
 // How much the trees after the first must have grown before their size is
