@@ -20,7 +20,7 @@ struct Options
 // their meshes and leaves, and the forest is culled and drawn by cells), but
 // the trees near enough for leaves still cost every frame, and ten times the
 // trees puts ten times as many near: on the null driver 10000 make a frame some
-// three times the bare world's, in a real window some four times, so the bound
+// three times the bare world's, in a real window some five times, so the bound
 // stays. The forest is bounded by the memory the system has as well.
 const int kMaxClones = 10000;
 const int kMaxTrees = 10000;
