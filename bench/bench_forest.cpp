@@ -168,11 +168,11 @@ void BM_ForestFrameFromMenuOrbit(benchmark::State& state)
     // How many trees are near enough for leaves in the last frame, and how many leaves they hold.
     double groups = 0;
     double billboards = 0;
-    for (scene::ISceneNode* node : world.smgr->getRootSceneNode()->getChildren())
+    for (scene::CTreeSceneNode* tree : world.game->forestTrees())
     {
-        if (node->getType() != scene::ESNT_TREE)
-            continue;
-        scene::CBillboardGroupSceneNode* leaves = static_cast<scene::CTreeSceneNode*>(node)->getLeafNode();
+        if (!tree->hasDetail())
+            continue; // asking a far tree for its leaves would grow them
+        scene::CBillboardGroupSceneNode* leaves = tree->getLeafNode();
         if (leaves && leaves->isVisible())
         {
             ++groups;

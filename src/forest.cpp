@@ -1,7 +1,8 @@
 // Forest placement: random spots on dry land, one generated pine at each.
 #include "game.h"
 
-#include "CBillboardGroupSceneNode.h"
+#include "CForestCellSceneNode.h"
+#include "CTreeDetailCache.h"
 #include "CTreeSceneNode.h"
 #include "asset_files.h"
 #include "ground.h"
@@ -10,6 +11,7 @@
 #include "node_ids.h"
 #include "random.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace irr;
@@ -22,6 +24,13 @@ const float kDryLand = ground::kDryLand - kSinkDepth; // sunk height above which
 const long long kAttemptsPerTree = 1000; // gives up on terrains with (almost) no dry land
 const float kMidRange = 20.0f;  // beyond the tree's radius: low-detail mesh
 const float kFarRange = 80.0f;  // beyond the tree's radius: impostor, no leaves
+// The most trees that keep their meshes and leaves at once: about twice those
+// within their reach of a camera in a forest of 10000 (some 180 MB).
+const unsigned kTreesWithDetail = 1024;
+// The side of a forest cell: one box test culls its trees, and a far cell draws
+// their impostors at once.
+const float kCellSide = 32.0f;
+const int kCellsPerSide = static_cast<int>(kSpotRange / kCellSide) + 1;
 
 // How much the trees after the first must have grown before their size is
 // trusted; the first also loads the forest's textures.
@@ -68,9 +77,10 @@ private:
 };
 
 // Keeps the forest inside the memory the system can give, so that the
-// out-of-memory killer never ends the game: from the trees grown so far it
-// estimates what the whole forest needs and, when that would not fit, lowers
-// the number of trees to plant and says so once.
+// out-of-memory killer never ends the game: from the trees planted so far it
+// estimates what the whole forest needs (each tree's node and impostor, and the
+// meshes and leaves of as many trees as may hold them at once) and, when that
+// would not fit, lowers the number of trees to plant and says so once.
 class ForestBudget
 {
 public:
@@ -78,6 +88,13 @@ public:
         : available(available), count(count), target(count), start(processMemory()),
           afterFirst(start)
     {
+    }
+
+    // What one tree's meshes and leaves take, and how many trees hold them at most.
+    void setDetail(long long bytes, long long trees)
+    {
+        detailBytes = bytes > 0 ? bytes : 0;
+        detailTrees = trees;
     }
 
     // Trees to plant in all, after the planted-th tree; it never rises.
@@ -96,27 +113,20 @@ public:
         if (free < 0)
             return target; // nothing to go by: the option's own bound must do
         const long long room = free - kForestReserve;
+        // Until the trees have grown enough to be weighed, only their detail is counted.
         const long long sample = planted > 1 ? growthSince(afterFirst) : 0;
-        long long perTree = 0;
-        if (sample >= kSampleBytes)
-            perTree = sample / (planted - 1);
-        else if (room > 0)
-            return target; // too little grown to judge, and room to grow more
-        else
-            perTree = grown / planted;
-        if (perTree < 1)
-            perTree = 1;
-
-        const long long fits = room > 0 ? room / perTree : 0;
-        if (target - planted <= fits)
+        const long long perTree = sample >= kSampleBytes ? sample / (planted - 1) : 0;
+        const int fits = treesThatFit(planted, perTree, room);
+        if (target <= fits)
             return target;
         if (announced && room > 0)
             return target; // keep the number given unless memory really runs out
-        target = planted + static_cast<int>(fits);
+        target = fits;
         if (!announced)
         {
+            const long long weight = perTree > 0 ? perTree : (room > 0 ? grown / planted : grown);
             std::printf("\nPlanting %d of %d trees: the forest would need about %.1f GB\n", target,
-                        count, static_cast<double>(perTree) * count / kGigabyte);
+                        count, static_cast<double>(need(count, weight)) / kGigabyte);
             std::fflush(stdout);
             announced = true;
         }
@@ -124,48 +134,114 @@ public:
     }
 
 private:
+    // Bytes a forest of trees needs: every tree's node, and the detail the most trees hold.
+    long long need(long long trees, long long perTree) const
+    {
+        return trees * perTree + std::min(trees, detailTrees) * detailBytes;
+    }
+
+    // The most trees (at least those planted) whose further need fits in the room.
+    int treesThatFit(int planted, long long perTree, long long room) const
+    {
+        if (room <= 0)
+            return planted;
+        long long low = planted, high = target; // need(low) fits
+        while (low < high)
+        {
+            const long long middle = (low + high + 1) / 2;
+            if (need(middle, perTree) - planted * perTree <= room)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        return static_cast<int>(low);
+    }
+
     MemorySource available;
     int count;
     int target;
     ProcessMemory start;      // before the first tree
     ProcessMemory afterFirst; // after it, with the textures loaded
     long long lastLook = 0;   // the forest's growth when memory was last looked at
+    long long detailBytes = 0;
+    long long detailTrees = 0;
     bool announced = false;
 };
+
+// What one tree's meshes and leaves take: grown once and let go again.
+long long detailWeight(scene::CTreeSceneNode* tree)
+{
+    const ProcessMemory before = processMemory();
+    tree->getLeafNode(); // grows the detail
+    const long long bytes = growthSince(before);
+    tree->releaseDetail();
+    return bytes;
+}
+
+// The cell's row or column of a coordinate; spots off the terrain join its edge cells.
+int cellIndex(float coordinate)
+{
+    return core::clamp(static_cast<int>(coordinate / kCellSide), 0, kCellsPerSide - 1);
+}
 } // namespace
 
-void Game::addTree(scene::CTreeGenerator* generator, const core::vector3df& position)
+scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const core::vector3df& position)
 {
+    if (!treeDetail)
+    {
+        treeDetail = new scene::CTreeDetailCache(kTreesWithDetail);
+        pineImpostor = driver->getTexture(asset::kPineImpostor);
+        pineNeedles = driver->getTexture(asset::kPineLeaf);
+        pineBark = driver->getTexture(asset::kPineBark);
+    }
+    if (forestCells.empty())
+        forestCells.assign(kCellsPerSide * kCellsPerSide, nullptr);
+    scene::CForestCellSceneNode*& cell =
+        forestCells[cellIndex(position.Z) * kCellsPerSide + cellIndex(position.X)];
+    if (!cell)
+    {
+        cell = new scene::CForestCellSceneNode(smgr->getRootSceneNode(), smgr, kPropNodeId);
+        cell->drop(); // the scene root keeps it
+    }
     scene::CTreeSceneNode* tree = new scene::CTreeSceneNode(
-        smgr->getRootSceneNode(), smgr, -1, core::vector3df(0.0f, 0.0f, 0.0f),
+        cell, smgr, -1, core::vector3df(0.0f, 0.0f, 0.0f),
         core::vector3df(0.0f, 0.0f, 0.0f), core::vector3df(1.0f, 1.0f, 1.0f));
     tree->setID(kPropNodeId);
     for (u32 i = 0; i < tree->getMaterialCount(); ++i)
         tree->getMaterial(i).Lighting = true;
 
-    tree->setup(generator, gameRand(), driver->getTexture(asset::kPineImpostor));
+    // The tree grows its meshes and leaves only when the camera comes near.
+    tree->setup(generator, gameRand(), pineImpostor, treeDetail);
 
-    scene::CBillboardGroupSceneNode* leaves = tree->getLeafNode();
-    if (leaves)
-    {
-        leaves->setID(kPropNodeId); // the crown is part of the tree
-        leaves->getMaterial(0).TextureLayer[0].AnisotropicFilter = true;
-        leaves->getMaterial(0).TextureLayer[0].BilinearFilter = true;
-        video::ITexture* leafTexture = driver->getTexture(asset::kPineLeaf);
-        for (u32 i = 0; i < leaves->getMaterialCount(); ++i)
-        {
-            leaves->getMaterial(i).setTexture(0, leafTexture);
-            leaves->getMaterial(i).MaterialType = video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF;
-        }
-    }
+    // Every leaf group the tree grows gets this material, and the tree's id (the
+    // crown is part of the tree).
+    video::SMaterial& needles = tree->getLeafMaterial();
+    needles.TextureLayer[0].AnisotropicFilter = true;
+    needles.TextureLayer[0].BilinearFilter = true;
+    needles.setTexture(0, pineNeedles);
+    needles.MaterialType = video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF;
 
-    video::ITexture* barkTexture = driver->getTexture(asset::kPineBark);
     for (u32 i = 0; i < tree->getMaterialCount(); ++i)
-        tree->getMaterial(i).setTexture(0, barkTexture);
+        tree->getMaterial(i).setTexture(0, pineBark);
 
     tree->setDistances(kMidRange, kFarRange);
     tree->setPosition(position);
-    tree->drop(); // the scene root keeps it
+    tree->drop(); // the cell keeps it
+    return tree;
+}
+
+std::vector<scene::CTreeSceneNode*> Game::forestTrees() const
+{
+    std::vector<scene::CTreeSceneNode*> trees;
+    for (scene::CForestCellSceneNode* cell : forestCells)
+    {
+        if (!cell)
+            continue;
+        for (scene::ISceneNode* node : cell->getChildren())
+            if (node->getType() == scene::ESNT_TREE)
+                trees.push_back(static_cast<scene::CTreeSceneNode*>(node));
+    }
+    return trees;
 }
 
 int Game::plantForest(scene::CTreeGenerator* generator, int count, MemorySource memAvailable)
@@ -201,7 +277,9 @@ int Game::plantForest(scene::CTreeGenerator* generator, int count, MemorySource 
         const float y = terrain->getHeight(x, z) - kSinkDepth;
         if (!(y > kDryLand))
             continue;
-        addTree(generator, core::vector3df(x, y, z));
+        scene::CTreeSceneNode* tree = addTree(generator, core::vector3df(x, y, z));
+        if (planted == 0)
+            budget.setDetail(detailWeight(tree), kTreesWithDetail);
         heap.adviseGrowth();
         progress.treePlanted(planted);
         ++planted;

@@ -1,5 +1,6 @@
 #include "game.h"
 
+#include "CTreeDetailCache.h"
 #include "ground.h"
 #include "manager.h"
 #include "music.h"
@@ -30,7 +31,8 @@ Game::Game()
       font(nullptr), fs(nullptr), input(nullptr), width(0), height(0), exitButton(nullptr),
       playButton(nullptr), orbit(nullptr), camera(nullptr), terrain(nullptr),
       terrainSelector(nullptr), water(nullptr), vumoManager(nullptr), bursts(nullptr),
-      player(nullptr), music(nullptr), ambience(0), clones(0), time(0.0f), scoresCheck(0.0f),
+      player(nullptr), music(nullptr), ambience(0), treeDetail(nullptr), pineImpostor(nullptr),
+      pineNeedles(nullptr), pineBark(nullptr), clones(0), time(0.0f), scoresCheck(0.0f),
       paused(false), windowActive(true)
 {
 }
@@ -46,6 +48,8 @@ Game::~Game()
     delete playButton;
     delete exitButton;
     delete orbit;
+    if (treeDetail)
+        treeDetail->drop();
     scores.clear();
 }
 

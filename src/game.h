@@ -8,6 +8,7 @@
 
 #include <istream>
 #include <list>
+#include <vector>
 
 class Input;
 class Player;
@@ -19,6 +20,9 @@ namespace irr
 namespace scene
 {
 class CTreeGenerator;
+class CTreeDetailCache;
+class CTreeSceneNode;
+class CForestCellSceneNode;
 }
 } // namespace irr
 
@@ -167,7 +171,12 @@ public:
                    float emitTime);
 
     // ---- forest.cpp: planting the trees ----
-    void addTree(irr::scene::CTreeGenerator* generator, const irr::core::vector3df& position);
+    // One tree, which grows its meshes and leaves only when the camera comes near;
+    // the forest cell of its spot holds it.
+    irr::scene::CTreeSceneNode* addTree(irr::scene::CTreeGenerator* generator,
+                                        const irr::core::vector3df& position);
+    // Every tree planted, cell by cell.
+    std::vector<irr::scene::CTreeSceneNode*> forestTrees() const;
     // Plants up to count trees, fewer when the forest would not fit in the
     // memory the source reports; returns the trees planted.
     int plantForest(irr::scene::CTreeGenerator* generator, int count,
@@ -217,6 +226,16 @@ public:
     OggStream* music;
     //! The forest's sound, looping on Sounds' pool; started by init, stopped by releaseWorld.
     SoundId ambience;
+    //! one reference ours (each tree holds its own); made by the first addTree, dropped with the Game.
+    irr::scene::CTreeDetailCache* treeDetail;
+    //! the driver's; the pines' impostor, needles and bark, looked up by the first addTree
+    //! (a look-up by name asks the file system for the full path every time).
+    irr::video::ITexture* pineImpostor;
+    irr::video::ITexture* pineNeedles;
+    irr::video::ITexture* pineBark;
+    //! The scene's (children of its root, with the trees as theirs); the cells of the
+    //! terrain row by row, each made by the first addTree in it, null until then.
+    std::vector<irr::scene::CForestCellSceneNode*> forestCells;
     //! The crowd's size from the command line; set by init.
     int clones;
     //! Seconds since the current game started (start resets it).

@@ -16,9 +16,13 @@ struct Options
 
 // The most clones and trees the game takes (measured on two cores without a
 // GPU): 10000 clones reach the first frame in under 1.5 times the start-up of
-// 100 and make frames about four times as slow; 10000 trees take about 2 GB,
-// some ten seconds to grow and also make frames about four times as slow.
-// The forest is bounded by the memory the system has as well.
+// 100 and make frames about four times as slow. 10000 trees now take some
+// 160 MB at their peak and 0.6 s to plant (only the trees near the camera hold
+// their meshes and leaves, and the forest is culled and drawn by cells), but
+// the trees near enough for leaves still cost every frame, and ten times the
+// trees puts ten times as many near: on the null driver 10000 make a frame some
+// three times the bare world's, in a real window some five times, so the bound
+// stays. The forest is bounded by the memory the system has as well.
 const int kMaxClones = 10000;
 const int kMaxTrees = 10000;
 

@@ -179,6 +179,44 @@ TEST_F(BillboardGroupTest, SharedFacingStartsExactlyAtRadiusPlus256)
     }
 }
 
+// Near, the quads turn again once the camera has moved 1.5 % of its distance from the
+// group (about a degree of turn): 50 units away, 0.7 units keep them, 0.8 re-aim them;
+// so does a turn of the camera's up axis by about a degree.
+TEST_F(BillboardGroupTest, NearGroupRebuildsOnceTheViewTurnedNoticeably)
+{
+    // At 50 units, 0.75 units of move turn the view by 1.5 %; a roll of the camera by
+    // 0.86 degrees turns its up axis by as much.
+    struct Case
+    {
+        f32 move;
+        f32 roll; // degrees
+        bool rebuilt;
+    };
+    const Case cases[] = {{0.7f, 0.0f, false}, {0.8f, 0.0f, true}, {0.0f, 0.8f, false},
+                          {0.0f, 0.9f, true}, {0.5f, 0.5f, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "move " << c.move << " roll " << c.roll);
+        ProbeGroup* near = new ProbeGroup(nd.smgr);
+        near->addBillboard(core::vector3df(0, 0, 0), core::dimension2df(2, 2));
+        near->addBillboard(core::vector3df(1, 0, 0), core::dimension2df(1, 1));
+        const core::vector3df centre = near->getBoundingBox().getCenter();
+        cameraAt(centre + core::vector3df(0, 0, -50));
+        near->updateBillboards();
+        const core::array<core::vector3df> before = near->corners();
+
+        moveCamera(centre + core::vector3df(c.move, 0, -50), core::vector3df(0, 0, c.roll));
+        near->updateBillboards();
+        EXPECT_EQ(!sameCorners(before, near->corners()), c.rebuilt);
+        // A billboard added since is placed at the next rebuild, however little the camera moved.
+        near->addBillboard(core::vector3df(0, 1, 0), core::dimension2df(1, 1));
+        near->updateBillboards();
+        EXPECT_NE(near->corners()[8], near->corners()[10]);
+        near->remove();
+        near->drop();
+    }
+}
+
 TEST_F(BillboardGroupTest, FarGroupRebuildsOnlyAfterTheCameraMovedSqrt1000)
 {
     struct Case

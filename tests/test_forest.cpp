@@ -82,11 +82,7 @@ protected:
 
     std::vector<CTreeSceneNode*> trees() const
     {
-        std::vector<CTreeSceneNode*> found;
-        for (scene::ISceneNode* node : nd.smgr->getRootSceneNode()->getChildren())
-            if (node->getType() == scene::ESNT_TREE)
-                found.push_back(static_cast<CTreeSceneNode*>(node));
-        return found;
+        return game->forestTrees();
     }
 
     NullDevice nd;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -519,6 +520,42 @@ TEST_F(TreeGeneratorTest, OversizedDesignStopsBranchGeometryAtTheIndexLimit)
         ASSERT_EQ(cylinders[i].segments, 5);
     // The leaves of twigs without geometry are still made.
     EXPECT_EQ(tree->Leaves.size(), 7000u);
+}
+
+// The measure a far tree keeps (its box sizes its impostor and its reach) must be
+// the grown mesh's to the bit, whatever the segments and the cut-off, including a
+// design whose branches run into the 16-bit index limit and a ring too fine to keep
+// its turns.
+TEST_F(TreeGeneratorTest, MeasureMatchesTheGrownMeshToTheBit)
+{
+    struct Case
+    {
+        const char* design; // null: the pine
+        s32 segments;
+        s32 cutoff;
+    };
+    const char* oversized = "<tree><root ref='0' levels='2'/>"
+                            "<branch id='0'><child ref='1'><count value='7000'/></child></branch>"
+                            "<branch id='1'><leaf></leaf></branch></tree>";
+    const Case cases[] = {{nullptr, 8, 0}, {nullptr, 4, 1}, {nullptr, 3, 2}, {nullptr, 200, 0},
+                          {oversized, 8, 0}, {oversized, 100, 0}};
+    for (const Case& c : cases)
+    {
+        if (c.design)
+            load(c.design);
+        else
+            loadPine();
+        for (s32 seed : {1, 77, 123457})
+        {
+            SCOPED_TRACE(testing::Message() << (c.design ? "oversized" : "pine") << " segments "
+                                            << c.segments << " cutoff " << c.cutoff << " seed " << seed);
+            core::aabbox3df box(1e9f, 1e9f, 1e9f, -1e9f, -1e9f, -1e9f);
+            const u32 vertices = generator->measureTree(c.segments, seed, c.cutoff, box);
+            TreePtr tree = grow(c.segments, seed, true, c.cutoff);
+            EXPECT_EQ(vertices, tree->MeshBuffer->getVertexCount());
+            EXPECT_EQ(0, std::memcmp(&box, &tree->MeshBuffer->getBoundingBox(), sizeof box));
+        }
+    }
 }
 
 } // namespace

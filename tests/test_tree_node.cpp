@@ -1,12 +1,15 @@
 // The tree node: which representation is drawn at which distance, leaf
 // visibility, the impostor quad, mesh references and the empty tree.
 #include "CBillboardGroupSceneNode.h"
+#include "CTreeDetailCache.h"
 #include "CTreeGenerator.h"
 #include "CTreeSceneNode.h"
 #include "design_reader.h"
 #include "null_device.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace irr;
 using scene::CTreeSceneNode;
@@ -330,4 +333,134 @@ TEST_F(TreeNodeTest, APineFirstDrawnAsAnImpostorStandsOnItsBase)
     tree->remove();
     tree->drop();
     generator->drop();
+}
+
+namespace
+{
+// Pines of the game's design that grow their detail only near the camera.
+class PineDetailTest : public TreeNodeTest
+{
+protected:
+    PineDetailTest() : generator(new scene::CTreeGenerator(nd.smgr))
+    {
+        io::IXMLReader* reader = createDesignReader(nd.fs, "data/pine.xml");
+        generator->loadFromXML(reader);
+        reader->drop();
+    }
+    ~PineDetailTest() override { generator->drop(); }
+
+    ProbeTree* pine(s32 seed, const core::vector3df& at, scene::CTreeDetailCache* cache = nullptr)
+    {
+        ProbeTree* tree = new ProbeTree(nd.smgr, at);
+        tree->updateAbsolutePosition();
+        tree->setup(generator, seed, texture, cache);
+        tree->setDistances(20, 80);
+        tree->drop(); // the scene root keeps it
+        return tree;
+    }
+
+    // Stands the camera the distance beyond the tree's far range from its centre, then registers it.
+    void cameraBeyondFarRange(ProbeTree* tree, f32 beyond)
+    {
+        const core::vector3df centre = tree->getBoundingBox().getCenter() + tree->getPosition();
+        cameraAt(centre + core::vector3df(tree->radius() + 80.0f + beyond, 0, 0));
+        tree->OnRegisterSceneNode();
+    }
+
+    static bool sameBytes(const void* a, const void* b, size_t size) { return std::memcmp(a, b, size) == 0; }
+
+    scene::CTreeGenerator* generator;
+};
+} // namespace
+
+// Far away a pine holds only its measure; near, it grows exactly the meshes and leaves
+// the generator makes for its seed; gone well away, it lets them go; back, it grows the same.
+TEST_F(PineDetailTest, DetailGrowsNearIsLetGoFarAndComesBackTheSame)
+{
+    const s32 seed = 4242;
+    STreeMesh* near = generator->generateTree(8, seed, true, 0);
+    ProbeTree* tree = pine(seed, core::vector3df(300, 10, 300));
+    EXPECT_FALSE(tree->hasDetail());
+    EXPECT_TRUE(tree->getChildren().empty());
+    EXPECT_TRUE(sameBytes(&tree->getBoundingBox(), &near->MeshBuffer->getBoundingBox(), sizeof(core::aabbox3df)));
+    EXPECT_EQ(tree->getVertexCount(), near->MeshBuffer->getVertexCount());
+
+    struct Step
+    {
+        f32 beyond; // units beyond the far range
+        bool detail;
+    };
+    // Grown within 20 units beyond the far range, kept up to 60, let go past that.
+    const Step steps[] = {{200, false}, {61, false}, {19, true}, {59, true}, {61, false}, {5, true}};
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.beyond);
+        cameraBeyondFarRange(tree, step.beyond);
+        EXPECT_EQ(tree->hasDetail(), step.detail);
+        EXPECT_EQ(tree->getChildren().size(), step.detail ? 1u : 0u);
+    }
+
+    cameraBeyondFarRange(tree, -80.0f - tree->radius()); // at the centre: the high-detail mesh
+    const scene::IMeshBuffer* drawn = tree->getDrawnMeshBuffer();
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_EQ(drawn->getVertexCount(), near->MeshBuffer->getVertexCount());
+    EXPECT_TRUE(sameBytes(drawn->getVertices(), near->MeshBuffer->getVertices(),
+                          drawn->getVertexCount() * sizeof(video::S3DVertex)));
+    ASSERT_EQ(drawn->getIndexCount(), near->MeshBuffer->getIndexCount());
+    EXPECT_TRUE(sameBytes(drawn->getIndices(), near->MeshBuffer->getIndices(), drawn->getIndexCount() * sizeof(u16)));
+    EXPECT_EQ(tree->getLeafNode()->getBillboardCount(), near->Leaves.size());
+    near->drop();
+    tree->remove();
+}
+
+// The leaf material and id given before the leaves exist reach every group grown.
+TEST_F(PineDetailTest, LeafMaterialAndIdOutliveTheGroups)
+{
+    ProbeTree* tree = pine(77, core::vector3df(500, 10, 500));
+    tree->setID(2);
+    tree->getLeafMaterial().MaterialType = video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF;
+    tree->getLeafMaterial().setTexture(0, texture);
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        cameraBeyondFarRange(tree, 0.0f);
+        scene::CBillboardGroupSceneNode* leaves = tree->getLeafNode();
+        ASSERT_NE(leaves, nullptr);
+        EXPECT_EQ(leaves->getID(), 2);
+        EXPECT_EQ(leaves->getMaterial(0).MaterialType, video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF);
+        EXPECT_EQ(leaves->getMaterial(0).getTexture(0), texture);
+        EXPECT_FALSE(leaves->getMaterial(0).Lighting);
+        cameraBeyondFarRange(tree, 500.0f);
+        EXPECT_FALSE(tree->hasDetail());
+    }
+    tree->remove();
+}
+
+// More trees near the camera than the cache holds: never more than its capacity hold
+// detail, the tree being drawn always does, and the farthest of the others lets it go.
+TEST_F(PineDetailTest, CacheHoldsNoMoreThanItsCapacity)
+{
+    scene::CTreeDetailCache* cache = new scene::CTreeDetailCache(2);
+    ProbeTree* trees[3];
+    for (int i = 0; i < 3; ++i)
+        trees[i] = pine(10 + i, core::vector3df(100.0f + 10.0f * i, 10, 100), cache);
+    cache->drop(); // the trees hold it
+    cameraAt(core::vector3df(90, 14, 100)); // nearest to tree 0, farthest from tree 2
+    for (int pass = 0; pass < 2; ++pass)
+        for (ProbeTree* tree : trees)
+        {
+            tree->OnRegisterSceneNode();
+            EXPECT_TRUE(tree->hasDetail());
+            EXPECT_LE(cache->getTreeCount(), 2u);
+            u32 holding = 0;
+            for (ProbeTree* other : trees)
+                holding += other->hasDetail() ? 1 : 0;
+            EXPECT_EQ(holding, cache->getTreeCount());
+        }
+    // The last pass ended on tree 2, which took the detail of tree 1 (farther than tree 0).
+    EXPECT_TRUE(trees[0]->hasDetail());
+    EXPECT_FALSE(trees[1]->hasDetail());
+    EXPECT_TRUE(trees[1]->getChildren().empty());
+    for (ProbeTree* tree : trees)
+        tree->remove();
 }

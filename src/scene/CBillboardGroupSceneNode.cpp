@@ -15,6 +15,14 @@ const f32 DegToRad = 0.017453294f;
 
 //! Far groups are re-aimed only after the camera offset moved this far (squared units).
 const f32 SharedRebuildDistanceSQ = 1000.0f;
+
+//! Near groups are re-aimed once the camera offset moved this share of the camera's
+//! distance: until then no quad turns by more than about a degree (squared share).
+const f32 NearRebuildShareSQ = 0.015f * 0.015f;
+
+//! ...or once the camera's up axis turned by about a degree (the squared chord of the unit
+//! axis): a camera that looks up and down a little every frame need not rebuild every frame.
+const f32 NearRebuildTurnSQ = 0.015f * 0.015f;
 }
 
 //! The class only declares the limit; a build that reads it from memory needs it defined.
@@ -24,16 +32,22 @@ CBillboardGroupSceneNode::CBillboardGroupSceneNode(ISceneNode* parent, ISceneMan
 	s32 id, const core::vector3df& position, const core::vector3df& rotation,
 	const core::vector3df& scale)
 	: ISceneNode(parent, mgr, id, position, rotation, scale),
-	SharedFacingDistance(256.0f), Radius(0.0f), LastCamOffset(0.0f, 0.0f, 0.0f)
+	SharedFacingDistance(256.0f), Radius(0.0f), LastCamOffset(0.0f, 0.0f, 0.0f),
+	LastCamUp(0.0f, 0.0f, 0.0f), PlacedCount(0), PlacedNear(false)
 {
 	#ifdef _DEBUG
 	setDebugName("CBillboardGroupSceneNode");
 	#endif
 	Material.Lighting = false;
+	// The corners change with every re-aim, the quads' indices never.
+	MeshBuffer.setHardwareMappingHint(EHM_STREAM, EBT_VERTEX);
+	MeshBuffer.setHardwareMappingHint(EHM_STATIC, EBT_INDEX);
 }
 
 CBillboardGroupSceneNode::~CBillboardGroupSceneNode()
 {
+	// The driver's copy refers to the buffer, which goes with this node.
+	SceneManager->getVideoDriver()->removeHardwareBuffer(&MeshBuffer);
 }
 
 void CBillboardGroupSceneNode::addBillboard(const core::vector3df& position,
@@ -50,6 +64,8 @@ void CBillboardGroupSceneNode::addBillboard(const core::vector3df& position,
 	billboard.HasAxis = false;
 	billboard.Color = color;
 	Billboards.push_back(billboard);
+	const f32 a = roll * DegToRad;
+	RollTurns.push_back(core::vector2df(cosf(a), sinf(a)));
 
 	// The quad may turn any way, so its reach is the larger side in every direction.
 	const f32 r = core::max_(size.Width, size.Height);
@@ -71,6 +87,7 @@ void CBillboardGroupSceneNode::addBillboard(const core::vector3df& position,
 	MeshBuffer.Indices.push_back(base + 2);
 	MeshBuffer.Indices.push_back(base + 3);
 	MeshBuffer.Indices.push_back(base);
+	MeshBuffer.setDirty(EBT_VERTEX_AND_INDEX);
 }
 
 void CBillboardGroupSceneNode::addBillboardWithAxis(const core::vector3df& position,
@@ -97,6 +114,7 @@ void CBillboardGroupSceneNode::reserveBillboards(u32 count)
 	if (count <= Billboards.size())
 		return;
 	Billboards.reallocate(count);
+	RollTurns.reallocate(count);
 	MeshBuffer.Vertices.reallocate(4 * count);
 	MeshBuffer.Indices.reallocate(6 * count);
 }
@@ -130,25 +148,32 @@ void CBillboardGroupSceneNode::updateBillboards()
 
 	core::vector3df offset = d;
 	m.inverseRotateVect(offset);
-	if (far && (offset - LastCamOffset).getLengthSQ() < SharedRebuildDistanceSQ)
+	const f32 moved = (offset - LastCamOffset).getLengthSQ();
+	if (far && moved < SharedRebuildDistanceSQ)
+		return;
+	const bool placed = PlacedNear && PlacedCount == Billboards.size() &&
+		(up - LastCamUp).getLengthSQ() < NearRebuildTurnSQ;
+	if (!far && placed && moved < NearRebuildShareSQ * d.getLengthSQ())
 		return;
 	LastCamOffset = offset;
+	LastCamUp = up;
+	PlacedCount = Billboards.size();
+	PlacedNear = !far;
 
+	placeInWorld();
 	video::S3DVertex* vertices = MeshBuffer.Vertices.pointer();
 	const u32 count = Billboards.size();
 	for (u32 i = 0; i < count; ++i)
 	{
 		const SBillboard& billboard = Billboards[i];
-		core::vector3df p = billboard.Position;
-		m.transformVect(p);
+		const core::vector3df& p = WorldPositions[i];
 
 		core::vector3df h, v;
 		if (billboard.HasAxis)
 		{
 			core::vector3df view = p - camPos;
 			view.normalize();
-			core::vector3df axis = billboard.Axis;
-			m.rotateVect(axis);
+			const core::vector3df& axis = WorldAxes[i];
 			h = axis.crossProduct(view);
 			v = axis;
 		}
@@ -167,9 +192,8 @@ void CBillboardGroupSceneNode::updateBillboards()
 
 		if (billboard.Roll != 0.0f)
 		{
-			const f32 a = billboard.Roll * DegToRad;
-			const f32 c = cosf(a);
-			const f32 s = sinf(a);
+			const f32 c = RollTurns[i].X;
+			const f32 s = RollTurns[i].Y;
 			const core::vector3df rolledH = h * c + v * s;
 			v = h * -s + v * c;
 			h = rolledH;
@@ -183,6 +207,30 @@ void CBillboardGroupSceneNode::updateBillboards()
 		quad[1].Pos = p + h + v;
 		quad[2].Pos = p + h - v;
 		quad[3].Pos = p - h - v;
+	}
+	MeshBuffer.setDirty(EBT_VERTEX);
+}
+
+void CBillboardGroupSceneNode::placeInWorld()
+{
+	const core::matrix4& m = AbsoluteTransformation;
+	const u32 count = Billboards.size();
+	if (WorldPositions.size() == count && WorldTransform == m)
+		return;
+	if (!(WorldTransform == m))
+		WorldPositions.set_used(0); // all of them move
+	WorldTransform = m;
+	WorldPositions.reallocate(count);
+	WorldAxes.reallocate(count);
+	WorldAxes.set_used(WorldPositions.size());
+	for (u32 i = WorldPositions.size(); i < count; ++i)
+	{
+		core::vector3df p = Billboards[i].Position;
+		m.transformVect(p);
+		WorldPositions.push_back(p);
+		core::vector3df axis = Billboards[i].Axis;
+		m.rotateVect(axis);
+		WorldAxes.push_back(axis);
 	}
 }
 
@@ -217,6 +265,7 @@ void CBillboardGroupSceneNode::writeColor(u32 index, video::SColor color)
 	video::S3DVertex* quad = MeshBuffer.Vertices.pointer() + 4 * index;
 	for (u32 k = 0; k < 4; ++k)
 		quad[k].Color = color;
+	MeshBuffer.setDirty(EBT_VERTEX);
 }
 
 void CBillboardGroupSceneNode::OnRegisterSceneNode()

@@ -77,6 +77,21 @@ protected:
 	f32 SharedFacingDistance;
 	f32 Radius;
 	core::vector3df LastCamOffset;
+	//! The camera's up axis, the billboards placed and whether each faced the camera on
+	//! its own (near) at the last rebuild.
+	core::vector3df LastCamUp;
+	u32 PlacedCount;
+	bool PlacedNear;
+	//! Cosine and sine of each billboard's roll, worked out once when it is added.
+	core::array<core::vector2df> RollTurns;
+	//! Each billboard's centre and axis in world space, kept while the node's transform
+	//! stays WorldTransform: a tree's leaves never move, only the camera does.
+	core::array<core::vector3df> WorldPositions;
+	core::array<core::vector3df> WorldAxes;
+	core::matrix4 WorldTransform;
+
+	//! Brings the world-space centres and axes up to the node's transform and billboards.
+	void placeInWorld();
 	core::aabbox3d<f32> BoundingBox;
 	video::SMaterial Material;
 	core::array<SBillboard> Billboards;

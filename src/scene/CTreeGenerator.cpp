@@ -84,6 +84,18 @@ T* appendSpace(core::array<T>& items, u32 count)
 	return items.pointer() + used;
 }
 
+//! Rings with at most this many segments keep their turns: designs ask for a handful.
+const s32 kTabledSegments = 64;
+
+//! The cosine and sine of ring angle i of segments; both rings of a cylinder share it,
+//! and the seam (i == segments) comes round to the start.
+core::vector2df ringTurn(s32 i, s32 segments)
+{
+	const f32 step = 1.0f / segments;
+	const f32 theta = i * 6.2831855f * step;
+	return core::vector2df((f32)cos(theta), (f32)sin(theta));
+}
+
 //! Copies items into an array of exactly their size, so a kept tree wastes no memory.
 template <class T>
 void copyExact(core::array<T>& to, const core::array<T>& from)
@@ -130,7 +142,7 @@ CTreeGenerator::SBranch::SBranch()
 
 CTreeGenerator::CTreeGenerator(ISceneManager* manager)
 	: SceneManager(manager), AddLeaves(false), RootIdRef(-1), RadialSegments(8), Levels(4),
-	CutoffLevel(0), Seed(0), LeafSeed(0), BranchesLeft(0)
+	CutoffLevel(0), Seed(0), LeafSeed(0), MeasureOnly(false), MeasuredVertices(0), BranchesLeft(0)
 {
 }
 
@@ -162,36 +174,79 @@ void CTreeGenerator::setRootIdRef(s32 id)
 STreeMesh* CTreeGenerator::generateTree(s32 radialSegments, s32 seed, bool addLeaves, s32 cutoffLevel)
 {
 	STreeMesh* mesh = new STreeMesh();
-
-	Seed = seed;
-	LeafSeed = seed;
-	RadialSegments = core::max_(radialSegments, kMinSegments);
-	AddLeaves = addLeaves;
-	CutoffLevel = cutoffLevel;
-
 	mesh->MeshBuffer = new CMeshBuffer<video::S3DVertex>();
 
 	SBranch* trunk = getBranchWithId(RootIdRef);
 	if (!trunk)
+	{
+		Seed = seed;
+		LeafSeed = seed;
+		RadialSegments = core::max_(radialSegments, kMinSegments);
+		AddLeaves = addLeaves;
+		CutoffLevel = cutoffLevel;
 		return mesh;
+	}
 
 	// Grown in reused scratch arrays, then copied out once at the exact size: growing the
 	// result itself would reallocate and copy it many times for every tree.
-	Scratch.Vertices.set_used(0);
-	Scratch.Indices.set_used(0);
-	Scratch.BoundingBox = mesh->MeshBuffer->BoundingBox;
-	ScratchLeaves.set_used(0);
-
-	core::matrix4 identity;
-	BranchesLeft = kMaxBranches;
-	appendBranch(identity, trunk, 1.0f, 1.0f, core::min_(Levels, kMaxLevels), &Scratch,
-		ScratchLeaves);
+	growIntoScratch(radialSegments, seed, addLeaves, cutoffLevel, trunk,
+		mesh->MeshBuffer->BoundingBox);
 
 	copyExact(mesh->MeshBuffer->Vertices, Scratch.Vertices);
 	copyExact(mesh->MeshBuffer->Indices, Scratch.Indices);
 	mesh->MeshBuffer->BoundingBox = Scratch.BoundingBox;
 	copyExact(mesh->Leaves, ScratchLeaves);
 	return mesh;
+}
+
+u32 CTreeGenerator::measureTree(s32 radialSegments, s32 seed, s32 cutoffLevel, core::aabbox3df& box)
+{
+	// The box a fresh mesh buffer starts with, as generateTree's result has.
+	box = CMeshBuffer<video::S3DVertex>().BoundingBox;
+	SBranch* trunk = getBranchWithId(RootIdRef);
+	if (!trunk)
+		return 0;
+	// The very path generateTree takes, so the measure matches to the bit; the branches
+	// draw from their own counter, so leaving the leaves out changes none of them.
+	MeasureOnly = true;
+	MeasuredVertices = 0;
+	growIntoScratch(radialSegments, seed, false, cutoffLevel, trunk, box);
+	MeasureOnly = false;
+	box = Scratch.BoundingBox;
+	return MeasuredVertices;
+}
+
+const core::vector2df* CTreeGenerator::ringTurns(s32 segments)
+{
+	if (segments < kMinSegments || segments > kTabledSegments)
+		return 0;
+	while (RingTurns.size() <= (u32)segments)
+		RingTurns.push_back(core::array<core::vector2df>());
+	core::array<core::vector2df>& turns = RingTurns[segments];
+	if (turns.empty())
+		for (s32 i = 0; i <= segments; ++i)
+			turns.push_back(ringTurn(i, segments));
+	return turns.const_pointer();
+}
+
+void CTreeGenerator::growIntoScratch(s32 radialSegments, s32 seed, bool addLeaves,
+	s32 cutoffLevel, SBranch* trunk, const core::aabbox3df& startBox)
+{
+	Seed = seed;
+	LeafSeed = seed;
+	RadialSegments = core::max_(radialSegments, kMinSegments);
+	AddLeaves = addLeaves;
+	CutoffLevel = cutoffLevel;
+
+	Scratch.Vertices.set_used(0);
+	Scratch.Indices.set_used(0);
+	Scratch.BoundingBox = startBox;
+	ScratchLeaves.set_used(0);
+
+	core::matrix4 identity;
+	BranchesLeft = kMaxBranches;
+	appendBranch(identity, trunk, 1.0f, 1.0f, core::min_(Levels, kMaxLevels), &Scratch,
+		ScratchLeaves);
 }
 
 void CTreeGenerator::appendBranch(const core::matrix4& transform, SBranch* branch, f32 lengthFactor,
@@ -220,9 +275,14 @@ void CTreeGenerator::appendBranch(const core::matrix4& transform, SBranch* branc
 			? (s64)(RadialSegments - kMinSegments) * branchLevel / Levels + kMinSegments
 			: RadialSegments;
 		const s32 segments = (s32)core::min_(wide, (s64)kMaxBufferVertices);
-		BuildCylinder(buffer->Vertices, buffer->Indices, buffer->BoundingBox, growth.Length,
-			baseRadius, tipRadius, segments, transform, 0.0f, 1.0f,
-			video::SColor(0xFFFFFFFF), video::SColor(0xFFFFFFFF));
+		const core::vector2df* turns = ringTurns(segments);
+		if (MeasureOnly)
+			MeasureCylinder(MeasuredVertices, buffer->BoundingBox, growth.Length, baseRadius,
+				tipRadius, segments, transform, turns);
+		else
+			BuildCylinder(buffer->Vertices, buffer->Indices, buffer->BoundingBox, growth.Length,
+				baseRadius, tipRadius, segments, transform, 0.0f, 1.0f,
+				video::SColor(0xFFFFFFFF), video::SColor(0xFFFFFFFF), turns);
 	}
 
 	if (branchLevel > 1)
@@ -331,7 +391,7 @@ void CTreeGenerator::appendLeaves(const core::matrix4& transform, const SBranchL
 void BuildCylinder(core::array<video::S3DVertex>& vertices, core::array<u16>& indices,
 	core::aabbox3df& box, f32 cylinderLength, f32 baseRadius, f32 tipRadius, s32 segments,
 	const core::matrix4& transform, f32 vStart, f32 vEnd, video::SColor colorStart,
-	video::SColor colorEnd)
+	video::SColor colorEnd, const core::vector2df* turns)
 {
 	segments = core::max_(segments, kMinSegments);
 	const u32 n = (u32)segments + 1;
@@ -347,9 +407,9 @@ void BuildCylinder(core::array<video::S3DVertex>& vertices, core::array<u16>& in
 	{
 		// Both rings share the angle; the seam vertex repeats vertex 0 with U 1,
 		// so the bark wraps exactly once.
-		const f32 theta = i * 6.2831855f * step;
-		const f32 c = (f32)cos(theta);
-		const f32 s = (f32)sin(theta);
+		const core::vector2df turn = turns ? turns[i] : ringTurn(i, segments);
+		const f32 c = turn.X;
+		const f32 s = turn.Y;
 		core::vector3df normal(c, 0.0f, s);
 		transform.rotateVect(normal);
 
@@ -381,6 +441,28 @@ void BuildCylinder(core::array<video::S3DVertex>& vertices, core::array<u16>& in
 		*index++ = t;
 		*index++ = (u16)(t + 1);
 		*index++ = (u16)(b + 1);
+	}
+}
+
+void MeasureCylinder(u32& vertexCount, core::aabbox3df& box, f32 cylinderLength,
+	f32 baseRadius, f32 tipRadius, s32 segments, const core::matrix4& transform,
+	const core::vector2df* turns)
+{
+	// BuildCylinder's positions, worked out the same way so the box matches to the bit.
+	segments = core::max_(segments, kMinSegments);
+	const u32 n = (u32)segments + 1;
+	if (vertexCount + 2 * n > kMaxBufferVertices)
+		return;
+	vertexCount += 2 * n;
+	for (s32 i = 0; i <= segments; ++i)
+	{
+		const core::vector2df turn = turns ? turns[i] : ringTurn(i, segments);
+		core::vector3df base(baseRadius * turn.X, 0.0f, baseRadius * turn.Y);
+		transform.transformVect(base);
+		box.addInternalPoint(base);
+		core::vector3df tip(tipRadius * turn.X, cylinderLength, tipRadius * turn.Y);
+		transform.transformVect(tip);
+		box.addInternalPoint(tip);
 	}
 }
 

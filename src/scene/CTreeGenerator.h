@@ -93,6 +93,12 @@ public:
 	\param cutoffLevel Branches at or below this level get no geometry (0 builds all). */
 	STreeMesh* generateTree(s32 radialSegments, s32 seed, bool addLeaves, s32 cutoffLevel);
 
+	//! Grows the branches of the tree generateTree would grow, keeping only their measure.
+	/** The box and the vertex count are exactly those of generateTree's mesh buffer for the
+	same seed, segments and cut-off level; no leaves are made and nothing is allocated.
+	\return the vertex count; box receives the bounding box. */
+	u32 measureTree(s32 radialSegments, s32 seed, s32 cutoffLevel, core::aabbox3df& box);
+
 	//! Grows one branch in the frame transform, with everything that grows from it.
 	void appendBranch(const core::matrix4& transform, SBranch* branch, f32 lengthFactor,
 		f32 radiusFactor, s32 branchLevel, CMeshBuffer<video::S3DVertex>* buffer,
@@ -148,6 +154,22 @@ private:
 	CMeshBuffer<video::S3DVertex> Scratch;
 	core::array<STreeLeaf> ScratchLeaves;
 
+	//! Starts the draw counters and grows the branches into Scratch and ScratchLeaves.
+	void growIntoScratch(s32 radialSegments, s32 seed, bool addLeaves, s32 cutoffLevel,
+		SBranch* trunk, const core::aabbox3df& startBox);
+
+	//! The cosine and sine of each ring angle of a cylinder with this many segments
+	//! (segments + 1 of them), worked out once; 0 for rings too fine to keep.
+	const core::vector2df* ringTurns(s32 segments);
+
+	//! Ring turns by segment count, made when first asked for.
+	core::array<core::array<core::vector2df> > RingTurns;
+
+	//! While measuring, the branches' rings count and bound their vertices in Scratch
+	//! without writing them.
+	bool MeasureOnly;
+	u32 MeasuredVertices;
+
 	//! Child branches the current tree may still make; hostile designs ask for billions.
 	s32 BranchesLeft;
 };
@@ -159,7 +181,15 @@ core::vector3df normalised(const core::vector3df& v);
 void BuildCylinder(core::array<video::S3DVertex>& vertices, core::array<u16>& indices,
 	core::aabbox3df& box, f32 cylinderLength, f32 baseRadius, f32 tipRadius, s32 segments,
 	const core::matrix4& transform, f32 vStart, f32 vEnd, video::SColor colorStart,
-	video::SColor colorEnd);
+	video::SColor colorEnd, const core::vector2df* turns = 0);
+
+//! Counts and bounds the vertices BuildCylinder would append, without making them.
+/** The box grows exactly as BuildCylinder's; vertexCount stands for the size of its
+vertex array and grows by what BuildCylinder would append (nothing once the 16-bit
+indices would overflow). turns: the cosine and sine of each ring angle, or 0. */
+void MeasureCylinder(u32& vertexCount, core::aabbox3df& box, f32 cylinderLength,
+	f32 baseRadius, f32 tipRadius, s32 segments, const core::matrix4& transform,
+	const core::vector2df* turns = 0);
 
 } // end namespace scene
 } // end namespace irr

@@ -1,6 +1,7 @@
 #include "CTreeSceneNode.h"
 
 #include "CBillboardGroupSceneNode.h"
+#include "CTreeDetailCache.h"
 #include "CTreeGenerator.h"
 
 #include <cmath>
@@ -10,10 +11,11 @@ namespace irr
 namespace scene
 {
 
+//! The impostor is re-aimed only after the camera moved 100 units relative to the tree.
+const f32 CTreeSceneNode::ImpostorReaimDistanceSQ = 10000.0f;
+
 namespace
 {
-//! The impostor is re-aimed only after the camera moved 100 units relative to the tree.
-const f32 ImpostorReaimDistanceSQ = 10000.0f;
 
 //! Share of the box's horizontal diagonal that the impostor image spans, times 1/2.
 const f32 ImpostorHalfWidthFactor = 0.71428573f * 0.5f;
@@ -21,6 +23,11 @@ const f32 ImpostorHalfWidthFactor = 0.71428573f * 0.5f;
 const s32 HighLODSegments = 8;
 const s32 LowLODSegments = 4;
 const s32 LowLODCutoffLevel = 1;
+
+//! Beyond the far range, the margin within which the meshes and leaves are grown ahead of
+//! need (so nothing pops in), and the one beyond which they are let go again.
+const f32 GrowMargin = 20.0f;
+const f32 ReleaseMargin = 60.0f;
 
 //! Squares a range in double precision, so it compares exactly with CameraDistanceSQ.
 f64 squared(f32 range)
@@ -35,7 +42,8 @@ CTreeSceneNode::CTreeSceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id,
 	: ISceneNode(parent, mgr, id, position, rotation, scale),
 	MidRange(500.0f), FarRange(1300.0f), Radius(0.0f), LeafNode(0),
 	HighLODMeshBuffer(0), LowLODMeshBuffer(0), CameraDistanceSQ(0.0),
-	LastCamOffset(0.0f, 0.0f, 0.0f), ImpostorAimed(false)
+	LastCamOffset(0.0f, 0.0f, 0.0f), ImpostorAimed(false), VertexCount(0), Generator(0),
+	Seed(0), DetailCache(0)
 {
 	#ifdef _DEBUG
 	setDebugName("CTreeSceneNode");
@@ -43,6 +51,7 @@ CTreeSceneNode::CTreeSceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id,
 
 	BillboardMaterial.MaterialType = video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF;
 	BillboardMaterial.Lighting = false;
+	LeafMaterial.Lighting = false; // as a new leaf group has it
 
 	const core::vector3df origin(0.0f, 0.0f, 0.0f);
 	const core::vector3df normal(0.0f, 1.0f, 0.0f);
@@ -55,42 +64,80 @@ CTreeSceneNode::CTreeSceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id,
 	const u16 indices[] = { 2, 1, 0, 0, 3, 2 };
 	for (u32 i = 0; i < 6; ++i)
 		BillboardMeshBuffer.Indices.push_back(indices[i]);
+	// Re-aimed only after the camera moved far: the driver keeps it between re-aims.
+	BillboardMeshBuffer.setHardwareMappingHint(EHM_STATIC);
 }
 
 CTreeSceneNode::~CTreeSceneNode()
 {
 	// The leaf group goes with the children list.
-	if (HighLODMeshBuffer)
-		HighLODMeshBuffer->drop();
-	if (LowLODMeshBuffer)
-		LowLODMeshBuffer->drop();
+	releaseMeshes();
+	if (Generator)
+		Generator->drop();
+	if (DetailCache)
+		DetailCache->drop();
+	SceneManager->getVideoDriver()->removeHardwareBuffer(&BillboardMeshBuffer);
 }
 
-void CTreeSceneNode::setup(CTreeGenerator* generator, s32 seed, video::ITexture* billboardTexture)
+void CTreeSceneNode::setup(CTreeGenerator* generator, s32 seed, video::ITexture* billboardTexture,
+	CTreeDetailCache* cache)
 {
 	if (!generator)
 	{
 		setup(static_cast<const STreeMesh*>(0), 0, billboardTexture);
 		return;
 	}
+	setup(static_cast<const STreeMesh*>(0), 0, billboardTexture);
 
-	// The same seed grows the same branches in both models.
-	STreeMesh* highLOD = generator->generateTree(HighLODSegments, seed, true, 0);
-	STreeMesh* lowLOD = generator->generateTree(LowLODSegments, seed, false, LowLODCutoffLevel);
-	setup(highLOD, lowLOD, billboardTexture);
-	if (highLOD)
-		highLOD->drop();
-	if (lowLOD)
-		lowLOD->drop();
+	generator->grab();
+	Generator = generator;
+	Seed = seed;
+	if (cache)
+		cache->grab();
+	DetailCache = cache;
+
+	// The box and size of the high-detail model, without keeping it: far trees need no more.
+	VertexCount = generator->measureTree(HighLODSegments, seed, 0, Box);
+	Radius = (Box.MaxEdge - Box.MinEdge).getLength() * 0.5f;
 }
 
 void CTreeSceneNode::setup(const STreeMesh* highLOD, const STreeMesh* lowLOD,
 	video::ITexture* billboardTexture)
 {
 	releaseMeshes();
+	if (Generator)
+		Generator->drop();
+	Generator = 0;
+	if (DetailCache)
+		DetailCache->drop();
+	DetailCache = 0;
 
+	adoptMeshes(highLOD, lowLOD);
+	BillboardMaterial.setTexture(0, billboardTexture);
+
+	Box = HighLODMeshBuffer ? HighLODMeshBuffer->getBoundingBox() : core::aabbox3d<f32>();
+	VertexCount = HighLODMeshBuffer ? HighLODMeshBuffer->getVertexCount() : 0;
+	Radius = HighLODMeshBuffer ? (Box.MaxEdge - Box.MinEdge).getLength() * 0.5f : 0.0f;
+
+	LastCamOffset.set(0.0f, 0.0f, 0.0f);
+	ImpostorAimed = false; // the quad still shows the old tree, or nothing
+}
+
+void CTreeSceneNode::adoptMeshes(const STreeMesh* highLOD, const STreeMesh* lowLOD)
+{
 	HighLODMeshBuffer = highLOD ? highLOD->MeshBuffer : 0;
 	LowLODMeshBuffer = lowLOD ? lowLOD->MeshBuffer : 0;
+	// Branches never change once grown: the driver keeps them.
+	if (HighLODMeshBuffer)
+	{
+		HighLODMeshBuffer->grab();
+		HighLODMeshBuffer->setHardwareMappingHint(EHM_STATIC);
+	}
+	if (LowLODMeshBuffer)
+	{
+		LowLODMeshBuffer->grab();
+		LowLODMeshBuffer->setHardwareMappingHint(EHM_STATIC);
+	}
 
 	if (highLOD && !highLOD->Leaves.empty())
 	{
@@ -107,36 +154,67 @@ void CTreeSceneNode::setup(const STreeMesh* highLOD, const STreeMesh* lowLOD,
 			else
 				LeafNode->addBillboard(leaf.Position, leaf.Size, leaf.Roll, leaf.Color);
 		}
+		LeafNode->getMaterial(0) = LeafMaterial;
 	}
+}
 
-	BillboardMaterial.setTexture(0, billboardTexture);
+void CTreeSceneNode::growDetail()
+{
+	if (!Generator || HighLODMeshBuffer)
+		return;
 
-	Radius = 0.0f;
-	if (HighLODMeshBuffer)
-	{
-		HighLODMeshBuffer->grab();
-		const core::aabbox3d<f32>& box = HighLODMeshBuffer->getBoundingBox();
-		Radius = (box.MaxEdge - box.MinEdge).getLength() * 0.5f;
-	}
-	if (LowLODMeshBuffer)
-		LowLODMeshBuffer->grab();
+	// The same seed grows the same branches in both models, and the same models every time.
+	STreeMesh* highLOD = Generator->generateTree(HighLODSegments, Seed, true, 0);
+	STreeMesh* lowLOD = Generator->generateTree(LowLODSegments, Seed, false, LowLODCutoffLevel);
+	adoptMeshes(highLOD, lowLOD);
+	highLOD->drop();
+	lowLOD->drop();
+	if (LeafNode)
+		LeafNode->setID(getID());
+	if (DetailCache)
+		DetailCache->add(this);
+}
 
-	LastCamOffset.set(0.0f, 0.0f, 0.0f);
-	ImpostorAimed = false; // the quad still shows the old tree, or nothing
+void CTreeSceneNode::releaseDetail()
+{
+	if (Generator && HighLODMeshBuffer)
+		releaseMeshes();
+}
+
+bool CTreeSceneNode::hasDetail() const
+{
+	return HighLODMeshBuffer != 0;
 }
 
 void CTreeSceneNode::releaseMeshes()
 {
+	const bool grown = Generator && HighLODMeshBuffer;
+	video::IVideoDriver* driver = SceneManager->getVideoDriver();
 	if (HighLODMeshBuffer)
+	{
+		if (HighLODMeshBuffer->getReferenceCount() == 1)
+			driver->removeHardwareBuffer(HighLODMeshBuffer);
 		HighLODMeshBuffer->drop();
+	}
 	if (LowLODMeshBuffer)
+	{
+		if (LowLODMeshBuffer->getReferenceCount() == 1)
+			driver->removeHardwareBuffer(LowLODMeshBuffer);
 		LowLODMeshBuffer->drop();
+	}
 	HighLODMeshBuffer = 0;
 	LowLODMeshBuffer = 0;
 
 	if (LeafNode)
+	{
+		// What was given to the group lives on for the next one grown.
+		LeafMaterial = LeafNode->getMaterial(0);
 		LeafNode->remove();
+	}
 	LeafNode = 0;
+
+	if (grown && DetailCache)
+		DetailCache->remove(this);
 }
 
 void CTreeSceneNode::setDistances(f32 midRange, f32 farRange)
@@ -147,12 +225,18 @@ void CTreeSceneNode::setDistances(f32 midRange, f32 farRange)
 
 CBillboardGroupSceneNode* CTreeSceneNode::getLeafNode()
 {
+	growDetail();
 	return LeafNode;
+}
+
+video::SMaterial& CTreeSceneNode::getLeafMaterial()
+{
+	return LeafNode ? LeafNode->getMaterial(0) : LeafMaterial;
 }
 
 u32 CTreeSceneNode::getVertexCount() const
 {
-	return HighLODMeshBuffer ? HighLODMeshBuffer->getVertexCount() : 0;
+	return VertexCount;
 }
 
 void CTreeSceneNode::updateBillboard()
@@ -160,9 +244,14 @@ void CTreeSceneNode::updateBillboard()
 	ICameraSceneNode* camera = SceneManager->getActiveCamera();
 	if (!camera)
 		return;
+	aimImpostor(camera->getAbsolutePosition(), BillboardMeshBuffer.Vertices.pointer());
+	BillboardMeshBuffer.setDirty(EBT_VERTEX);
+}
 
+void CTreeSceneNode::aimImpostor(const core::vector3df& eye, video::S3DVertex* quad) const
+{
 	const core::vector3df base = getAbsolutePosition();
-	core::vector3df view = base - camera->getAbsolutePosition();
+	core::vector3df view = base - eye;
 	view.normalize();
 
 	const core::matrix4& m = AbsoluteTransformation;
@@ -181,7 +270,6 @@ void CTreeSceneNode::updateBillboard()
 	const f32 horizontalScale = core::vector3df(m[0] + m[8], m[1] + m[9], m[2] + m[10]).getLength();
 	const core::vector3df halfWidth = across * (diagonal * horizontalScale * ImpostorHalfWidthFactor);
 
-	video::S3DVertex* quad = BillboardMeshBuffer.Vertices.pointer();
 	quad[0].Pos = base - halfWidth;
 	quad[1].Pos = base - halfWidth + height;
 	quad[2].Pos = base + halfWidth + height;
@@ -211,16 +299,9 @@ void CTreeSceneNode::OnRegisterSceneNode()
 	CameraDistanceSQ = 0.0;
 	ICameraSceneNode* camera = SceneManager->getActiveCamera();
 	if (camera)
-	{
-		core::vector3df centre = getBoundingBox().getCenter();
-		AbsoluteTransformation.rotateVect(centre);
-		centre += getAbsolutePosition();
-		const core::vector3df eye = camera->getAbsolutePosition();
-		const core::vector3d<f64> d(static_cast<f64>(eye.X) - centre.X,
-			static_cast<f64>(eye.Y) - centre.Y, static_cast<f64>(eye.Z) - centre.Z);
-		CameraDistanceSQ = d.getLengthSQ();
-	}
-
+		followCamera(camera->getAbsolutePosition());
+	else
+		growDetail(); // with no camera every tree counts as near
 	if (LeafNode)
 		LeafNode->setVisible(squared(Radius + FarRange) >= CameraDistanceSQ);
 
@@ -228,6 +309,28 @@ void CTreeSceneNode::OnRegisterSceneNode()
 
 	// Registers the leaf group when it is shown.
 	ISceneNode::OnRegisterSceneNode();
+}
+
+void CTreeSceneNode::followCamera(const core::vector3df& eye, bool mayGrow)
+{
+	core::vector3df centre = getBoundingBox().getCenter();
+	AbsoluteTransformation.rotateVect(centre);
+	centre += getAbsolutePosition();
+	const core::vector3d<f64> d(static_cast<f64>(eye.X) - centre.X,
+		static_cast<f64>(eye.Y) - centre.Y, static_cast<f64>(eye.Z) - centre.Z);
+	CameraDistanceSQ = d.getLengthSQ();
+
+	if (!Generator)
+		return;
+	// Without an impostor the meshes are drawn at every distance.
+	const bool impostor = BillboardMaterial.getTexture(0) != 0;
+	if (!impostor || squared(Radius + FarRange + GrowMargin) >= CameraDistanceSQ)
+	{
+		if (mayGrow)
+			growDetail();
+	}
+	else if (squared(Radius + FarRange + ReleaseMargin) < CameraDistanceSQ)
+		releaseDetail();
 }
 
 void CTreeSceneNode::render()
@@ -264,7 +367,7 @@ void CTreeSceneNode::render()
 
 const core::aabbox3d<f32>& CTreeSceneNode::getBoundingBox() const
 {
-	return HighLODMeshBuffer ? HighLODMeshBuffer->getBoundingBox() : EmptyBox;
+	return Box;
 }
 
 video::SMaterial& CTreeSceneNode::getMaterial(u32)

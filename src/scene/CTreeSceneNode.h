@@ -10,6 +10,7 @@ namespace scene
 {
 
 class CTreeGenerator;
+class CTreeDetailCache;
 class CBillboardGroupSceneNode;
 
 //! The scene-node type of a tree, made like the engine's own type codes.
@@ -19,7 +20,12 @@ const ESCENE_NODE_TYPE ESNT_TREE = static_cast<ESCENE_NODE_TYPE>(MAKE_IRR_ID('t'
 /** Near the camera the high-detail mesh is drawn with its leaves as a child billboard
 group; beyond MidRange the low-detail mesh takes over, and beyond FarRange a single quad
 with the impostor texture, turning about the tree's up axis, replaces the tree and the
-leaves are hidden. Both ranges count from the edge of the tree (Radius). */
+leaves are hidden. Both ranges count from the edge of the tree (Radius).
+
+A tree grown from a generator keeps only its measure (box and vertex count) and the
+impostor until the camera comes within reach of its meshes: then it grows them and its
+leaves from the same seed, and it lets them go again once the camera has gone well away.
+The generator is held for that. Asking for the leaf group grows the detail at once. */
 class CTreeSceneNode : public ISceneNode
 {
 public:
@@ -31,8 +37,10 @@ public:
 
 	virtual ~CTreeSceneNode();
 
-	//! Grows both models of one tree from the generator's design and the seed.
-	void setup(CTreeGenerator* generator, s32 seed, video::ITexture* billboardTexture);
+	//! Makes one tree of the generator's design and the seed; its models grow when needed.
+	/** The cache, when given, bounds how many trees hold their models at once. */
+	void setup(CTreeGenerator* generator, s32 seed, video::ITexture* billboardTexture,
+		CTreeDetailCache* cache = 0);
 
 	//! Builds the node from generated models; the records are not kept, their buffers are.
 	void setup(const STreeMesh* highLOD, const STreeMesh* lowLOD,
@@ -40,14 +48,46 @@ public:
 
 	void setDistances(f32 midRange, f32 farRange);
 
-	//! The child group holding the leaves, or 0 when the tree has none.
+	//! The child group holding the leaves, or 0 when the tree has none (grows the detail).
 	CBillboardGroupSceneNode* getLeafNode();
+
+	//! The material every leaf group of this tree gets when it is grown.
+	/** A group grown from a generator also takes the tree's id: the crown is part of the tree. */
+	video::SMaterial& getLeafMaterial();
+
+	//! Whether the meshes and the leaves are in memory now.
+	bool hasDetail() const;
+
+	//! Lets the grown meshes and leaves go (a tree set up from records keeps them).
+	void releaseDetail();
+
+	//! Squared distance from the camera to the tree's centre at the last registration.
+	f64 getCameraDistanceSQ() const { return CameraDistanceSQ; }
 
 	//! Vertices of the high-detail mesh (0 before setup).
 	u32 getVertexCount() const;
 
 	//! Turns the impostor quad towards the active camera about the tree's up axis.
 	void updateBillboard();
+
+	//! Writes the four corners of the impostor quad turned towards the eye (world space).
+	/** The quad's texture coordinates and indices are those of getImpostorMeshBuffer(). */
+	void aimImpostor(const core::vector3df& eye, video::S3DVertex* quad) const;
+
+	//! The impostor quad as last aimed, with its texture coordinates and indices.
+	const CMeshBuffer<video::S3DVertex>& getImpostorMeshBuffer() const { return BillboardMeshBuffer; }
+
+	//! The material of the impostor quad.
+	const video::SMaterial& getImpostorMaterial() const { return BillboardMaterial; }
+
+	//! The distance from the tree's centre beyond which it draws only its impostor.
+	f32 getImpostorDistance() const { return Radius + FarRange; }
+
+	//! Measures the camera's distance, and grows (when allowed) or lets go of the detail by it.
+	void followCamera(const core::vector3df& eye, bool mayGrow = true);
+
+	//! How far (squared) the camera moves relative to a tree before its impostor turns again.
+	static const f32 ImpostorReaimDistanceSQ;
 
 	//! The buffer render draws at the distance measured this frame (0: nothing).
 	const IMeshBuffer* getDrawnMeshBuffer() const;
@@ -63,6 +103,8 @@ protected:
 
 	void releaseMeshes();
 	bool drawsImpostor() const;
+	void growDetail();
+	void adoptMeshes(const STreeMesh* highLOD, const STreeMesh* lowLOD);
 
 	video::SMaterial Material;
 	video::SMaterial BillboardMaterial;
@@ -80,8 +122,15 @@ protected:
 	//! degenerate, and waiting for the camera to move 100 units would leave a hole.
 	bool ImpostorAimed;
 
-	//! Reported before setup, so an empty tree answers like any node.
-	core::aabbox3d<f32> EmptyBox;
+	//! The high-detail mesh's box, kept while the mesh itself is not.
+	core::aabbox3d<f32> Box;
+	u32 VertexCount;
+
+	//! Where the detail grows from: held while the tree may need to grow it again.
+	CTreeGenerator* Generator;
+	s32 Seed;
+	CTreeDetailCache* DetailCache;
+	video::SMaterial LeafMaterial;
 };
 
 } // end namespace scene

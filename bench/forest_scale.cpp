@@ -1,0 +1,274 @@
+// What the forest costs as it grows: the whole world built by Game::init on
+// the null driver (no clones) with 0, 1000 and 10000 trees, each in a child
+// process of its own so that no world inherits another's memory. For each:
+// the CPU time of Game::init (most of it planting), the resident memory
+// afterwards and at its peak, and the CPU time of each drawn frame
+// (Game::update and Game::draw) along a walk in play. The null driver draws
+// nothing, so a frame is what a player with a graphics card pays on the CPU:
+// the scene traversal, the trees' level of detail, culling and leaf rebuilds.
+//
+// The walk: the camera at the player's eye height, 0.5 units a frame along
+// three arcs round the terrain's middle (radii 150, 280 and 400, a third of a
+// circle each), looking ahead with a sweep to the sides.
+//
+// Usage: forest_scale [--trees N]... [--step UNITS] [--first N]
+// Counts given with --trees replace 0, 1000, 10000; a single count runs in
+// this process (for callgrind: --toggle-collect='Game::draw*'). --step sets
+// the units walked a frame, --first limits the frames.
+#include <irrlicht.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "fake_cursor.h"
+#include "game.h"
+#include "input.h"
+#include "player.h"
+#include "scratch_folder.h"
+
+using namespace irr;
+
+namespace
+{
+const int kWidth = 1024;
+const int kHeight = 768;
+const float kStep = 1.0f / 60.0f;
+const float kCentreX = 512.0f;
+const float kCentreZ = 512.0f;
+const float kArcRadii[] = {150.0f, 280.0f, 400.0f};
+const float kArcAngle = 2.0f * core::PI / 3.0f;
+const float kSweep = 60.0f; // degrees to either side of the way ahead
+const int kWarmup = 30;     // frames before the timed walk, at its start
+
+struct Figures
+{
+    int trees = 0;
+    double initCpu = 0; // seconds
+    double residentMB = 0;
+    double peakMB = 0;
+    double frameMedianMs = 0;
+    double frameP95Ms = 0;
+    int frames = 0;
+};
+
+double cpuSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// A field of /proc/self/status in MB.
+double statusMB(const char* field)
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0.0;
+    char line[256];
+    double kb = 0.0;
+    const size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, length) == 0)
+            kb = std::atof(line + length);
+    std::fclose(status);
+    return kb / 1024.0;
+}
+
+// One point of the walk: where the camera stands and its heading.
+struct WalkPoint
+{
+    core::vector3df at;
+    float yaw;   // degrees
+    float pitch; // degrees
+};
+
+std::vector<WalkPoint> walk(float unitsPerFrame)
+{
+    std::vector<WalkPoint> points;
+    for (float radius : kArcRadii)
+    {
+        const int frames = static_cast<int>(radius * kArcAngle / unitsPerFrame);
+        for (int k = 0; k < frames; ++k)
+        {
+            const float t = kArcAngle * static_cast<float>(k) / static_cast<float>(frames);
+            WalkPoint p;
+            p.at.set(kCentreX + radius * std::cos(t), 0.0f, kCentreZ + radius * std::sin(t));
+            // Walking anticlockwise, the way ahead is (-sin t, cos t), which is yaw -t.
+            p.yaw = -t * core::RADTODEG + kSweep * std::sin(7.0f * t);
+            p.pitch = 5.0f * std::sin(11.0f * t);
+            points.push_back(p);
+        }
+    }
+    return points;
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(values.size())));
+    return values[rank > 0 ? rank - 1 : 0];
+}
+
+// Sends standard output (the progress line) to /dev/null while it lives.
+struct QuietStdout
+{
+    QuietStdout()
+    {
+        std::fflush(stdout);
+        saved = dup(1);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        close(null);
+    }
+    ~QuietStdout()
+    {
+        std::fflush(stdout);
+        dup2(saved, 1);
+        close(saved);
+    }
+    int saved;
+};
+
+bool measure(int trees, float unitsPerFrame, int firstFrames, Figures& f)
+{
+    f.trees = trees;
+    ScratchFolder folder(ScratchFolder::WorkInIt);
+    Input input;
+    FakeCursor cursor;
+    IrrlichtDevice* device = createDevice(video::EDT_NULL, core::dimension2du(kWidth, kHeight));
+    if (!folder.ready() || !device)
+        return false;
+    device->getLogger()->setLogLevel(ELL_NONE);
+    cursor.setPosition(kWidth / 2, kHeight / 2);
+    Game* game = Game::create(device->getVideoDriver(), device->getSceneManager(), &input,
+                              device->getGUIEnvironment(), &cursor, device->getFileSystem());
+    bool ready;
+    {
+        QuietStdout quiet;
+        const double start = cpuSeconds();
+        ready = game->init(kWidth, kHeight, 0, trees, false);
+        f.initCpu = cpuSeconds() - start;
+    }
+    f.residentMB = statusMB("VmRSS:");
+    if (ready)
+    {
+        game->start();
+        const std::vector<WalkPoint> points = walk(unitsPerFrame);
+        const int total = firstFrames > 0 ? std::min<int>(firstFrames, points.size()) : points.size();
+        std::vector<double> frames;
+        for (int k = -kWarmup; k < total; ++k)
+        {
+            const WalkPoint& p = points[std::max(k, 0)];
+            game->camera->setPosition(p.at);
+            game->player->rotation.set(p.pitch, p.yaw, 0.0f);
+            cursor.setPosition(kWidth / 2, kHeight / 2);
+            const double start = cpuSeconds();
+            game->update(kStep);
+            game->draw();
+            if (k >= 0)
+                frames.push_back((cpuSeconds() - start) * 1000.0);
+        }
+        f.frames = total;
+        f.frameMedianMs = percentile(frames, 0.5);
+        f.frameP95Ms = percentile(frames, 0.95);
+        f.peakMB = statusMB("VmHWM:");
+    }
+    game->releaseWorld();
+    device->drop();
+    Game::destroy();
+    return ready;
+}
+
+void print(const Figures& f)
+{
+    std::printf("forest trees=%d init_cpu_s=%.3f rss_mb=%.0f peak_mb=%.0f frames=%d "
+                "frame_cpu_median_ms=%.3f frame_cpu_p95_ms=%.3f\n",
+                f.trees, f.initCpu, f.residentMB, f.peakMB, f.frames, f.frameMedianMs,
+                f.frameP95Ms);
+    std::fflush(stdout);
+}
+
+// Runs one world in a child process and reads its figures back through a pipe.
+bool measureApart(int trees, float unitsPerFrame, int firstFrames, Figures& f)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return false;
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(channel[0]);
+        Figures own;
+        const bool ok = measure(trees, unitsPerFrame, firstFrames, own);
+        if (ok && write(channel[1], &own, sizeof own) != static_cast<ssize_t>(sizeof own))
+            _exit(1);
+        _exit(ok ? 0 : 1);
+    }
+    close(channel[1]);
+    const bool read = ::read(channel[0], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<int> counts;
+    float unitsPerFrame = 0.5f;
+    int firstFrames = 0;
+    for (int i = 1; i + 1 < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--trees") == 0)
+            counts.push_back(std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--step") == 0)
+            unitsPerFrame = std::max(0.01f, static_cast<float>(std::atof(argv[i + 1])));
+        else if (std::strcmp(argv[i], "--first") == 0)
+            firstFrames = std::atoi(argv[i + 1]);
+    }
+    setenv("ALSOFT_DRIVERS", "null", 0); // the world plays no sound
+
+    if (counts.size() == 1)
+    {
+        Figures f;
+        if (!measure(counts[0], unitsPerFrame, firstFrames, f))
+            return 1;
+        print(f);
+        return 0;
+    }
+    if (counts.empty())
+        counts = {0, 1000, 10000};
+    std::vector<Figures> all;
+    for (int trees : counts)
+    {
+        Figures f;
+        if (!measureApart(trees, unitsPerFrame, firstFrames, f))
+        {
+            std::printf("forest trees=%d failed\n", trees);
+            return 1;
+        }
+        print(f);
+        all.push_back(f);
+    }
+    // Ratios against the first world (the bare one by default) and between the last two.
+    const Figures& bare = all.front();
+    for (const Figures& f : all)
+        std::printf("ratio trees=%d frame_to_first=%.2f\n", f.trees, f.frameMedianMs / bare.frameMedianMs);
+    if (all.size() >= 2)
+    {
+        const Figures& a = all[all.size() - 2];
+        const Figures& b = all.back();
+        std::printf("ratio init_cpu %d/%d=%.2f\n", b.trees, a.trees, b.initCpu / a.initCpu);
+    }
+    return 0;
+}

@@ -1,0 +1,232 @@
+#include "CForestCellSceneNode.h"
+
+#include "CTreeSceneNode.h"
+
+namespace irr
+{
+namespace scene
+{
+
+namespace
+{
+//! One cell's quads must be reachable by 16-bit indices, four corners a tree.
+const u32 MaxBatchedTrees = 65536 / 4;
+}
+
+CForestCellSceneNode::CForestCellSceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id)
+	: ISceneNode(parent, mgr, id), ImpostorDistance(0.0f), Batchable(false), Settled(false),
+	BatchAimed(false), BatchEye(0.0f, 0.0f, 0.0f), DrawsBatch(false), TreesFollowCamera(true)
+{
+	#ifdef _DEBUG
+	setDebugName("CForestCellSceneNode");
+	#endif
+	// The cell tests its box against the view itself, before its trees are visited.
+	setAutomaticCulling(EAC_OFF);
+	// Re-aimed only after the camera moved far: the driver keeps it between re-aims.
+	Batch.setHardwareMappingHint(EHM_STATIC);
+}
+
+CForestCellSceneNode::~CForestCellSceneNode()
+{
+	SceneManager->getVideoDriver()->removeHardwareBuffer(&Batch);
+}
+
+void CForestCellSceneNode::addChild(ISceneNode* child)
+{
+	ISceneNode::addChild(child);
+	Settled = false;
+}
+
+bool CForestCellSceneNode::removeChild(ISceneNode* child)
+{
+	const bool removed = ISceneNode::removeChild(child);
+	if (removed)
+		Settled = false;
+	return removed;
+}
+
+void CForestCellSceneNode::removeAll()
+{
+	ISceneNode::removeAll();
+	Settled = false;
+}
+
+void CForestCellSceneNode::OnAnimate(u32 timeMs)
+{
+	// Static trees: their transforms, once worked out, hold until the cell changes.
+	if (!IsVisible || Settled)
+		return;
+	ISceneNode::OnAnimate(timeMs);
+	settle();
+}
+
+void CForestCellSceneNode::settle()
+{
+	Trees.set_used(0);
+	Box.reset(getAbsolutePosition());
+	ImpostorDistance = 0.0f;
+	Batchable = true;
+	bool first = true;
+	for (ISceneNodeList::Iterator it = Children.begin(); it != Children.end(); ++it)
+	{
+		ISceneNode* child = *it;
+		if (first)
+			Box.reset(child->getTransformedBoundingBox());
+		else
+			Box.addInternalBox(child->getTransformedBoundingBox());
+		first = false;
+		if (child->getType() != ESNT_TREE)
+		{
+			Batchable = false;
+			continue;
+		}
+		CTreeSceneNode* tree = static_cast<CTreeSceneNode*>(child);
+		ImpostorDistance = core::max_(ImpostorDistance, tree->getImpostorDistance());
+		// One buffer has one material: every tree must draw its impostor with the same.
+		if (!tree->getImpostorMaterial().getTexture(0) ||
+			(!Trees.empty() && tree->getImpostorMaterial() != Trees[0]->getImpostorMaterial()))
+			Batchable = false;
+		Trees.push_back(tree);
+	}
+	Batchable = Batchable && !Trees.empty() && Trees.size() <= MaxBatchedTrees;
+	buildBatch();
+	TreesFollowCamera = false;
+	for (u32 i = 0; i < Trees.size(); ++i)
+		TreesFollowCamera = TreesFollowCamera || Trees[i]->hasDetail();
+	Settled = true;
+}
+
+void CForestCellSceneNode::buildBatch()
+{
+	SceneManager->getVideoDriver()->removeHardwareBuffer(&Batch);
+	Batch.Vertices.set_used(0);
+	Batch.Indices.set_used(0);
+	BatchAimed = false;
+	if (!Batchable)
+		return;
+
+	Material = Trees[0]->getImpostorMaterial();
+	Batch.Vertices.reallocate(4 * Trees.size());
+	Batch.Indices.reallocate(6 * Trees.size());
+	for (u32 i = 0; i < Trees.size(); ++i)
+	{
+		// Each tree's own quad, corners and order, placed one after another.
+		const CMeshBuffer<video::S3DVertex>& quad = Trees[i]->getImpostorMeshBuffer();
+		const u16 base = static_cast<u16>(Batch.Vertices.size());
+		for (u32 k = 0; k < quad.Vertices.size(); ++k)
+			Batch.Vertices.push_back(quad.Vertices[k]);
+		for (u32 k = 0; k < quad.Indices.size(); ++k)
+			Batch.Indices.push_back(static_cast<u16>(base + quad.Indices[k]));
+	}
+	Batch.setDirty(EBT_VERTEX_AND_INDEX);
+}
+
+void CForestCellSceneNode::aimBatch(const core::vector3df& eye)
+{
+	video::S3DVertex* corners = Batch.Vertices.pointer();
+	for (u32 i = 0; i < Trees.size(); ++i)
+	{
+		video::S3DVertex* quad = corners + 4 * i;
+		if (Trees[i]->isVisible())
+			Trees[i]->aimImpostor(eye, quad);
+		else
+			for (u32 k = 0; k < 4; ++k)
+				quad[k].Pos = Trees[i]->getAbsolutePosition(); // a hidden tree leaves no quad
+	}
+	Batch.setDirty(EBT_VERTEX);
+	BatchEye = eye;
+	BatchAimed = true;
+}
+
+bool CForestCellSceneNode::outsideView(const ICameraSceneNode* camera) const
+{
+	// The frustum's planes face outwards: the box is out when even its corner
+	// farthest against a plane's normal lies in front of that plane.
+	const SViewFrustum* frustum = camera->getViewFrustum();
+	for (u32 i = 0; i < SViewFrustum::VF_PLANE_COUNT; ++i)
+	{
+		const core::plane3df& plane = frustum->planes[i];
+		const core::vector3df& n = plane.Normal;
+		const core::vector3df corner(n.X >= 0.0f ? Box.MinEdge.X : Box.MaxEdge.X,
+			n.Y >= 0.0f ? Box.MinEdge.Y : Box.MaxEdge.Y,
+			n.Z >= 0.0f ? Box.MinEdge.Z : Box.MaxEdge.Z);
+		if (n.dotProduct(corner) + plane.D > core::ROUNDING_ERROR_f32)
+			return true;
+	}
+	return false;
+}
+
+f32 CForestCellSceneNode::distanceSQ(const core::vector3df& eye) const
+{
+	const core::vector3df nearest(core::clamp(eye.X, Box.MinEdge.X, Box.MaxEdge.X),
+		core::clamp(eye.Y, Box.MinEdge.Y, Box.MaxEdge.Y),
+		core::clamp(eye.Z, Box.MinEdge.Z, Box.MaxEdge.Z));
+	return eye.getDistanceFromSQ(nearest);
+}
+
+void CForestCellSceneNode::followCamera(const core::vector3df& eye)
+{
+	// Trees that grew detail while the cell was near let it go once the camera is away;
+	// none grows what is not drawn.
+	bool held = false;
+	for (u32 i = 0; i < Trees.size(); ++i)
+	{
+		Trees[i]->followCamera(eye, false);
+		held = held || Trees[i]->hasDetail();
+	}
+	TreesFollowCamera = held;
+}
+
+void CForestCellSceneNode::OnRegisterSceneNode()
+{
+	DrawsBatch = false;
+	if (!IsVisible)
+		return;
+	ICameraSceneNode* camera = SceneManager->getActiveCamera();
+	if (!camera || !Settled)
+	{
+		ISceneNode::OnRegisterSceneNode();
+		return;
+	}
+	const core::vector3df eye = camera->getAbsolutePosition();
+	if (outsideView(camera))
+	{
+		// Unseen trees still measure the camera while they hold detail, so that
+		// they let it go when it leaves, and the detail cache takes the detail of
+		// the truly farthest tree, never of one drawn in this frame.
+		if (TreesFollowCamera)
+			followCamera(eye);
+		return;
+	}
+
+	// A tree's centre is no nearer than the cell's box: beyond the largest impostor
+	// distance from the box, every tree draws only its impostor.
+	if (Batchable && distanceSQ(eye) > ImpostorDistance * ImpostorDistance)
+	{
+		if (TreesFollowCamera)
+			followCamera(eye);
+		DrawsBatch = true;
+		SceneManager->registerNodeForRendering(this, ESNRP_AUTOMATIC);
+		return;
+	}
+	TreesFollowCamera = true;
+	ISceneNode::OnRegisterSceneNode();
+}
+
+void CForestCellSceneNode::render()
+{
+	ICameraSceneNode* camera = SceneManager->getActiveCamera();
+	if (!DrawsBatch || !camera)
+		return;
+	const core::vector3df eye = camera->getAbsolutePosition();
+	if (!BatchAimed || eye.getDistanceFromSQ(BatchEye) >= CTreeSceneNode::ImpostorReaimDistanceSQ)
+		aimBatch(eye);
+
+	video::IVideoDriver* driver = SceneManager->getVideoDriver();
+	driver->setTransform(video::ETS_WORLD, core::IdentityMatrix);
+	driver->setMaterial(Material);
+	driver->drawMeshBuffer(&Batch);
+}
+
+} // end namespace scene
+} // end namespace irr
