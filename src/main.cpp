@@ -1,7 +1,9 @@
 // Skarrow: reads the command line, opens the window and runs the frame loop.
+#include "desktop.h"
 #include "game.h"
 #include "input.h"
 #include "options.h"
+#include "settings_file.h"
 #include "shutdown.h"
 
 #include <cstdio>
@@ -42,16 +44,26 @@ void runFrames(IrrlichtDevice* device, Game* game)
 
 int main(int argc, char** argv)
 {
-    const Options options = parseOptions(argc, argv);
+    Options options = parseOptions(argc, argv);
     if (options.usage)
     {
-        std::fputs(kUsageText, stdout);
+        std::fputs(usageText().c_str(), stdout);
         return 0;
     }
     if (!dataFolderPresent())
     {
         std::printf("Could not find the \"data\" folder: run Skarrow from the folder that holds it\n");
         return 1;
+    }
+
+    SettingsFile settingsFile;
+    const Settings settings = settingsFile.load();
+    applyWindowSettings(settings, options);
+    if (options.desktopSize)
+    {
+        const core::dimension2du desktop = desktopResolution();
+        options.width = static_cast<int>(desktop.Width);
+        options.height = static_cast<int>(desktop.Height);
     }
 
     catchStopSignals();
@@ -74,6 +86,8 @@ int main(int argc, char** argv)
 
     Game* game = Game::create(driver, smgr, &input, device->getGUIEnvironment(),
                               device->getCursorControl(), device->getFileSystem());
+    game->settings = settings;
+    game->settingsFile = &settingsFile;
     if (!game->init(options.width, options.height, options.clones, options.trees,
                     options.music))
     {

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "settings.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,11 @@ const char* const kUsageText =
     "  -r 1024x768  Run at this resolution\n"
     "  -f           Run fullscreen\n"
     "  -m           Dont play the music\n";
+
+std::string usageText()
+{
+    return std::string(kUsageText) + settingsUsage();
+}
 
 namespace
 {
@@ -74,8 +81,8 @@ Options parseOptions(int argc, const char* const* argv)
                 options.trees = std::atoi(argv[++i]);
             break;
         case 'r':
-            if (hasValue)
-                parseResolution(argv[++i], options.width, options.height);
+            if (hasValue && parseResolution(argv[++i], options.width, options.height))
+                options.sizeGiven = true;
             break;
         default:
             break;

@@ -126,9 +126,12 @@ void Player::update(float dt)
     position.Y = Game::instance->groundHeight(position.X, position.Z) + kEyeHeight;
     camera->setPosition(position);
 
+    // The player's sensitivity scales both turn rates; inverting flips the pitch.
+    const Settings& settings = Game::instance->settings;
+    const float pitchRate = kPitchPerPixel * settings.mouseSensitivity * (settings.invertMouse ? -1.0f : 1.0f);
     const core::vector3df look = Game::mouseDelta();
-    rotation.X = core::clamp(rotation.X + kPitchPerPixel * look.Y, -kPitchLimit, kPitchLimit);
-    rotation.Y += kYawPerPixel * look.X;
+    rotation.X = core::clamp(rotation.X + pitchRate * look.Y, -kPitchLimit, kPitchLimit);
+    rotation.Y += kYawPerPixel * settings.mouseSensitivity * look.X;
 
     const float pitch = rotation.X * core::DEGTORAD;
     const float yaw = rotation.Y * core::DEGTORAD;

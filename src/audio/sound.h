@@ -40,6 +40,8 @@ public:
     // The source the effect plays on while it is listed, else 0.
     static ALuint sourceOf(SoundId id);
     static void listener(float* position, float* orientation, float* velocity);
+    // Sets effectsVolume and applies it at once to the effects still sounding.
+    static void setEffectsVolume(float volume);
     static SoundFile* load(const char* file);
     static SoundFile* loadWAV(const char* file);
     static ALuint getSource();
@@ -52,6 +54,8 @@ public:
     static std::list<Sound*> sounds;
     static std::map<std::string, SoundFile*> files;
     static SoundId lastId; // the id of the latest effect started
+    // The player's effects volume: every effect sounds at its own gain times this.
+    static float effectsVolume;
 
 private:
     static Sound* find(SoundId id);
@@ -69,4 +73,5 @@ public:
     ALuint source;
     Sounds::SoundFile* file;
     SoundId id;
+    float gain; // as asked for, before the effects volume
 };
