@@ -14,11 +14,11 @@ ctest --test-dir build --output-on-failure -j"$(nproc)" | tee "$LOGS/release.txt
 # Left out of the sanitized run: the memcheck session (it cannot run a
 # sanitized binary, and checks the real one above) and the window tests whose
 # game exits normally (WindowTest, Session, ScoresAfterAKilledSave, Package,
-# ScoresSavedAtTheEnd, StoppedBySignal): at exit the OpenGL driver's leaks come
+# ScoresSavedAtTheEnd, StoppedBySignal, SettingsWindowTest): at exit the OpenGL driver's leaks come
 # from an unloaded module that LeakSanitizer's fast unwinder cannot name, and
 # the slow one makes a game run take minutes.
 bash scripts/sanitize.sh \
-  -E '^(Valgrind|WindowTest|Session|ScoresAfterAKilledSave|Package|ScoresSavedAtTheEnd|Signals/StoppedBySignal)\.' |
+  -E '^(Valgrind|WindowTest|Session|ScoresAfterAKilledSave|Package|ScoresSavedAtTheEnd|Signals/StoppedBySignal|SettingsWindowTest)\.' |
   tee "$LOGS/sanitize.txt"
 bash scripts/fuzz.sh 30 | tee "$LOGS/fuzz.txt"
 

@@ -48,11 +48,12 @@ std::string lower(std::string text)
 
 std::string numberText(float value)
 {
-    // The shortest text that reads back as the same float.
-    char text[32];
-    for (int digits = 1; digits <= 9; ++digits)
+    // The fewest decimals that read back as the same float, as a player
+    // writes a number: 10, 0.3, 72.
+    char text[64];
+    for (int decimals = 0; decimals <= 9; ++decimals)
     {
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
         if (std::strtof(text, nullptr) == value)
             break;
     }
@@ -124,10 +125,17 @@ std::string setResolution(const std::string& value, Settings& settings)
 }
 } // namespace
 
-Settings::Settings()
+Settings::Settings(FromTable)
 {
     for (int i = 0; i < kKnobCount; ++i)
         setKnob(kKnobs[i], kKnobs[i].fallback, *this);
+}
+
+Settings::Settings()
+{
+    // The table's defaults are read once; every later Settings copies them.
+    static const Settings defaults{FromTable()};
+    *this = defaults;
 }
 
 bool Settings::operator==(const Settings& other) const
@@ -178,7 +186,15 @@ std::string knobText(const Knob& knob, const Settings& settings)
 
 bool sameValue(const Knob& knob, const Settings& a, const Settings& b)
 {
-    return knobText(knob, a) == knobText(knob, b);
+    switch (knob.type)
+    {
+    case KnobType::Number: return a.*knob.number == b.*knob.number;
+    case KnobType::Flag: return a.*knob.flag == b.*knob.flag;
+    case KnobType::Resolution:
+        return a.desktopSize == b.desktopSize &&
+               (a.desktopSize || (a.width == b.width && a.height == b.height));
+    }
+    return true;
 }
 
 float sliderValue(const Knob& knob, int position)
@@ -187,7 +203,13 @@ float sliderValue(const Knob& knob, int position)
     float value = knob.scale == SliderScale::Logarithmic
                       ? knob.minimum * std::pow(knob.maximum / knob.minimum, t)
                       : knob.minimum + (knob.maximum - knob.minimum) * t;
-    value = std::round(value * 100.0f) / 100.0f; // a value a player would write
+    // A value a player would write: hundredths on a linear slider, three
+    // significant digits on a logarithmic one, whose steps are finer at the
+    // low end.
+    const float unit = knob.scale == SliderScale::Logarithmic
+                           ? std::pow(10.0f, std::floor(std::log10(value)) - 2.0f)
+                           : 0.01f;
+    value = std::round(value / unit) * unit;
     return value < knob.minimum ? knob.minimum : value > knob.maximum ? knob.maximum : value;
 }
 

@@ -19,6 +19,12 @@ struct Settings
 
     bool operator==(const Settings& other) const;
     bool operator!=(const Settings& other) const { return !(*this == other); }
+
+private:
+    struct FromTable
+    {
+    };
+    explicit Settings(FromTable); // reads every knob's default from the table
 };
 
 enum class KnobType

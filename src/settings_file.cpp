@@ -99,7 +99,6 @@ Settings readSettings(const std::string& text, const std::string& fileName,
     for (size_t i = 0; i < lines.size(); ++i)
     {
         const Line line = parseLine(lines[i]);
-        const std::string where = fileName + ":" + std::to_string(i + 1) + ": ";
         std::string problem;
         const Knob* knob = line.kind == Line::Setting ? findKnob(line.key) : nullptr;
         if (line.kind == Line::Broken)
@@ -116,7 +115,7 @@ Settings readSettings(const std::string& text, const std::string& fileName,
                           knobText(*knob, settings);
         }
         if (!problem.empty() && problems)
-            problems->push_back(where + problem);
+            problems->push_back(fileName + ":" + std::to_string(i + 1) + ": " + problem);
     }
     return settings;
 }
