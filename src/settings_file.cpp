@@ -61,21 +61,6 @@ Line parseLine(const std::string& line)
     return parsed;
 }
 
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size())
-    {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 // Makes every missing folder of the path, as mkdir -p does; private to the
 // player, as configuration folders are.
 bool makeFolders(const std::string& folder)
@@ -90,6 +75,21 @@ bool makeFolders(const std::string& folder)
     }
 }
 } // namespace
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size())
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
 
 Settings readSettings(const std::string& text, const std::string& fileName,
                       std::vector<std::string>* problems)

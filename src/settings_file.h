@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// The lines of a text, without their '\n'; a last line without one counts.
+std::vector<std::string> splitLines(const std::string& text);
+
 // Reads the text of a settings file. Each line that cannot be read, each value
 // clamped into its range and each unknown key adds one line to problems,
 // naming fileName and the line number; a setting whose line cannot be read

@@ -10,21 +10,6 @@
 
 namespace
 {
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start < text.size())
-    {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        out.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
-
 const char* const kSpace = " \t\r\f\v";
 
 // The line sets one of our knobs: not a comment, and a known key before '='.
@@ -81,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<std::string> problems;
     const Settings loaded = readSettings(text, "settings.ini", &problems);
     checkInRange(loaded);
-    const std::vector<std::string> before = lines(text);
+    const std::vector<std::string> before = splitLines(text);
     for (const std::string& problem : problems)
     {
         check(problem.compare(0, 13, "settings.ini:") == 0);
@@ -97,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Lines that hold no setting of ours (comments, unknown keys, broken
     // lines) come through in place, byte for byte.
-    const std::vector<std::string> after = lines(saved);
+    const std::vector<std::string> after = splitLines(saved);
     check(after.size() >= before.size());
     for (size_t i = 0; i < before.size(); ++i)
         if (!holdsSetting(before[i]))
