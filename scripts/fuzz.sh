@@ -18,7 +18,7 @@ SECONDS_EACH="${1:-30}"
 shift || true
 TARGETS=("$@")
 if [ ${#TARGETS[@]} -eq 0 ]; then
-  TARGETS=(options scores wav tree_design mesh)
+  TARGETS=(options scores settings wav tree_design mesh)
 fi
 
 BUILD=build-fuzz
@@ -28,7 +28,7 @@ cmake --build "$BUILD" -j2 -- --no-print-directory >/dev/null
 # Inputs larger than real files only slow the runs down.
 max_len() {
   case "$1" in
-    options) echo 512 ;;
+    options | settings) echo 512 ;;
     scores) echo 4096 ;;
     *) echo 8192 ;;
   esac

@@ -36,6 +36,7 @@ constexpr const char* kMusic = "./data/music.ogg";
 constexpr const char* kTitle = "data/title.png";
 constexpr const char* kPlayButton = "data/play.png";
 constexpr const char* kExitButton = "data/exit.png";
+constexpr const char* kOptionsButton = "data/options.png";
 constexpr const char* kFont = "data/fontlucida.png";
 
 //! The part of a path after its last '/': the name of the file within its folder.

@@ -125,11 +125,18 @@ void Game::drawMenu(float s)
         driver->draw2DImage(title, core::rect<s32>(sPos(0.25f, 0.0f), sPos(0.75f, 0.33f)),
                             core::rect<s32>(0, 0, 512, 256), nullptr, colours, true);
 
+    if (optionsPanel)
+    {
+        gui->drawAll(); // the panel stands in for the buttons and the table
+        return;
+    }
     const core::position2d<s32> p = cursor->getPosition();
     if (s > 0.0f)
         drawButton(playButton, playButton->rect.isPointInside(p), s);
     if (s > 0.0f)
         drawButton(exitButton, exitButton->rect.isPointInside(p), s);
+    if (s > 0.0f)
+        drawButton(optionsButton, optionsButton->rect.isPointInside(p), s);
     drawScores(s);
 }
 

@@ -79,6 +79,14 @@ int Game::update(float dt)
         updateMenuCamera(*this, dt);
         watchScores(dt);
 
+        if (!optionsPanel && input->mouse[0] && inside(optionsButton->rect, cursor->getPosition()))
+            openOptions();
+        if (optionsPanel)
+        {
+            updateOptions(); // the panel has Enter, Escape and the clicks to itself
+            input->clearLastKey();
+            return 0;
+        }
         // These run one after the other on purpose: a frame may start and quit.
         if (input->keys[KEY_RETURN])
             start();

@@ -4,6 +4,7 @@
 #include "ground.h"
 #include "manager.h"
 #include "music.h"
+#include "options_panel.h"
 #include "player.h"
 
 using namespace irr;
@@ -29,7 +30,8 @@ BurstPool::~BurstPool()
 Game::Game()
     : menu(true), fade(1.0f), driver(nullptr), smgr(nullptr), gui(nullptr), cursor(nullptr),
       font(nullptr), fs(nullptr), input(nullptr), width(0), height(0), exitButton(nullptr),
-      playButton(nullptr), orbit(nullptr), camera(nullptr), terrain(nullptr),
+      playButton(nullptr), optionsButton(nullptr), optionsPanel(nullptr), settingsFile(nullptr),
+      orbit(nullptr), camera(nullptr), terrain(nullptr),
       terrainSelector(nullptr), water(nullptr), vumoManager(nullptr), bursts(nullptr),
       player(nullptr), music(nullptr), ambience(0), treeDetail(nullptr), pineImpostor(nullptr),
       pineNeedles(nullptr), pineBark(nullptr), clones(0), time(0.0f), scoresCheck(0.0f),
@@ -47,6 +49,8 @@ Game::~Game()
     delete player;
     delete playButton;
     delete exitButton;
+    delete optionsButton;
+    delete optionsPanel; // releaseWorld closed it already when the game ran
     delete orbit;
     if (treeDetail)
         treeDetail->drop();
@@ -100,6 +104,9 @@ void Game::create()
 
 void Game::releaseWorld()
 {
+    // Closing the window with the panel open leaves it as Escape would: saved.
+    if (optionsPanel)
+        closeOptions();
     delete vumoManager; // removes the Vumos' nodes from the scene
     vumoManager = nullptr;
     delete music;

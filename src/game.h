@@ -2,6 +2,7 @@
 // The one Game: the world, the menu and play states, drawing, high scores and
 // the shot ray. Other classes reach it through Game::instance.
 #include "memory_gauge.h"
+#include "settings.h"
 #include "sound.h"
 
 #include <irrlicht.h>
@@ -15,6 +16,8 @@ class Player;
 class Vumo;
 class VumoManager;
 class OggStream;
+class OptionsPanel;
+class SettingsFile;
 namespace irr
 {
 namespace scene
@@ -132,6 +135,15 @@ public:
     void drawTextC(irr::gui::IGUIFont* font, int x, int y, const irr::video::SColor& colour,
                    const wchar_t* format, ...);
 
+    // ---- options_menu.cpp: the options panel over the menu ----
+    void openOptions();
+    // Saves the settings and goes back to the menu.
+    void closeOptions();
+    // One frame of the open panel: takes its values, leaves on Escape or Back.
+    void updateOptions();
+    // Puts the look and loudness settings into effect at once.
+    void applySettings();
+
     // ---- scores.cpp: the high-score table on disk ----
     //! The score file's name, in the working folder.
     static constexpr const char* kScoresFile = "scores";
@@ -206,6 +218,14 @@ public:
     MenuButton* exitButton;
     //! ours; made by init, deleted with the Game.
     MenuButton* playButton;
+    //! ours; made by init, deleted with the Game.
+    MenuButton* optionsButton;
+    //! ours; made by openOptions, deleted by closeOptions; null while the panel is closed.
+    OptionsPanel* optionsPanel;
+    //! The player's settings in force: set by main before init, changed by the panel.
+    Settings settings;
+    //! main's settings file, which outlives the Game; null when none is kept (tests).
+    SettingsFile* settingsFile;
     //! ours; made by init, deleted with the Game.
     MenuOrbit* orbit;
     //! engine (a scene node); made by init.

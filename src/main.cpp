@@ -4,6 +4,7 @@
 #include "game.h"
 #include "input.h"
 #include "options.h"
+#include "settings_file.h"
 #include "shutdown.h"
 #include "window_watch.h"
 
@@ -51,7 +52,7 @@ int main(int argc, char** argv)
     Options options = parseOptions(argc, argv);
     if (options.usage)
     {
-        std::fputs(kUsageText, stdout);
+        std::fputs(usageText().c_str(), stdout);
         return 0;
     }
     if (!dataFolderPresent())
@@ -59,6 +60,10 @@ int main(int argc, char** argv)
         std::printf("Could not find the \"data\" folder: run Skarrow from the folder that holds it\n");
         return 1;
     }
+
+    SettingsFile settingsFile;
+    const Settings settings = settingsFile.load();
+    applyWindowSettings(settings, options);
 
     catchStopSignals();
     watchWindowSystem(); // before the window: a size X refuses gets one line too
@@ -90,6 +95,8 @@ int main(int argc, char** argv)
 
     Game* game = Game::create(driver, smgr, &input, device->getGUIEnvironment(),
                               device->getCursorControl(), device->getFileSystem());
+    game->settings = settings;
+    game->settingsFile = &settingsFile;
     if (!game->init(options.width, options.height, options.clones, options.trees,
                     options.music))
     {

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "settings.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,11 @@ const char* const kUsageText =
     "  -r 1024x768  Run at this resolution\n"
     "  -f           Run fullscreen\n"
     "  -m           Dont play the music\n";
+
+std::string usageText()
+{
+    return std::string(kUsageText) + settingsUsage();
+}
 
 namespace
 {
@@ -48,7 +55,6 @@ bool parseResolution(const char* value, int& width, int& height)
 Options parseOptions(int argc, const char* const* argv)
 {
     Options options;
-    bool sizeGiven = false;
     for (int i = 1; i < argc; ++i)
     {
         const char* arg = argv[i];
@@ -75,8 +81,8 @@ Options parseOptions(int argc, const char* const* argv)
                 options.trees = std::atoi(argv[++i]);
             break;
         case 'r':
-            if (hasValue)
-                sizeGiven = parseResolution(argv[++i], options.width, options.height) || sizeGiven;
+            if (hasValue && parseResolution(argv[++i], options.width, options.height))
+                options.sizeGiven = true;
             break;
         default:
             break;
@@ -96,7 +102,7 @@ Options parseOptions(int argc, const char* const* argv)
     // desktop already has, so the player's other windows and monitors stay
     // as they were.
     options.desktopSize = options.fullscreen;
-    if (options.fullscreen && sizeGiven)
+    if (options.fullscreen && options.sizeGiven)
         std::printf("Fullscreen takes the desktop's own size: -r sets the size of a window only\n");
     return options;
 }

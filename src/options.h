@@ -2,6 +2,8 @@
 // The command line of the game and the frame time step.
 #include <irrlicht.h>
 
+#include <string>
+
 struct Options
 {
     int clones = 100;
@@ -10,8 +12,9 @@ struct Options
     int height = 768;
     bool music = true;
     bool fullscreen = false;  // -f: the window covers the whole screen
-    bool desktopSize = false; // the window takes the desktop's size (desktopResolution)
-    bool usage = false; // -? was given: print the usage text and stop
+    bool desktopSize = false; // the window takes the desktop's size (main asks desktopResolution)
+    bool sizeGiven = false;   // -r was given: its size wins over the settings file
+    bool usage = false;       // -? was given: print the usage text and stop
 };
 
 // The most clones and trees the game takes (measured on two cores without a
@@ -37,8 +40,10 @@ Options parseOptions(int argc, const char* const* argv);
 // Returns false, changing nothing, when the value has no 'x'.
 bool parseResolution(const char* value, int& width, int& height);
 
-// The seven lines of the usage text, each with its line end.
+// The seven lines of the command line's usage text, each with its line end.
 extern const char* const kUsageText;
+// The whole usage text: the command line, then the settings file and its keys.
+std::string usageText();
 
 // Seconds between two timer readings in milliseconds, correct across a wrap of
 // the 32-bit timer, and never more than one second.

@@ -131,9 +131,12 @@ void Player::update(float dt)
     footsteps.walk(core::vector2df(position.X, position.Z).getDistanceFrom(from),
                    position - core::vector3df(0.0f, kEyeHeight, 0.0f), across);
 
+    // The player's sensitivity scales both turn rates; inverting flips the pitch.
+    const Settings& settings = Game::instance->settings;
+    const float pitchRate = kPitchPerPixel * settings.mouseSensitivity * (settings.invertMouse ? -1.0f : 1.0f);
     const core::vector3df look = Game::mouseDelta();
-    rotation.X = core::clamp(rotation.X + kPitchPerPixel * look.Y, -kPitchLimit, kPitchLimit);
-    rotation.Y += kYawPerPixel * look.X;
+    rotation.X = core::clamp(rotation.X + pitchRate * look.Y, -kPitchLimit, kPitchLimit);
+    rotation.Y += kYawPerPixel * settings.mouseSensitivity * look.X;
 
     const float pitch = rotation.X * core::DEGTORAD;
     const float yaw = rotation.Y * core::DEGTORAD;

@@ -20,7 +20,6 @@ using namespace irr;
 namespace
 {
 const char* const kVumoMeshes[] = {asset::kVumoMesh, asset::kVumoLowMesh};
-const float kMusicVolume = 0.3f;
 const float kForestGain = 0.045f; // under everything else: heard when nothing else sounds
 const int kBurstSlots = 64;
 } // namespace
@@ -119,6 +118,7 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     this->height = height;
     playButton = makeButton(*this, asset::kPlayButton, 0.7f, 0.825f);
     exitButton = makeButton(*this, asset::kExitButton, 0.175f, 0.3f);
+    optionsButton = makeButton(*this, asset::kOptionsButton, 0.4375f, 0.5625f);
     font = gui->getFont(asset::kFont);
 
     addSkyBox(driver, smgr);
@@ -168,7 +168,7 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     this->music = new OggStream();
     if (music)
         this->music->play(asset::kMusic, true);
-    this->music->setVolume(kMusicVolume);
+    applySettings(); // the music's volume, the effects' and the field of view
     // The forest sounds in the menu and in play, with or without the music.
     ambience = Sounds::play(asset::kForestSound, true, nullptr, nullptr, kForestGain, 1.0f,
                             kAtListener);

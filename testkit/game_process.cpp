@@ -34,6 +34,10 @@ GameProcess::GameProcess(const std::string& folder, const std::string& display,
     if (chdir(folder.c_str()) != 0)
         _exit(126);
     setenv("DISPLAY", display.c_str(), 1);
+    // The player's own settings file never reaches a test: the game's is in
+    // the folder unless the test names another.
+    const std::string config = folder + "/config";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     for (const auto& variable : env)
         setenv(variable.first.c_str(), variable.second.c_str(), 1);
     const int out = open(this->outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -19,7 +19,8 @@ public:
 
     // Runs wrapper..., the program (this build's game unless given), args... in
     // folder on the display; its output goes to outputFile, or to
-    // game-output.txt in the folder when none is given.
+    // game-output.txt in the folder when none is given. XDG_CONFIG_HOME is
+    // folder/config unless env sets it.
     GameProcess(const std::string& folder, const std::string& display,
                 const std::vector<std::string>& args, const Environment& env = {},
                 const std::vector<std::string>& wrapper = {},

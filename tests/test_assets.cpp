@@ -95,7 +95,7 @@ TEST(AssetTool, TwoRunsWriteEveryFileWithTheSameBytes)
     const char* expected[] = {
         "terrain.bmp", "terrain-tex.jpg", "terrain-detail.jpg", "sky_bk.png", "sky_ft.png", "sky_rt.png",
         "sky_lt.png",  "sky_dn.png",      "sky_up.png",         "water.png",  "particle.png", "fontlucida.png",
-        "title.png",   "play.png",        "exit.png",           "coach_gun.x", "vumo.x",    "vumo_low.x",
+        "title.png",   "play.png",        "exit.png",           "options.png",          "coach_gun.x", "vumo.x",    "vumo_low.x",
         "fire.wav",    "music.ogg",       "pinebark.png",       "pineleaf.png", "pinebill.png",
         "step1.wav",   "step2.wav",       "step3.wav",          "step4.wav",    "vumo_death.wav",
         "head_shot.wav", "ground_hit.wav", "forest.wav",
@@ -592,7 +592,7 @@ TEST_P(ButtonImage, HasANormalAndAHoveredFrameWithACaption)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, ButtonImage, ::testing::Values("play.png", "exit.png"));
+INSTANTIATE_TEST_SUITE_P(Menu, ButtonImage, ::testing::Values("play.png", "exit.png", "options.png"));
 
 TEST_F(Generated, TitleFillsTheDrawnAreaOnATransparentGround)
 {

@@ -3,6 +3,7 @@
 #include "game_world.h"
 #include "manager.h"
 #include "player.h"
+#include "sound.h"
 
 #include <gtest/gtest.h>
 
@@ -126,4 +127,33 @@ TEST_F(Flow, BurstTimersStopTheEmitterOnlyBelowZero)
     game().bursts->timers[0] = 0.2f;
     world.step(0.125f, 2);
     EXPECT_EQ(node->getEmitter(), nullptr);
+}
+
+// While the options panel shows, Enter starts no game and Escape only leaves
+// the panel; the look and loudness settings apply the moment they change.
+TEST_F(Flow, TheOptionsPanelKeepsEnterAndEscapeToItself)
+{
+    pointAt(*game().optionsButton);
+    world.mouse(EMIE_LMOUSE_PRESSED_DOWN);
+    EXPECT_EQ(world.step(0.1f), 0);
+    world.mouse(EMIE_LMOUSE_LEFT_UP);
+    ASSERT_NE(game().optionsPanel, nullptr);
+
+    world.key(KEY_RETURN, true);
+    EXPECT_EQ(world.step(0.1f, 3), 0);
+    world.key(KEY_RETURN, false);
+    EXPECT_TRUE(game().menu) << "Enter started a game under the panel";
+
+    world.key(KEY_ESCAPE, true);
+    world.key(KEY_ESCAPE, false);
+    EXPECT_EQ(world.step(0.1f), 0) << "Escape in the panel quit the game";
+    EXPECT_EQ(game().optionsPanel, nullptr);
+    EXPECT_TRUE(game().menu);
+
+    game().settings.fieldOfView = 100.0f;
+    game().settings.effectsVolume = 0.25f;
+    game().applySettings();
+    EXPECT_NEAR(game().camera->getFOV(), 100.0f * core::DEGTORAD, 1e-6f);
+    EXPECT_EQ(Sounds::effectsVolume, 0.25f);
+    Sounds::setEffectsVolume(1.0f);
 }

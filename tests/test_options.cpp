@@ -1,5 +1,6 @@
 // The command line, the usage text and the frame time step.
 #include "options.h"
+#include "settings.h"
 #include "window_session.h"
 
 #include <gtest/gtest.h>
@@ -151,18 +152,21 @@ TEST(Options, FullscreenTakesTheDesktopsSize)
     }
 }
 
-TEST(Options, UsagePrintsExactlySevenLinesWithoutADisplay)
+// The seven lines of the command line, then the settings file's part
+// (test_settings checks that it lists every key).
+TEST(Options, UsagePrintsTheSevenLinesThenTheSettingsWithoutADisplay)
 {
     const std::string command = std::string("DISPLAY= ") + SKARROW_BINARY_DIR + "/skarrow -?";
     std::string output;
     EXPECT_EQ(runCommand(command, &output), 0);
-    EXPECT_EQ(output, "Skarrow by Odrin\n"
-                      "Options:\n"
-                      "  -a 100       Spawn 100 vumo clones\n"
-                      "  -t 1000      Create 1000 trees\n"
-                      "  -r 1024x768  Run at this resolution\n"
-                      "  -f           Run fullscreen\n"
-                      "  -m           Dont play the music\n");
+    EXPECT_EQ(output, std::string("Skarrow by Odrin\n"
+                                  "Options:\n"
+                                  "  -a 100       Spawn 100 vumo clones\n"
+                                  "  -t 1000      Create 1000 trees\n"
+                                  "  -r 1024x768  Run at this resolution\n"
+                                  "  -f           Run fullscreen\n"
+                                  "  -m           Dont play the music\n") +
+                          settingsUsage());
 }
 
 TEST(FrameStep, IsTheTimerDifferenceCappedAtOneSecond)

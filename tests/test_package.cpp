@@ -239,7 +239,7 @@ TEST(PackageLauncher, MakesThePlayersFolderAndPassesTheOptionsOn)
                                           env + " skarrow -? 2>&1",
                                       &output);
         EXPECT_EQ(status, 0) << output;
-        EXPECT_EQ(output, kUsageText);
+        EXPECT_EQ(output, usageText());
 
         const std::string expected = scratch.file(c.expected);
         ASSERT_TRUE(fs::is_symlink(expected + "/data")) << expected;

@@ -210,6 +210,38 @@ TEST_F(SoundsTest, SourcesAreReusedOldestFirstAndLoopsKeepTheirs)
     Sounds::stop(during);
 }
 
+// The player's effects volume multiplies every effect's gain, and a new
+// volume reaches the effects already sounding at once; 0 is silence.
+TEST_F(SoundsTest, TheEffectsVolumeScalesNewEffectsAndThoseSounding)
+{
+    const std::string tone = dir.file("tone.wav");
+    writeFile(tone, toneWav(0.3));
+    AudioRecording& recording = AudioRecording::instance();
+    const long rate = AudioRecording::kRate;
+    // Loudness of a stretch recorded after the mixer has taken the change.
+    auto loudness = [&] {
+        const long first = recording.frames() + rate / 4;
+        const long count = rate / 4;
+        EXPECT_TRUE(recording.waitForFrames(first + count));
+        return rms(recording.readMix(first, count), 0, size_t(count));
+    };
+
+    Sounds::setEffectsVolume(0.5f);
+    const SoundId loop = Sounds::play(tone.c_str(), true, nullptr, nullptr, 0.8f, 1);
+    ASSERT_NE(loop, 0u);
+    const double half = loudness();
+    Sounds::setEffectsVolume(1.0f);
+    const double full = loudness();
+    Sounds::setEffectsVolume(0.0f);
+    const double none = loudness();
+    Sounds::stop(loop);
+    Sounds::setEffectsVolume(1.0f);
+
+    ASSERT_GT(full, 0.05) << "the tone was not heard";
+    EXPECT_NEAR(half / full, 0.5, 0.05);
+    EXPECT_LT(none, full * 0.001);
+}
+
 // A caller may keep an id as long as it likes: once its effect has ended and a
 // later play has freed it and taken its source, the old id names nothing, and
 // stopping it leaves the new effect on that source playing.

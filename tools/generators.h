@@ -12,7 +12,7 @@ bool generateParticle(const AssetContext& ctx);        // particle.png
 
 // Menu and text.
 bool generateFont(const AssetContext& ctx);            // fontlucida.png
-bool generateMenuImages(const AssetContext& ctx);      // title.png, play.png, exit.png
+bool generateMenuImages(const AssetContext& ctx);      // title.png, play.png, exit.png, options.png
 
 // Meshes.
 bool generateGun(const AssetContext& ctx);             // coach_gun.x

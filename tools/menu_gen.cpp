@@ -1,4 +1,4 @@
-// The menu's images: the title and the two buttons.
+// The menu's images: the title and the three buttons.
 #include "font_face.h"
 #include "generators.h"
 #include "image_util.h"
@@ -132,7 +132,8 @@ void drawFrame(video::IImage* image, int frameTop, const ButtonLook& look, const
 
 bool writeButton(const AssetContext& ctx, const char* file, const char* text)
 {
-    const FontFace face(kSansBoldFont, 60);
+    // Every caption at one size where it fits, a longer one smaller.
+    const FontFace face(kSansBoldFont, fittingSize(kSansBoldFont, text, kButtonWidth - 48, 60));
     if (!face.ok())
         return false;
     Mask caption(kButtonWidth, kFrameHeight);
@@ -153,5 +154,6 @@ bool generateMenuImages(const AssetContext& ctx)
     bool ok = writeTitle(ctx);
     ok = writeButton(ctx, asset::kPlayButton, "Play") && ok;
     ok = writeButton(ctx, asset::kExitButton, "Exit") && ok;
+    ok = writeButton(ctx, asset::kOptionsButton, "Options") && ok;
     return ok;
 }

@@ -13,6 +13,7 @@ std::list<ALuint> Sounds::sources;
 std::list<Sound*> Sounds::sounds;
 std::map<std::string, Sounds::SoundFile*> Sounds::files;
 SoundId Sounds::lastId = 0;
+float Sounds::effectsVolume = 1.0f;
 
 namespace
 {
@@ -237,6 +238,15 @@ void Sounds::listener(float* position, float* orientation, float* velocity)
         alListenerfv(AL_VELOCITY, velocity);
 }
 
+void Sounds::setEffectsVolume(float volume)
+{
+    effectsVolume = volume;
+    if (!context)
+        return;
+    for (Sound* sound : sounds)
+        alSourcef(sound->source, AL_GAIN, sound->gain * volume);
+}
+
 Sounds::SoundFile* Sounds::load(const char* file)
 {
     auto found = files.find(file);
@@ -344,7 +354,7 @@ void Sounds::cleanup()
     }
 }
 
-Sound::Sound(Sounds::SoundFile* file) : source(0), file(file), id(0) {}
+Sound::Sound(Sounds::SoundFile* file) : source(0), file(file), id(0), gain(1.0f) {}
 
 bool Sound::play(bool loop, float* position, float* velocity, float gain, float pitch)
 {
@@ -352,8 +362,9 @@ bool Sound::play(bool loop, float* position, float* velocity, float gain, float 
     if (source == 0)
         return false;
     float origin[3] = {0, 0, 0};
+    this->gain = gain;
     alSourcei(source, AL_BUFFER, ALint(file->buffer));
-    alSourcef(source, AL_GAIN, gain);
+    alSourcef(source, AL_GAIN, gain * Sounds::effectsVolume);
     alSourcef(source, AL_PITCH, pitch);
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcefv(source, AL_POSITION, position ? position : origin);

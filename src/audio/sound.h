@@ -53,6 +53,8 @@ public:
     // The source the effect plays on while it is listed, else 0.
     static ALuint sourceOf(SoundId id);
     static void listener(float* position, float* orientation, float* velocity);
+    // Sets effectsVolume and applies it at once to the effects still sounding.
+    static void setEffectsVolume(float volume);
     static SoundFile* load(const char* file);
     static SoundFile* loadWAV(const char* file);
     static ALuint getSource();
@@ -65,6 +67,8 @@ public:
     static std::list<Sound*> sounds;
     static std::map<std::string, SoundFile*> files;
     static SoundId lastId; // the id of the latest effect started
+    // The player's effects volume: every effect sounds at its own gain times this.
+    static float effectsVolume;
 
 private:
     static Sound* find(SoundId id);
@@ -83,4 +87,5 @@ public:
     Sounds::SoundFile* file;
     SoundId id;
     SoundPlacement placement; // set before play
+    float gain; // as asked for, before the effects volume
 };

@@ -99,6 +99,19 @@ write("options", "long_words", argv("-am", "5", "-", "--", "-rr", "x"))
 write("options", "empty_words", argv("", "", "-r", ""))
 write("options", "junk", bytes((i * 89 + 1) % 256 for i in range(128)))
 
+# --- Settings file -----------------------------------------------------------
+
+full_settings = ("# mine\nmouse_sensitivity = 2\ninvert_mouse = true\nfield_of_view = 90\n"
+                 "music_volume = 0.5\neffects_volume = 1\nfullscreen = false\nresolution = 1280x720\n")
+write("settings", "full", full_settings)
+write("settings", "windows_line_ends", full_settings.replace("\n", "\r\n"))
+write("settings", "bad_lines", "music_volume = loud\nfield_of_view = 200\nmy_key = 5\n# comment\nnovalue\n=\n")
+write("settings", "desktop", "resolution = DESKTOP # my screen\nfullscreen = yes\ninvert_mouse = off")
+write("settings", "extremes", "resolution = 99999999999x1\nmouse_sensitivity = -3 # slow\nmusic_volume = nan\n"
+      "effects_volume = 1e40\nfield_of_view = 0x1p6\nresolution = 800x\n")
+write("settings", "twice", "music_volume = 0.1\nmusic_volume = 0.9\n  effects_volume=0.5#quiet\n")
+write("settings", "junk", bytes((i * 61 + 7) % 256 for i in range(200)))
+
 # --- Tree designs -----------------------------------------------------------
 
 with open(os.path.join(ROOT, "data", "pine.xml"), "rb") as f:

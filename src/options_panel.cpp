@@ -1,0 +1,196 @@
+#include "options_panel.h"
+
+#include <cwchar>
+
+using namespace irr;
+
+namespace
+{
+const int kRowTop = 44;
+const int kRowHeight = 34;
+const int kLabelLeft = 20, kControlLeft = 190, kControlRight = 390, kValueLeft = 402;
+const int kControlHeight = 20;
+
+// Window sizes offered besides the one the file holds; "desktop" comes first.
+const wchar_t* const kSizes[] = {L"desktop",  L"640x480",  L"800x600",  L"1024x768", L"1280x720",
+                                 L"1280x800", L"1366x768", L"1600x900", L"1920x1080"};
+
+const video::SColor kText(255, 240, 242, 246);
+
+// Colours of the menu buttons: dark slate faces, light text, amber highlight.
+void styleSkin(gui::IGUISkin* skin, gui::IGUIFont* font)
+{
+    if (font)
+        skin->setFont(font);
+    skin->setColor(gui::EGDC_3D_FACE, video::SColor(230, 44, 58, 78));
+    skin->setColor(gui::EGDC_3D_SHADOW, video::SColor(230, 18, 24, 34));
+    skin->setColor(gui::EGDC_3D_DARK_SHADOW, video::SColor(255, 10, 10, 14));
+    skin->setColor(gui::EGDC_3D_LIGHT, video::SColor(230, 90, 104, 124));
+    skin->setColor(gui::EGDC_3D_HIGH_LIGHT, video::SColor(235, 70, 84, 104));
+    skin->setColor(gui::EGDC_SCROLLBAR, video::SColor(200, 18, 24, 34));
+    skin->setColor(gui::EGDC_WINDOW, video::SColor(230, 18, 24, 34));
+    skin->setColor(gui::EGDC_BUTTON_TEXT, kText);
+    skin->setColor(gui::EGDC_HIGH_LIGHT, video::SColor(240, 206, 112, 28));
+    skin->setColor(gui::EGDC_HIGH_LIGHT_TEXT, video::SColor(255, 255, 255, 255));
+    skin->setColor(gui::EGDC_WINDOW_SYMBOL, video::SColor(255, 250, 186, 80));
+    skin->setColor(gui::EGDC_EDITABLE, video::SColor(230, 18, 24, 34));
+    skin->setColor(gui::EGDC_FOCUSED_EDITABLE, video::SColor(230, 44, 58, 78));
+}
+
+core::stringw wide(const char* text)
+{
+    return core::stringw(text);
+}
+} // namespace
+
+OptionsPanel::OptionsPanel(gui::IGUIEnvironment* gui, gui::IGUIFont* font,
+                           core::position2d<s32> corner, const Settings& settings)
+    : gui(gui)
+{
+    styleSkin(gui->getSkin(), font);
+    root = gui->addTab(core::rect<s32>(corner, core::dimension2d<s32>(kWidth, kHeight)));
+    root->grab();
+    root->setDrawBackground(true);
+    root->setBackgroundColor(video::SColor(170, 0, 0, 0)); // as the high-score panel
+
+    gui->addStaticText(L"Options", core::rect<s32>(kLabelLeft, 12, kWidth - 20, 36), false, false,
+                       root)
+        ->setOverrideColor(kText);
+    for (int i = 0; i < kKnobCount; ++i)
+        addRow(kKnobs[i], kRowTop + i * kRowHeight, settings);
+
+    const int noteTop = kRowTop + kKnobCount * kRowHeight + 4;
+    gui->addStaticText(L"Fullscreen and window size take effect at the next start.",
+                       core::rect<s32>(kLabelLeft, noteTop, kWidth - 20, noteTop + 20), false, false,
+                       root)
+        ->setOverrideColor(video::SColor(255, 250, 186, 80));
+    back = gui->addButton(core::rect<s32>(kWidth / 2 - 60, kHeight - 40, kWidth / 2 + 60, kHeight - 10),
+                          root, -1, L"Back", L"Back to the menu; the settings are saved");
+    back->setIsPushButton(true); // a click leaves it pressed, for the game to poll
+}
+
+OptionsPanel::~OptionsPanel()
+{
+    root->remove();
+    root->drop();
+}
+
+void OptionsPanel::addRow(const Knob& knob, int top, const Settings& settings)
+{
+    Row row;
+    row.knob = &knob;
+    const core::stringw help = wide(knob.help);
+    gui->addStaticText(wide(knob.label).c_str(),
+                       core::rect<s32>(kLabelLeft, top, kControlLeft - 8, top + kControlHeight),
+                       false, false, root)
+        ->setOverrideColor(kText);
+    const core::rect<s32> control(kControlLeft, top, kControlRight, top + kControlHeight);
+    gui::IGUIElement* element = nullptr;
+    switch (knob.type)
+    {
+    case KnobType::Number:
+        row.bar = gui->addScrollBar(true, control, root);
+        row.bar->setMin(0);
+        row.bar->setMax(knob.steps);
+        row.bar->setSmallStep(1);
+        row.bar->setLargeStep(knob.steps / 10);
+        row.bar->setPos(sliderPosition(knob, settings.*knob.number));
+        row.shown = row.bar->getPos();
+        row.value = gui->addStaticText(
+            L"", core::rect<s32>(kValueLeft, top, kWidth - 10, top + kControlHeight), false, false,
+            root);
+        row.value->setOverrideColor(kText);
+        showValue(row, settings.*knob.number);
+        element = row.bar;
+        break;
+    case KnobType::Flag:
+        row.box = gui->addCheckBox(settings.*knob.flag,
+                                   core::rect<s32>(kControlLeft, top, kControlLeft + kControlHeight + 4,
+                                                   top + kControlHeight),
+                                   root);
+        element = row.box;
+        break;
+    case KnobType::Resolution:
+    {
+        row.list = gui->addComboBox(control, root);
+        const core::stringw current = wide(knobText(knob, settings).c_str());
+        for (const wchar_t* size : kSizes)
+            row.list->addItem(size);
+        s32 chosen = -1;
+        for (u32 item = 0; item < row.list->getItemCount(); ++item)
+            if (current == row.list->getItem(item))
+                chosen = static_cast<s32>(item);
+        if (chosen < 0)
+            chosen = static_cast<s32>(row.list->addItem(current.c_str()));
+        row.list->setSelected(chosen);
+        row.shown = chosen;
+        element = row.list;
+        break;
+    }
+    }
+    element->setToolTipText(help.c_str());
+    rows.push_back(row);
+}
+
+void OptionsPanel::showValue(Row& row, float value)
+{
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%.3g%ls", static_cast<double>(value * row.knob->panelScale),
+                  row.knob->unit);
+    row.value->setText(text);
+}
+
+bool OptionsPanel::readRow(Row& row, Settings& settings)
+{
+    const Knob& knob = *row.knob;
+    if (row.bar)
+    {
+        // Only a moved bar changes the value: a hand-written 0.333 stays
+        // until the player picks another.
+        if (row.bar->getPos() == row.shown)
+            return false;
+        row.shown = row.bar->getPos();
+        settings.*knob.number = sliderValue(knob, row.shown);
+        showValue(row, settings.*knob.number);
+        return true;
+    }
+    if (row.box)
+    {
+        const bool changed = row.box->isChecked() != settings.*knob.flag;
+        settings.*knob.flag = row.box->isChecked();
+        return changed;
+    }
+    if (row.list->getSelected() == row.shown || row.list->getSelected() < 0)
+        return false;
+    row.shown = row.list->getSelected();
+    setKnob(knob, core::stringc(row.list->getItem(static_cast<u32>(row.shown))).c_str(), settings);
+    return true;
+}
+
+bool OptionsPanel::read(Settings& settings)
+{
+    bool changed = false;
+    for (Row& row : rows)
+        changed = readRow(row, settings) || changed;
+    return changed;
+}
+
+bool OptionsPanel::backClicked() const
+{
+    return back->isPressed();
+}
+
+core::rect<s32> OptionsPanel::controlRect(const char* key) const
+{
+    for (const Row& row : rows)
+    {
+        if (std::string(row.knob->key) != key)
+            continue;
+        if (row.bar)
+            return row.bar->getAbsolutePosition();
+        if (row.box)
+            return row.box->getAbsolutePosition();
+        return row.list->getAbsolutePosition();
+    }
+    return core::rect<s32>();
+}

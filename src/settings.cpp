@@ -1,0 +1,250 @@
+#include "settings.h"
+
+#include "options.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+// The rows in the order the panel shows them and a new file lists them. The
+// defaults are the game as it always played: turn rates of 0.2 and 0.3 degrees
+// a pixel, the camera's angle of pi / 2.5, the music at 0.3, a 1024x768 window.
+const Knob kKnobs[] = {
+    {"mouse_sensitivity", "Mouse sensitivity", KnobType::Number, 0.1f, 10.0f, "1",
+     "how fast the mouse turns the view, a factor from 0.1 to 10", SliderScale::Logarithmic, 200,
+     1.0f, L"x", &Settings::mouseSensitivity, nullptr},
+    {"invert_mouse", "Invert mouse", KnobType::Flag, 0, 0, "false",
+     "true: moving the mouse down looks up", SliderScale::Linear, 0, 0, L"", nullptr,
+     &Settings::invertMouse},
+    {"field_of_view", "Field of view", KnobType::Number, 50.0f, 120.0f, "72",
+     "the view's height in degrees, 50 to 120", SliderScale::Linear, 70, 1.0f, L" degrees",
+     &Settings::fieldOfView, nullptr},
+    {"music_volume", "Music volume", KnobType::Number, 0.0f, 1.0f, "0.3",
+     "loudness of the music, 0 (silent) to 1", SliderScale::Linear, 100, 100.0f, L" %",
+     &Settings::musicVolume, nullptr},
+    {"effects_volume", "Effects volume", KnobType::Number, 0.0f, 1.0f, "1",
+     "loudness of the sound effects, 0 (silent) to 1", SliderScale::Linear, 100, 100.0f, L" %",
+     &Settings::effectsVolume, nullptr},
+    {"fullscreen", "Fullscreen", KnobType::Flag, 0, 0, "false",
+     "true: cover the whole screen at the desktop's own size", SliderScale::Linear, 0, 0, L"",
+     nullptr, &Settings::fullscreen},
+    {"resolution", "Window size", KnobType::Resolution, 0, 0, "1024x768",
+     "the window's size as WxH (640x480 to 2000x2000), or desktop", SliderScale::Linear, 0, 0,
+     L"", nullptr, nullptr},
+};
+const int kKnobCount = static_cast<int>(sizeof kKnobs / sizeof kKnobs[0]);
+
+namespace
+{
+const char* const kDesktop = "desktop";
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string numberText(float value)
+{
+    // The fewest decimals that read back as the same float, as a player
+    // writes a number: 10, 0.3, 72.
+    char text[64];
+    for (int decimals = 0; decimals <= 9; ++decimals)
+    {
+        std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value)
+            break;
+    }
+    return text;
+}
+
+std::string rangeText(const Knob& knob)
+{
+    return numberText(knob.minimum) + " to " + numberText(knob.maximum);
+}
+
+std::string setNumber(const Knob& knob, const std::string& value, Settings& settings)
+{
+    const char* begin = value.c_str();
+    char* end = nullptr;
+    const float number = std::strtof(begin, &end);
+    if (value.empty() || end != begin + value.size() || !std::isfinite(number))
+        return "\"" + value + "\" is not a number";
+    float& field = settings.*knob.number;
+    field = number < knob.minimum ? knob.minimum : number > knob.maximum ? knob.maximum : number;
+    if (field == number)
+        return "";
+    return "clamped: " + value + " is outside " + rangeText(knob) + ", using " + numberText(field);
+}
+
+std::string setFlag(const Knob& knob, const std::string& value, Settings& settings)
+{
+    const std::string word = lower(value);
+    if (word == "true" || word == "yes" || word == "on" || word == "1")
+        settings.*knob.flag = true;
+    else if (word == "false" || word == "no" || word == "off" || word == "0")
+        settings.*knob.flag = false;
+    else
+        return "\"" + value + "\" is neither true nor false";
+    return "";
+}
+
+// Reads the digits of one side; false when there are none or anything else.
+bool readSide(const std::string& text, long& side)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    // Past nine digits the side is far above any bound: it only has to stay so.
+    side = text.size() > 9 ? 1000000000L : std::stol(text);
+    return true;
+}
+
+std::string setResolution(const std::string& value, Settings& settings)
+{
+    if (lower(value) == kDesktop)
+    {
+        settings.desktopSize = true;
+        return "";
+    }
+    const size_t x = lower(value).find('x');
+    long width = 0, height = 0;
+    if (x == std::string::npos || !readSide(value.substr(0, x), width) ||
+        !readSide(value.substr(x + 1), height))
+        return "\"" + value + "\" is not WxH or desktop";
+    const long w = width < kMinWidth ? kMinWidth : width > kMaxSide ? kMaxSide : width;
+    const long h = height < kMinHeight ? kMinHeight : height > kMaxSide ? kMaxSide : height;
+    settings.desktopSize = false;
+    settings.width = static_cast<int>(w);
+    settings.height = static_cast<int>(h);
+    if (w == width && h == height)
+        return "";
+    return "clamped: " + value + " is outside 640x480 to 2000x2000, using " +
+           std::to_string(w) + "x" + std::to_string(h);
+}
+} // namespace
+
+Settings::Settings(FromTable)
+{
+    for (int i = 0; i < kKnobCount; ++i)
+        setKnob(kKnobs[i], kKnobs[i].fallback, *this);
+}
+
+Settings::Settings()
+{
+    // The table's defaults are read once; every later Settings copies them.
+    static const Settings defaults{FromTable()};
+    *this = defaults;
+}
+
+bool Settings::operator==(const Settings& other) const
+{
+    for (int i = 0; i < kKnobCount; ++i)
+        if (!sameValue(kKnobs[i], *this, other))
+            return false;
+    return true;
+}
+
+const Knob* findKnob(const std::string& key)
+{
+    for (int i = 0; i < kKnobCount; ++i)
+        if (key == kKnobs[i].key)
+            return &kKnobs[i];
+    return nullptr;
+}
+
+std::string setKnob(const Knob& knob, const std::string& value, Settings& settings)
+{
+    switch (knob.type)
+    {
+    case KnobType::Number: return setNumber(knob, value, settings);
+    case KnobType::Flag: return setFlag(knob, value, settings);
+    case KnobType::Resolution: return setResolution(value, settings);
+    }
+    return "";
+}
+
+bool isClampNote(const std::string& answer)
+{
+    return answer.compare(0, 8, "clamped:") == 0;
+}
+
+std::string knobText(const Knob& knob, const Settings& settings)
+{
+    switch (knob.type)
+    {
+    case KnobType::Number: return numberText(settings.*knob.number);
+    case KnobType::Flag: return settings.*knob.flag ? "true" : "false";
+    case KnobType::Resolution:
+        if (settings.desktopSize)
+            return kDesktop;
+        return std::to_string(settings.width) + "x" + std::to_string(settings.height);
+    }
+    return "";
+}
+
+bool sameValue(const Knob& knob, const Settings& a, const Settings& b)
+{
+    switch (knob.type)
+    {
+    case KnobType::Number: return a.*knob.number == b.*knob.number;
+    case KnobType::Flag: return a.*knob.flag == b.*knob.flag;
+    case KnobType::Resolution:
+        return a.desktopSize == b.desktopSize &&
+               (a.desktopSize || (a.width == b.width && a.height == b.height));
+    }
+    return true;
+}
+
+float sliderValue(const Knob& knob, int position)
+{
+    const float t = static_cast<float>(position) / static_cast<float>(knob.steps);
+    float value = knob.scale == SliderScale::Logarithmic
+                      ? knob.minimum * std::pow(knob.maximum / knob.minimum, t)
+                      : knob.minimum + (knob.maximum - knob.minimum) * t;
+    // A value a player would write: hundredths on a linear slider, three
+    // significant digits on a logarithmic one, whose steps are finer at the
+    // low end.
+    const float unit = knob.scale == SliderScale::Logarithmic
+                           ? std::pow(10.0f, std::floor(std::log10(value)) - 2.0f)
+                           : 0.01f;
+    value = std::round(value / unit) * unit;
+    return value < knob.minimum ? knob.minimum : value > knob.maximum ? knob.maximum : value;
+}
+
+int sliderPosition(const Knob& knob, float value)
+{
+    const float t = knob.scale == SliderScale::Logarithmic
+                        ? std::log(value / knob.minimum) / std::log(knob.maximum / knob.minimum)
+                        : (value - knob.minimum) / (knob.maximum - knob.minimum);
+    const int position = static_cast<int>(std::lround(t * static_cast<float>(knob.steps)));
+    return position < 0 ? 0 : position > knob.steps ? knob.steps : position;
+}
+
+void applyWindowSettings(const Settings& settings, Options& options)
+{
+    options.fullscreen = options.fullscreen || settings.fullscreen;
+    if (!options.sizeGiven)
+    {
+        options.width = settings.width;
+        options.height = settings.height;
+    }
+    // Fullscreen never switches the video mode, so it always has the desktop's size.
+    options.desktopSize = options.fullscreen || (!options.sizeGiven && settings.desktopSize);
+}
+
+std::string settingsUsage()
+{
+    std::string text = "Settings, kept in $XDG_CONFIG_HOME/skarrow/settings.ini\n"
+                       "(~/.config/skarrow/settings.ini), as key = value lines:\n";
+    for (int i = 0; i < kKnobCount; ++i)
+    {
+        const Knob& knob = kKnobs[i];
+        char line[160];
+        std::snprintf(line, sizeof line, "  %-18s %s (default %s)\n", knob.key, knob.help,
+                      knob.fallback);
+        text += line;
+    }
+    return text + "-m, -f and -r win over the file for one run and are not saved.\n";
+}

@@ -1,0 +1,89 @@
+#pragma once
+// What a player can set and keep between runs: the look, the loudness and the
+// window. Every setting is one row of kKnobs, which the file reader and
+// writer, the options panel, the usage text and the tests all walk.
+#include <string>
+
+struct Settings
+{
+    Settings(); // every knob at its default
+
+    float mouseSensitivity; // a factor on both turn rates
+    bool invertMouse;       // moving the mouse down looks up
+    float fieldOfView;      // vertical, degrees
+    float musicVolume;      // the music's gain
+    float effectsVolume;    // a factor on every effect's gain
+    bool fullscreen;        // the whole desktop, at its own size
+    bool desktopSize;       // resolution = desktop: a window of the desktop's size
+    int width, height;      // the window's size when desktopSize is false
+
+    bool operator==(const Settings& other) const;
+    bool operator!=(const Settings& other) const { return !(*this == other); }
+
+private:
+    struct FromTable
+    {
+    };
+    explicit Settings(FromTable); // reads every knob's default from the table
+};
+
+enum class KnobType
+{
+    Number,     // a float within [minimum, maximum]
+    Flag,       // true or false
+    Resolution, // "<width>x<height>" within the window bounds, or "desktop"
+};
+
+// How a number's slider spreads its range over the steps of a scroll bar.
+enum class SliderScale
+{
+    Linear,
+    Logarithmic, // equal slider steps multiply the value by equal factors
+};
+
+struct Knob
+{
+    const char* key;   // in the settings file
+    const char* label; // in the options panel
+    KnobType type;
+    float minimum, maximum; // for numbers
+    const char* fallback;   // the default, written as in the file
+    const char* help;       // one line: the usage text, the panel's tool tip, the file's comment
+    SliderScale scale;
+    int steps;           // scroll-bar positions from minimum to maximum
+    float panelScale;    // the panel shows the value times this ...
+    const wchar_t* unit; // ... followed by this
+    float Settings::*number;
+    bool Settings::*flag;
+};
+
+extern const Knob kKnobs[];
+extern const int kKnobCount;
+
+// The window bounds of a resolution: smaller than this the menu does not fit,
+// larger is what the command line refuses too.
+const int kMinWidth = 640, kMinHeight = 480, kMaxSide = 2000;
+
+const Knob* findKnob(const std::string& key);
+
+// Reads a value into the knob's field. Returns "" when it was taken as it is;
+// a value out of range is clamped and the answer says so ("clamped: ...");
+// a value that cannot be read changes nothing and the answer says why.
+std::string setKnob(const Knob& knob, const std::string& value, Settings& settings);
+bool isClampNote(const std::string& answer);
+// The knob's value as the file writes it; reading it back gives the same value.
+std::string knobText(const Knob& knob, const Settings& settings);
+bool sameValue(const Knob& knob, const Settings& a, const Settings& b);
+
+// A number knob's value for a slider position in [0, steps], and back.
+float sliderValue(const Knob& knob, int position);
+int sliderPosition(const Knob& knob, float value);
+
+struct Options;
+// The window the settings ask for, where the command line has not chosen:
+// -r's size and -f win for this run. Fullscreen always covers the desktop at
+// its own size; a size, from -r or the file, is a window's.
+void applyWindowSettings(const Settings& settings, Options& options);
+
+// The settings file's part of the usage text: its place and one line per knob.
+std::string settingsUsage();
