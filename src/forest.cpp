@@ -37,6 +37,9 @@ const int kCellsPerSide = static_cast<int>(kSpotRange / kCellSide) + 1;
 const long long kSampleBytes = 16ll << 20;
 // How much the forest grows between two looks at the system's memory.
 const long long kLookBytes = 8ll << 20;
+// The most trees planted between two readings of the process's own memory: a
+// reading opens a file, which costs more than a light tree's planting.
+const int kMostTreesBetweenReadings = 64;
 const double kGigabyte = 1024.0 * 1024.0 * 1024.0;
 
 float randomCoordinate()
@@ -102,7 +105,10 @@ public:
     {
         if (!available || planted >= target)
             return target;
+        if (planted > 1 && --treesUntilReading > 0)
+            return target;
         const long long grown = growthSince(start);
+        treesUntilReading = treesBeforeReading(grown, planted);
         if (planted == 1)
             afterFirst = processMemory();
         else if (grown - lastLook < kLookBytes)
@@ -134,6 +140,16 @@ public:
     }
 
 private:
+    // Trees to plant before the forest's growth is read again: at the trees' mean
+    // growth so far, those that take at most half the way to the next look.
+    int treesBeforeReading(long long grown, int planted) const
+    {
+        const long long perTree = std::max(grown / planted, 1ll);
+        const long long trees = (lastLook + kLookBytes - grown) / 2 / perTree;
+        const long long most = kMostTreesBetweenReadings;
+        return static_cast<int>(std::max(1ll, std::min(trees, most)));
+    }
+
     // Bytes a forest of trees needs: every tree's node, and the detail the most trees hold.
     long long need(long long trees, long long perTree) const
     {
@@ -163,6 +179,7 @@ private:
     ProcessMemory start;      // before the first tree
     ProcessMemory afterFirst; // after it, with the textures loaded
     long long lastLook = 0;   // the forest's growth when memory was last looked at
+    int treesUntilReading = 1; // before the forest's growth is read again
     long long detailBytes = 0;
     long long detailTrees = 0;
     bool announced = false;

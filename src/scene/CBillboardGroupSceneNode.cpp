@@ -23,6 +23,14 @@ const f32 NearRebuildShareSQ = 0.015f * 0.015f;
 //! ...or once the camera's up axis turned by about a degree (the squared chord of the unit
 //! axis): a camera that looks up and down a little every frame need not rebuild every frame.
 const f32 NearRebuildTurnSQ = 0.015f * 0.015f;
+
+//! The unit vector along d, or d itself when it has no length; in single precision,
+//! which is all a corner needs and half the cost of the engine's double-precision normalize.
+inline core::vector3df towards(const core::vector3df& d)
+{
+	const f32 lengthSQ = d.getLengthSQ();
+	return lengthSQ > 0.0f ? d * (1.0f / sqrtf(lengthSQ)) : d;
+}
 }
 
 //! The class only declares the limit; a build that reads it from memory needs it defined.
@@ -64,8 +72,7 @@ void CBillboardGroupSceneNode::addBillboard(const core::vector3df& position,
 	billboard.HasAxis = false;
 	billboard.Color = color;
 	Billboards.push_back(billboard);
-	const f32 a = roll * DegToRad;
-	RollTurns.push_back(core::vector2df(cosf(a), sinf(a)));
+	CornerSpans.push_back(cornerSpan(size, roll));
 
 	// The quad may turn any way, so its reach is the larger side in every direction.
 	const f32 r = core::max_(size.Width, size.Height);
@@ -100,6 +107,7 @@ void CBillboardGroupSceneNode::addBillboardWithAxis(const core::vector3df& posit
 		return;
 	Billboards.getLast().Axis = axis;
 	Billboards.getLast().HasAxis = true;
+	CornerSpans.getLast().HasAxis = true;
 }
 
 u32 CBillboardGroupSceneNode::getBillboardCount() const
@@ -114,9 +122,26 @@ void CBillboardGroupSceneNode::reserveBillboards(u32 count)
 	if (count <= Billboards.size())
 		return;
 	Billboards.reallocate(count);
-	RollTurns.reallocate(count);
+	CornerSpans.reallocate(count);
 	MeshBuffer.Vertices.reallocate(4 * count);
 	MeshBuffer.Indices.reallocate(6 * count);
+}
+
+CBillboardGroupSceneNode::SCornerSpan CBillboardGroupSceneNode::cornerSpan(
+	const core::dimension2d<f32>& size, f32 roll)
+{
+	const f32 a = roll * DegToRad;
+	const f32 c = roll != 0.0f ? cosf(a) : 1.0f;
+	const f32 s = roll != 0.0f ? sinf(a) : 0.0f;
+	const f32 halfWidth = size.Width * 0.5f;
+	const f32 halfHeight = size.Height * 0.5f;
+	SCornerSpan span;
+	span.HAlongH = c * halfWidth;
+	span.HAlongV = s * halfWidth;
+	span.VAlongH = -s * halfHeight;
+	span.VAlongV = c * halfHeight;
+	span.HasAxis = false;
+	return span;
 }
 
 void CBillboardGroupSceneNode::updateBillboards()
@@ -165,16 +190,14 @@ void CBillboardGroupSceneNode::updateBillboards()
 	const u32 count = Billboards.size();
 	for (u32 i = 0; i < count; ++i)
 	{
-		const SBillboard& billboard = Billboards[i];
+		const SCornerSpan& span = CornerSpans[i];
 		const core::vector3df& p = WorldPositions[i];
 
 		core::vector3df h, v;
-		if (billboard.HasAxis)
+		if (span.HasAxis)
 		{
-			core::vector3df view = p - camPos;
-			view.normalize();
 			const core::vector3df& axis = WorldAxes[i];
-			h = axis.crossProduct(view);
+			h = axis.crossProduct(towards(p - camPos));
 			v = axis;
 		}
 		else if (far)
@@ -184,29 +207,18 @@ void CBillboardGroupSceneNode::updateBillboards()
 		}
 		else
 		{
-			core::vector3df view = p - camPos;
-			view.normalize();
+			const core::vector3df view = towards(p - camPos);
 			h = up.crossProduct(view);
 			v = view.crossProduct(h);
 		}
 
-		if (billboard.Roll != 0.0f)
-		{
-			const f32 c = RollTurns[i].X;
-			const f32 s = RollTurns[i].Y;
-			const core::vector3df rolledH = h * c + v * s;
-			v = h * -s + v * c;
-			h = rolledH;
-		}
-
-		h *= billboard.Size.Width * 0.5f;
-		v *= billboard.Size.Height * 0.5f;
-
+		const core::vector3df halfWidth = h * span.HAlongH + v * span.HAlongV;
+		const core::vector3df halfHeight = h * span.VAlongH + v * span.VAlongV;
 		video::S3DVertex* quad = vertices + 4 * i;
-		quad[0].Pos = p - h + v;
-		quad[1].Pos = p + h + v;
-		quad[2].Pos = p + h - v;
-		quad[3].Pos = p - h - v;
+		quad[0].Pos = p - halfWidth + halfHeight;
+		quad[1].Pos = p + halfWidth + halfHeight;
+		quad[2].Pos = p + halfWidth - halfHeight;
+		quad[3].Pos = p - halfWidth - halfHeight;
 	}
 	MeshBuffer.setDirty(EBT_VERTEX);
 }

@@ -82,8 +82,16 @@ protected:
 	core::vector3df LastCamUp;
 	u32 PlacedCount;
 	bool PlacedNear;
-	//! Cosine and sine of each billboard's roll, worked out once when it is added.
-	core::array<core::vector2df> RollTurns;
+	//! How a billboard's corners lie along the facing axes h and v: its half sides turned by
+	//! its roll, worked out once when it is added, so a re-aim only weighs the two axes.
+	struct SCornerSpan
+	{
+		f32 HAlongH, HAlongV; //!< the rolled half width, as parts of h and v
+		f32 VAlongH, VAlongV; //!< the rolled half height, as parts of h and v
+		bool HasAxis;
+	};
+	core::array<SCornerSpan> CornerSpans;
+	static SCornerSpan cornerSpan(const core::dimension2d<f32>& size, f32 roll);
 	//! Each billboard's centre and axis in world space, kept while the node's transform
 	//! stays WorldTransform: a tree's leaves never move, only the camera does.
 	core::array<core::vector3df> WorldPositions;
