@@ -189,10 +189,13 @@ TEST_F(SettingsWindowTest, APanelMovedByThePointerIsSavedOnLeaving)
 
 TEST_F(SettingsWindowTest, MusicVolumeZeroIsSilentWhileTheDefaultPlaysMusic)
 {
-    for (const char* file : {"", "music_volume = 0\n"})
+    // The forest's own sound is an effect: silenced, so that only the music is heard.
+    const std::string quietEffects = "effects_volume = 0\n";
+    for (const bool musicOff : {false, true})
     {
+        const std::string file = quietEffects + (musicOff ? "music_volume = 0\n" : "");
         writeSettings(file);
-        const std::string wav = folder.file(std::string("music") + std::to_string(file[0] != 0) + ".wav");
+        const std::string wav = folder.file("music" + std::to_string(musicOff) + ".wav");
         writeFile(folder.file("alsoft.conf"), "[general]\ndrivers=wave\n[wave]\nfile=" + wav + "\n");
         startGame({"-t", "0", "-a", "0"}, {{"ALSOFT_CONF", folder.file("alsoft.conf")}});
         sleepSeconds(3);
@@ -203,7 +206,7 @@ TEST_F(SettingsWindowTest, MusicVolumeZeroIsSilentWhileTheDefaultPlaysMusic)
         ASSERT_GT(rec.rate, 0) << file;
         const std::vector<float> rms = windowRms(rec);
         ASSERT_GT(rms.size(), 20u) << file;
-        if (file[0] == 0)
+        if (!musicOff)
             EXPECT_GT(median(rms), 0.003f) << "no music at the default volume";
         else
             EXPECT_LT(*std::max_element(rms.begin(), rms.end()), 1e-4f) << "music at volume 0";
