@@ -13,8 +13,8 @@ class OptionsPanel
 {
 public:
     // The panel's size in pixels; the game places it.
-    static const int kWidth = 520;
-    static const int kHeight = 352;
+    static constexpr int kWidth = 520;
+    static constexpr int kHeight = 352;
 
     OptionsPanel(irr::gui::IGUIEnvironment* gui, irr::gui::IGUIFont* font,
                  irr::core::position2d<irr::s32> corner, const Settings& settings);
