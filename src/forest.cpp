@@ -185,14 +185,20 @@ private:
     bool announced = false;
 };
 
-// What one tree's meshes and leaves take: grown once and let go again.
+// What one tree's meshes and leaves take: grown once and let go again. The
+// heap's count is exact for what the detail holds; resident memory also takes in
+// whatever the allocator maps once for its first blocks of a size (megabytes
+// under the address sanitizer), so it stands in only where the heap cannot be
+// seen (valgrind's allocator).
 long long detailWeight(scene::CTreeSceneNode* tree)
 {
     const ProcessMemory before = processMemory();
     tree->getLeafNode(); // grows the detail
-    const long long bytes = growthSince(before);
+    const ProcessMemory after = processMemory();
     tree->releaseDetail();
-    return bytes;
+    const long long heapBytes =
+        before.heap >= 0 && after.heap >= 0 ? after.heap - before.heap : 0;
+    return heapBytes > 0 ? heapBytes : after.resident - before.resident;
 }
 
 // The cell's row or column of a coordinate; spots off the terrain join its edge cells.
