@@ -1,6 +1,7 @@
 #pragma once
 // The one Game: the world, the menu and play states, drawing, high scores and
 // the shot ray. Other classes reach it through Game::instance.
+#include "file_stamp.h"
 #include "memory_gauge.h"
 #include "settings.h"
 #include "sound.h"
@@ -68,15 +69,6 @@ struct RayHit
     Vumo* vumo;
     irr::core::vector3df point;
     float distance;
-};
-
-// What a file was when the game last read or wrote it. Every writer replaces
-// the scores file by a rename, so another copy's save always changes it.
-struct FileStamp
-{
-    long long device = -1, inode = -1, size = -1, modified = -1; // all -1: no file
-    static FileStamp of(const char* path);
-    bool operator==(const FileStamp& other) const;
 };
 
 // Game's operations are grouped below under the source file that implements
