@@ -11,10 +11,11 @@
 // three arcs round the terrain's middle (radii 150, 280 and 400, a third of a
 // circle each), looking ahead with a sweep to the sides.
 //
-// Usage: forest_scale [--trees N]... [--step UNITS] [--first N]
+// Usage: forest_scale [--trees N]... [--step UNITS] [--first N] [--rounds N]
 // Counts given with --trees replace 0, 1000, 10000; a single count runs in
 // this process (for callgrind: --toggle-collect='Game::draw*'). --step sets
-// the units walked a frame, --first limits the frames.
+// the units walked a frame, --first limits the frames, --rounds how often
+// each world is measured (3; the worlds take turns, and the medians count).
 #include <irrlicht.h>
 
 #include <algorithm>
@@ -220,6 +221,24 @@ bool measureApart(int trees, float unitsPerFrame, int firstFrames, Figures& f)
     waitpid(child, &status, 0);
     return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+// One world's figures over its rounds: the median of each, memory the largest.
+Figures medianOf(const std::vector<Figures>& rounds)
+{
+    std::vector<double> init, frame, p95;
+    Figures m = rounds.front();
+    for (const Figures& f : rounds)
+    {
+        init.push_back(f.initCpu);
+        frame.push_back(f.frameMedianMs);
+        p95.push_back(f.frameP95Ms);
+        m.residentMB = std::max(m.residentMB, f.residentMB);
+        m.peakMB = std::max(m.peakMB, f.peakMB);
+    }
+    m.initCpu = percentile(init, 0.5);
+    m.frameMedianMs = percentile(frame, 0.5);
+    m.frameP95Ms = percentile(p95, 0.5);
+    return m;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -227,6 +246,7 @@ int main(int argc, char** argv)
     std::vector<int> counts;
     float unitsPerFrame = 0.5f;
     int firstFrames = 0;
+    int roundCount = 3;
     for (int i = 1; i + 1 < argc; ++i)
     {
         if (std::strcmp(argv[i], "--trees") == 0)
@@ -235,6 +255,8 @@ int main(int argc, char** argv)
             unitsPerFrame = std::max(0.01f, static_cast<float>(std::atof(argv[i + 1])));
         else if (std::strcmp(argv[i], "--first") == 0)
             firstFrames = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--rounds") == 0)
+            roundCount = std::max(1, std::atoi(argv[i + 1]));
     }
     setenv("ALSOFT_DRIVERS", "null", 0); // the world plays no sound
 
@@ -248,18 +270,27 @@ int main(int argc, char** argv)
     }
     if (counts.empty())
         counts = {0, 1000, 10000};
-    std::vector<Figures> all;
-    for (int trees : counts)
-    {
-        Figures f;
-        if (!measureApart(trees, unitsPerFrame, firstFrames, f))
+    // The worlds take turns, round after round, so that a slow spell of the
+    // machine falls on all of them alike; each figure is the median of its rounds.
+    std::vector<std::vector<Figures>> rounds(counts.size());
+    for (int round = 0; round < roundCount; ++round)
+        for (size_t w = 0; w < counts.size(); ++w)
         {
-            std::printf("forest trees=%d failed\n", trees);
-            return 1;
+            Figures f;
+            if (!measureApart(counts[w], unitsPerFrame, firstFrames, f))
+            {
+                std::printf("forest trees=%d failed\n", counts[w]);
+                return 1;
+            }
+            print(f);
+            rounds[w].push_back(f);
         }
-        print(f);
-        all.push_back(f);
-    }
+    std::vector<Figures> all;
+    for (const std::vector<Figures>& world : rounds)
+        all.push_back(medianOf(world));
+    for (const Figures& f : all)
+        std::printf("median trees=%d init_cpu_s=%.3f frame_cpu_median_ms=%.3f\n", f.trees,
+                    f.initCpu, f.frameMedianMs);
     // Ratios against the first world (the bare one by default) and between the last two.
     const Figures& bare = all.front();
     for (const Figures& f : all)

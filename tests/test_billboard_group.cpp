@@ -179,21 +179,21 @@ TEST_F(BillboardGroupTest, SharedFacingStartsExactlyAtRadiusPlus256)
     }
 }
 
-// Near, the quads turn again once the camera has moved 1.5 % of its distance from the
-// group (about a degree of turn): 50 units away, 0.7 units keep them, 0.8 re-aim them;
-// so does a turn of the camera's up axis by about a degree.
+// Near, the quads turn again once the camera has moved 3 % of its distance from the
+// group (under two degrees of turn, which changes no leaf's look): 50 units away, 1.4
+// units keep them, 1.6 re-aim them; so does a turn of the camera's up axis by as much.
 TEST_F(BillboardGroupTest, NearGroupRebuildsOnceTheViewTurnedNoticeably)
 {
-    // At 50 units, 0.75 units of move turn the view by 1.5 %; a roll of the camera by
-    // 0.86 degrees turns its up axis by as much.
+    // At 50 units, 1.5 units of move turn the view by 3 %; a roll of the camera by
+    // 1.72 degrees turns its up axis by as much.
     struct Case
     {
         f32 move;
         f32 roll; // degrees
         bool rebuilt;
     };
-    const Case cases[] = {{0.7f, 0.0f, false}, {0.8f, 0.0f, true}, {0.0f, 0.8f, false},
-                          {0.0f, 0.9f, true}, {0.5f, 0.5f, false}};
+    const Case cases[] = {{1.4f, 0.0f, false}, {1.6f, 0.0f, true}, {0.0f, 1.6f, false},
+                          {0.0f, 1.8f, true}, {1.0f, 1.0f, false}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "move " << c.move << " roll " << c.roll);
@@ -297,4 +297,41 @@ TEST_F(BillboardGroupTest, RegistersOnlyWhenVisible)
     nd.smgr->drawAll();
     nd.driver->endScene();
     EXPECT_NE(group->corner(0), group->corner(2));
+}
+
+// The group tests its own box against the view's planes: out of view it is neither
+// registered nor re-aimed, even where the engine's coarser box test would let it
+// through (beside the camera); a group set to no culling is always drawn.
+TEST_F(BillboardGroupTest, GroupOutOfViewIsNotReaimed)
+{
+    struct Case
+    {
+        const char* what;
+        core::vector3df eye, target;
+        scene::E_CULLING_TYPE culling;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, -10}, {0, 0, 100}, scene::EAC_BOX, true},
+        {"beside", {0, 0, -10}, {100, 0, -10}, scene::EAC_BOX, false},
+        {"behind", {0, 0, -10}, {0, 0, -100}, scene::EAC_BOX, false},
+        {"beside, not culled", {0, 0, -10}, {100, 0, -10}, scene::EAC_OFF, true},
+        // The box's corner just reaches past the edge of the view.
+        {"by a corner", {0, 0, -10}, {-9, 0, 0}, scene::EAC_BOX, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ProbeGroup* probe = new ProbeGroup(nd.smgr);
+        probe->addBillboard(core::vector3df(0, 0, 0), core::dimension2df(1, 1));
+        probe->setAutomaticCulling(c.culling);
+        cameraAt(c.eye)->setTarget(c.target);
+        nd.driver->beginScene();
+        nd.smgr->drawAll();
+        nd.driver->endScene();
+        // Only a rendered group has its quad placed.
+        EXPECT_EQ(probe->corner(0) != probe->corner(2), c.drawn);
+        probe->remove();
+        probe->drop();
+    }
 }

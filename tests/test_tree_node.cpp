@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 using namespace irr;
@@ -29,6 +30,19 @@ public:
     f32 radius() const { return Radius; }
     const core::vector3df& impostorCorner(u32 i) const { return BillboardMeshBuffer.Vertices[i].Pos; }
     const scene::IMeshBuffer* impostor() const { return &BillboardMeshBuffer; }
+};
+
+// Counts what the engine asks it to draw.
+class CountingTree : public ProbeTree
+{
+public:
+    using ProbeTree::ProbeTree;
+    void render() override
+    {
+        ++renders;
+        ProbeTree::render();
+    }
+    int renders = 0;
 };
 
 // A mesh record with a few vertices and a chosen box; the box is all the node measures.
@@ -142,6 +156,67 @@ TEST_F(TreeNodeTest, WithoutACameraTheFullTreeIsDrawn)
     tree->OnRegisterSceneNode();
     EXPECT_EQ(tree->getDrawnMeshBuffer(), high->MeshBuffer);
     EXPECT_TRUE(tree->getLeafNode()->isVisible());
+    tree->drop();
+}
+
+// A tree draws itself only when what it draws reaches into the view, tested against
+// the view's planes; its leaves test their own box, so needles reaching into the view
+// past the branches are drawn even when the branches are not.
+TEST_F(TreeNodeTest, OnlyWhatReachesIntoTheViewIsDrawn)
+{
+    struct Case
+    {
+        const char* what;
+        core::vector3df eye, target;
+        bool branches, leaves;
+    };
+    const Case cases[] = {
+        {"looking at it", {0, 4, -30}, {0, 4, 0}, true, true},
+        // Within the frustum's bounding box, which is all the engine tests, but beside the view.
+        {"beside", {0, 4, -30}, {-100, 4, -30}, false, false},
+        // Branches behind the camera, the needle tuft at x = 6 ahead of it.
+        {"needles only", {4, 4, 0}, {100, 4, 0}, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        high->Leaves[0].Position.set(6, 4, 0);
+        CountingTree* tree = new CountingTree(nd.smgr);
+        tree->setup(high, low, texture);
+        tree->setDistances(20, 80);
+        cameraAt(c.eye)->setTarget(c.target);
+        nd.driver->beginScene();
+        nd.smgr->drawAll();
+        nd.driver->endScene();
+        EXPECT_EQ(tree->renders > 0, c.branches);
+        // The test meshes have no triangles: whatever was drawn came from the leaves.
+        EXPECT_EQ(nd.driver->getPrimitiveCountDrawn() > 0, c.leaves);
+        tree->remove();
+        tree->drop();
+    }
+}
+
+// However the impostor is turned, its quad lies within the bounds the tree is culled by.
+TEST_F(TreeNodeTest, DrawnBoundsHoldTheImpostorFromEverySide)
+{
+    ProbeTree* tree = new ProbeTree(nd.smgr, core::vector3df(10, 0, 20), core::vector3df(2, 3, 2));
+    tree->setup(high, low, texture);
+    tree->setDistances(20, 80);
+    for (int degrees = 0; degrees < 360; degrees += 15)
+    {
+        SCOPED_TRACE(degrees);
+        const f32 a = degrees * core::DEGTORAD;
+        cameraAt(core::vector3df(10 + 300 * std::cos(a), 40, 20 + 300 * std::sin(a)));
+        tree->OnRegisterSceneNode();
+        ASSERT_EQ(tree->getDrawnMeshBuffer(), tree->impostor());
+        tree->updateBillboard();
+        core::aabbox3df bounds = tree->getDrawnBounds();
+        bounds.MinEdge -= core::vector3df(1e-4f, 1e-4f, 1e-4f);
+        bounds.MaxEdge += core::vector3df(1e-4f, 1e-4f, 1e-4f);
+        for (u32 i = 0; i < 4; ++i)
+            EXPECT_TRUE(bounds.isPointInside(tree->impostorCorner(i))) << i;
+    }
+    tree->remove();
     tree->drop();
 }
 

@@ -1,5 +1,7 @@
 #include "CBillboardGroupSceneNode.h"
 
+#include "BoxCulling.h"
+
 #include <cmath>
 
 namespace irr
@@ -18,11 +20,11 @@ const f32 SharedRebuildDistanceSQ = 1000.0f;
 
 //! Near groups are re-aimed once the camera offset moved this share of the camera's
 //! distance: until then no quad turns by more than about a degree (squared share).
-const f32 NearRebuildShareSQ = 0.015f * 0.015f;
+const f32 NearRebuildShareSQ = 0.03f * 0.03f;
 
 //! ...or once the camera's up axis turned by about a degree (the squared chord of the unit
 //! axis): a camera that looks up and down a little every frame need not rebuild every frame.
-const f32 NearRebuildTurnSQ = 0.015f * 0.015f;
+const f32 NearRebuildTurnSQ = 0.03f * 0.03f;
 
 //! The unit vector along d, or d itself when it has no length; in single precision,
 //! which is all a corner needs and half the cost of the engine's double-precision normalize.
@@ -282,8 +284,9 @@ void CBillboardGroupSceneNode::writeColor(u32 index, video::SColor color)
 
 void CBillboardGroupSceneNode::OnRegisterSceneNode()
 {
-	// Children are not registered: the group draws only itself.
-	if (IsVisible)
+	// Children are not registered: the group draws only itself. A group out of view
+	// is not re-aimed either: it is left out here, before the engine's coarser test.
+	if (IsVisible && !culledByView(this, SceneManager->getActiveCamera(), getTransformedBoundingBox()))
 		SceneManager->registerNodeForRendering(this, ESNRP_AUTOMATIC);
 }
 

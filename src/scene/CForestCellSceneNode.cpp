@@ -1,5 +1,6 @@
 #include "CForestCellSceneNode.h"
 
+#include "BoxCulling.h"
 #include "CTreeSceneNode.h"
 
 namespace irr
@@ -140,20 +141,7 @@ void CForestCellSceneNode::aimBatch(const core::vector3df& eye)
 
 bool CForestCellSceneNode::outsideView(const ICameraSceneNode* camera) const
 {
-	// The frustum's planes face outwards: the box is out when even its corner
-	// farthest against a plane's normal lies in front of that plane.
-	const SViewFrustum* frustum = camera->getViewFrustum();
-	for (u32 i = 0; i < SViewFrustum::VF_PLANE_COUNT; ++i)
-	{
-		const core::plane3df& plane = frustum->planes[i];
-		const core::vector3df& n = plane.Normal;
-		const core::vector3df corner(n.X >= 0.0f ? Box.MinEdge.X : Box.MaxEdge.X,
-			n.Y >= 0.0f ? Box.MinEdge.Y : Box.MaxEdge.Y,
-			n.Z >= 0.0f ? Box.MinEdge.Z : Box.MaxEdge.Z);
-		if (n.dotProduct(corner) + plane.D > core::ROUNDING_ERROR_f32)
-			return true;
-	}
-	return false;
+	return boxOutsideFrustum(*camera->getViewFrustum(), Box);
 }
 
 f32 CForestCellSceneNode::distanceSQ(const core::vector3df& eye) const

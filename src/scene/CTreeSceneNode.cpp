@@ -1,5 +1,6 @@
 #include "CTreeSceneNode.h"
 
+#include "BoxCulling.h"
 #include "CBillboardGroupSceneNode.h"
 #include "CTreeDetailCache.h"
 #include "CTreeGenerator.h"
@@ -263,17 +264,38 @@ void CTreeSceneNode::aimImpostor(const core::vector3df& eye, video::S3DVertex* q
 	across.normalize();
 
 	// The image spans the mesh box: its full height, and about its horizontal diagonal.
-	const core::aabbox3d<f32>& box = getBoundingBox();
-	const core::vector3df extent = box.MaxEdge - box.MinEdge;
-	const core::vector3df height = up * (extent.Y * verticalScale);
-	const f32 diagonal = sqrtf(extent.Z * extent.Z + extent.X * extent.X);
-	const f32 horizontalScale = core::vector3df(m[0] + m[8], m[1] + m[9], m[2] + m[10]).getLength();
-	const core::vector3df halfWidth = across * (diagonal * horizontalScale * ImpostorHalfWidthFactor);
+	const core::vector3df height = up * ((Box.MaxEdge.Y - Box.MinEdge.Y) * verticalScale);
+	const core::vector3df halfWidth = across * impostorHalfWidth();
 
 	quad[0].Pos = base - halfWidth;
 	quad[1].Pos = base - halfWidth + height;
 	quad[2].Pos = base + halfWidth + height;
 	quad[3].Pos = base + halfWidth;
+}
+
+f32 CTreeSceneNode::impostorHalfWidth() const
+{
+	const core::matrix4& m = AbsoluteTransformation;
+	const core::vector3df extent = Box.MaxEdge - Box.MinEdge;
+	const f32 diagonal = sqrtf(extent.Z * extent.Z + extent.X * extent.X);
+	const f32 horizontalScale = core::vector3df(m[0] + m[8], m[1] + m[9], m[2] + m[10]).getLength();
+	return diagonal * horizontalScale * ImpostorHalfWidthFactor;
+}
+
+core::aabbox3d<f32> CTreeSceneNode::getDrawnBounds() const
+{
+	if (!drawsImpostor())
+		return getTransformedBoundingBox();
+	// However the quad is turned, it stays within its half width of the upright line
+	// from the tree's base to the top of its box.
+	const core::matrix4& m = AbsoluteTransformation;
+	const core::vector3df base = getAbsolutePosition();
+	const core::vector3df top = base + core::vector3df(m[4], m[5], m[6]) * (Box.MaxEdge.Y - Box.MinEdge.Y);
+	const f32 w = impostorHalfWidth();
+	const core::vector3df reach(w, w, w);
+	core::aabbox3d<f32> bounds(base - reach, base + reach);
+	bounds.addInternalBox(core::aabbox3d<f32>(top - reach, top + reach));
+	return bounds;
 }
 
 bool CTreeSceneNode::drawsImpostor() const
@@ -305,9 +327,11 @@ void CTreeSceneNode::OnRegisterSceneNode()
 	if (LeafNode)
 		LeafNode->setVisible(squared(Radius + FarRange) >= CameraDistanceSQ);
 
-	SceneManager->registerNodeForRendering(this, ESNRP_AUTOMATIC);
+	if (!culledByView(this, camera, getDrawnBounds()))
+		SceneManager->registerNodeForRendering(this, ESNRP_AUTOMATIC);
 
-	// Registers the leaf group when it is shown.
+	// Registers the leaf group when it is shown; it tests its own box, which the
+	// needles may take beyond the branches'.
 	ISceneNode::OnRegisterSceneNode();
 }
 

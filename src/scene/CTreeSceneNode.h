@@ -92,6 +92,10 @@ public:
 	//! The buffer render draws at the distance measured this frame (0: nothing).
 	const IMeshBuffer* getDrawnMeshBuffer() const;
 
+	//! A world-space box around what render draws at the distance measured this frame:
+	//! the mesh's box, or the reach of the impostor quad however it is turned.
+	core::aabbox3d<f32> getDrawnBounds() const;
+
 	virtual void OnRegisterSceneNode();
 	virtual void render();
 	virtual const core::aabbox3d<f32>& getBoundingBox() const;
@@ -103,6 +107,7 @@ protected:
 
 	void releaseMeshes();
 	bool drawsImpostor() const;
+	f32 impostorHalfWidth() const;
 	void growDetail();
 	void adoptMeshes(const STreeMesh* highLOD, const STreeMesh* lowLOD);
 
