@@ -15,7 +15,7 @@
 // Counts given with --trees replace 0, 1000, 10000; a single count runs in
 // this process (for callgrind: --toggle-collect='Game::draw*'). --step sets
 // the units walked a frame, --first limits the frames, --rounds how often
-// each world is measured (3; the worlds take turns, and the medians count).
+// each world is measured (5; the worlds take turns, and each one's best round counts).
 #include <irrlicht.h>
 
 #include <algorithm>
@@ -25,6 +25,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -197,7 +198,10 @@ void print(const Figures& f)
     std::fflush(stdout);
 }
 
-// Runs one world in a child process and reads its figures back through a pipe.
+// Runs one world in a program of its own (this one, started again for that world
+// alone) and reads its figures from the line it prints. A fresh program, not just a
+// fork, so that each round also gets a fresh layout of its memory: the bare world's
+// frame moves by a third between layouts, which a fork would pass on to every round.
 bool measureApart(int trees, float unitsPerFrame, int firstFrames, Figures& f)
 {
     int channel[2];
@@ -208,36 +212,48 @@ bool measureApart(int trees, float unitsPerFrame, int firstFrames, Figures& f)
     if (child == 0)
     {
         close(channel[0]);
-        Figures own;
-        const bool ok = measure(trees, unitsPerFrame, firstFrames, own);
-        if (ok && write(channel[1], &own, sizeof own) != static_cast<ssize_t>(sizeof own))
-            _exit(1);
-        _exit(ok ? 0 : 1);
+        dup2(channel[1], 1);
+        close(channel[1]);
+        const std::string count = std::to_string(trees);
+        const std::string step = std::to_string(unitsPerFrame);
+        const std::string first = std::to_string(firstFrames);
+        execl("/proc/self/exe", "forest_scale", "--trees", count.c_str(), "--step", step.c_str(),
+              "--first", first.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
     }
     close(channel[1]);
-    const bool read = ::read(channel[0], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
+    std::string output;
+    char chunk[4096];
+    ssize_t got;
+    while ((got = ::read(channel[0], chunk, sizeof chunk)) > 0)
+        output.append(chunk, static_cast<size_t>(got));
     close(channel[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const size_t line = output.find("forest trees=");
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && line != std::string::npos &&
+           std::sscanf(output.c_str() + line,
+                       "forest trees=%d init_cpu_s=%lf rss_mb=%lf peak_mb=%lf frames=%d "
+                       "frame_cpu_median_ms=%lf frame_cpu_p95_ms=%lf",
+                       &f.trees, &f.initCpu, &f.residentMB, &f.peakMB, &f.frames, &f.frameMedianMs,
+                       &f.frameP95Ms) == 7;
 }
-// One world's figures over its rounds: the median of each, memory the largest.
-Figures medianOf(const std::vector<Figures>& rounds)
+
+// One world's figures over its rounds: the least of each time, memory the largest.
+// Other programs on the machine only ever add time, so the least disturbed round is
+// the nearest to what the world itself costs.
+Figures bestOf(const std::vector<Figures>& rounds)
 {
-    std::vector<double> init, frame, p95;
-    Figures m = rounds.front();
+    Figures best = rounds.front();
     for (const Figures& f : rounds)
     {
-        init.push_back(f.initCpu);
-        frame.push_back(f.frameMedianMs);
-        p95.push_back(f.frameP95Ms);
-        m.residentMB = std::max(m.residentMB, f.residentMB);
-        m.peakMB = std::max(m.peakMB, f.peakMB);
+        best.initCpu = std::min(best.initCpu, f.initCpu);
+        best.frameMedianMs = std::min(best.frameMedianMs, f.frameMedianMs);
+        best.frameP95Ms = std::min(best.frameP95Ms, f.frameP95Ms);
+        best.residentMB = std::max(best.residentMB, f.residentMB);
+        best.peakMB = std::max(best.peakMB, f.peakMB);
     }
-    m.initCpu = percentile(init, 0.5);
-    m.frameMedianMs = percentile(frame, 0.5);
-    m.frameP95Ms = percentile(p95, 0.5);
-    return m;
+    return best;
 }
 } // namespace
 
@@ -246,7 +262,7 @@ int main(int argc, char** argv)
     std::vector<int> counts;
     float unitsPerFrame = 0.5f;
     int firstFrames = 0;
-    int roundCount = 3;
+    int roundCount = 5;
     for (int i = 1; i + 1 < argc; ++i)
     {
         if (std::strcmp(argv[i], "--trees") == 0)
@@ -271,7 +287,7 @@ int main(int argc, char** argv)
     if (counts.empty())
         counts = {0, 1000, 10000};
     // The worlds take turns, round after round, so that a slow spell of the
-    // machine falls on all of them alike; each figure is the median of its rounds.
+    // machine falls on all of them alike; each figure is the best of its rounds.
     std::vector<std::vector<Figures>> rounds(counts.size());
     for (int round = 0; round < roundCount; ++round)
         for (size_t w = 0; w < counts.size(); ++w)
@@ -287,9 +303,9 @@ int main(int argc, char** argv)
         }
     std::vector<Figures> all;
     for (const std::vector<Figures>& world : rounds)
-        all.push_back(medianOf(world));
+        all.push_back(bestOf(world));
     for (const Figures& f : all)
-        std::printf("median trees=%d init_cpu_s=%.3f frame_cpu_median_ms=%.3f\n", f.trees,
+        std::printf("best trees=%d init_cpu_s=%.3f frame_cpu_median_ms=%.3f\n", f.trees,
                     f.initCpu, f.frameMedianMs);
     // Ratios against the first world (the bare one by default) and between the last two.
     const Figures& bare = all.front();

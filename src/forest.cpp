@@ -12,6 +12,7 @@
 #include "random.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using namespace irr;
@@ -27,10 +28,12 @@ const float kFarRange = 80.0f;  // beyond the tree's radius: impostor, no leaves
 // The most trees that keep their meshes and leaves at once: about twice those
 // within their reach of a camera in a forest of 10000 (some 180 MB).
 const unsigned kTreesWithDetail = 1024;
-// The side of a forest cell: one box test culls its trees, and a far cell draws
-// their impostors at once.
-const float kCellSide = 32.0f;
-const int kCellsPerSide = static_cast<int>(kSpotRange / kCellSide) + 1;
+// A forest cell: one box test culls its trees, and a far cell draws their
+// impostors at once. Its side is chosen for about this many trees a cell: in a
+// sparse forest small cells would cost more to visit than their trees.
+const float kTreesPerCell = 10.0f;
+const float kSmallestCellSide = 32.0f;
+const float kLargestCellSide = 128.0f;
 
 // How much the trees after the first must have grown before their size is
 // trusted; the first also loads the forest's textures.
@@ -201,12 +204,19 @@ long long detailWeight(scene::CTreeSceneNode* tree)
     return heapBytes > 0 ? heapBytes : after.resident - before.resident;
 }
 
-// The cell's row or column of a coordinate; spots off the terrain join its edge cells.
-int cellIndex(float coordinate)
+// The side of the cells for a forest of count trees.
+float cellSideFor(int count)
 {
-    return core::clamp(static_cast<int>(coordinate / kCellSide), 0, kCellsPerSide - 1);
+    const float side = std::sqrt(kSpotRange * kSpotRange * kTreesPerCell / std::max(count, 1));
+    return core::clamp(side, kSmallestCellSide, kLargestCellSide);
 }
 } // namespace
+
+// The cell's row or column of a coordinate; spots off the terrain join its edge cells.
+int Game::cellIndex(float coordinate) const
+{
+    return core::clamp(static_cast<int>(coordinate / forestCellSide), 0, forestCellsPerSide - 1);
+}
 
 scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const core::vector3df& position)
 {
@@ -218,9 +228,12 @@ scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const cor
         pineBark = driver->getTexture(asset::kPineBark);
     }
     if (forestCells.empty())
-        forestCells.assign(kCellsPerSide * kCellsPerSide, nullptr);
+    {
+        forestCellsPerSide = static_cast<int>(kSpotRange / forestCellSide) + 1;
+        forestCells.assign(forestCellsPerSide * forestCellsPerSide, nullptr);
+    }
     scene::CForestCellSceneNode*& cell =
-        forestCells[cellIndex(position.Z) * kCellsPerSide + cellIndex(position.X)];
+        forestCells[cellIndex(position.Z) * forestCellsPerSide + cellIndex(position.X)];
     if (!cell)
     {
         cell = new scene::CForestCellSceneNode(smgr->getRootSceneNode(), smgr, kPropNodeId);
@@ -276,6 +289,8 @@ int Game::plantForest(scene::CTreeGenerator* generator, int count, MemorySource 
         std::printf("\nNo trees planted: there is no terrain.\n");
         return 0;
     }
+    if (forestCells.empty())
+        forestCellSide = cellSideFor(count);
     const long long maxAttempts = kAttemptsPerTree * count;
     long long attempts = 0;
     HugePageHeap heap; // the forest is most of the game's memory

@@ -177,6 +177,7 @@ public:
     // ---- forest.cpp: planting the trees ----
     // One tree, which grows its meshes and leaves only when the camera comes near;
     // the forest cell of its spot holds it.
+    int cellIndex(float coordinate) const;
     irr::scene::CTreeSceneNode* addTree(irr::scene::CTreeGenerator* generator,
                                         const irr::core::vector3df& position);
     // Every tree planted, cell by cell.
@@ -248,6 +249,10 @@ public:
     //! The scene's (children of its root, with the trees as theirs); the cells of the
     //! terrain row by row, each made by the first addTree in it, null until then.
     std::vector<irr::scene::CForestCellSceneNode*> forestCells;
+    //! The cells' side, chosen by plantForest for the forest's density before the first
+    //! tree (trees added without it get the smallest), and how many cells make a row.
+    float forestCellSide;
+    int forestCellsPerSide;
     //! The crowd's size from the command line; set by init.
     int clones;
     //! Seconds since the current game started (start resets it).

@@ -559,3 +559,77 @@ TEST_F(TreeGeneratorTest, MeasureMatchesTheGrownMeshToTheBit)
 }
 
 } // namespace
+
+namespace
+{
+// FNV-1a over the bytes of a grown tree: its vertices, indices, box and leaves, field by field.
+struct Digest
+{
+    unsigned long long value = 1469598103934665603ull;
+    void add(const void* data, size_t size)
+    {
+        const unsigned char* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            value = (value ^ bytes[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& item)
+    {
+        add(&item, sizeof item);
+    }
+};
+
+unsigned long long digestOf(const STreeMesh& tree)
+{
+    Digest d;
+    const auto& vertices = tree.MeshBuffer->Vertices;
+    for (u32 i = 0; i < vertices.size(); ++i)
+    {
+        const video::S3DVertex& v = vertices[i];
+        d.add(v.Pos);
+        d.add(v.Normal);
+        d.add(v.Color.color);
+        d.add(v.TCoords);
+    }
+    const auto& indices = tree.MeshBuffer->Indices;
+    for (u32 i = 0; i < indices.size(); ++i)
+        d.add(indices[i]);
+    d.add(tree.MeshBuffer->getBoundingBox());
+    for (u32 i = 0; i < tree.Leaves.size(); ++i)
+    {
+        const STreeLeaf& leaf = tree.Leaves[i];
+        d.add(leaf.Position);
+        d.add(leaf.Color.color);
+        d.add(leaf.Axis);
+        d.add(leaf.HasAxis);
+        d.add(leaf.Size);
+        d.add(leaf.Roll);
+    }
+    return d.value;
+}
+} // namespace
+
+// The pines of a forest are grown again whenever the camera comes back to them, and
+// every speed-up of the generator must grow the very same bytes that these digests pin.
+TEST_F(TreeGeneratorTest, PinesGrowTheSameBytesAsEver)
+{
+    struct Case
+    {
+        s32 seed;
+        unsigned long long high, low;
+    };
+    const Case cases[] = {
+        {1, 17588955022019062694ull, 14368762175915468018ull},
+        {77, 14772046340234346755ull, 3823541315562552225ull},
+        {123457, 17861631136322430092ull, 6792409342024795452ull},
+        {-5, 16334328120382755123ull, 11262050903119021009ull},
+        {2147483647, 12940440192636264567ull, 2512319136762954650ull},
+    };
+    loadPine();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.seed);
+        EXPECT_EQ(digestOf(*grow(8, c.seed, true, 0)), c.high);
+        EXPECT_EQ(digestOf(*grow(4, c.seed, false, 1)), c.low);
+    }
+}
