@@ -454,12 +454,22 @@ void MeasureCylinder(u32& vertexCount, core::aabbox3df& box, f32 cylinderLength,
 	if (vertexCount + 2 * n > kMaxBufferVertices)
 		return;
 	vertexCount += 2 * n;
+	// The finest branches end in a point: their tip ring is one position over and over.
+	const bool pointedTip = tipRadius == 0.0f;
+	if (pointedTip)
+	{
+		core::vector3df tip(0.0f, cylinderLength, 0.0f);
+		transform.transformVect(tip);
+		box.addInternalPoint(tip);
+	}
 	for (s32 i = 0; i <= segments; ++i)
 	{
 		const core::vector2df turn = turns ? turns[i] : ringTurn(i, segments);
 		core::vector3df base(baseRadius * turn.X, 0.0f, baseRadius * turn.Y);
 		transform.transformVect(base);
 		box.addInternalPoint(base);
+		if (pointedTip)
+			continue;
 		core::vector3df tip(tipRadius * turn.X, cylinderLength, tipRadius * turn.Y);
 		transform.transformVect(tip);
 		box.addInternalPoint(tip);
