@@ -1,5 +1,6 @@
 // The forest cell: culled as a whole, far trees drawn as one batch, near trees
 // registered one by one, and the detail of trees it no longer shows let go first.
+#include "CBillboardGroupSceneNode.h"
 #include "CForestCellSceneNode.h"
 #include "CTreeDetailCache.h"
 #include "CTreeGenerator.h"
@@ -138,4 +139,25 @@ TEST_F(ForestCellTest, TreesLeftBehindGiveUpTheirDetailFirst)
     EXPECT_LE(cache->getTreeCount(), 2u);
     behind->remove();
     ahead->remove();
+}
+
+// The needles reach past the branches: a cell whose trees' branches are all out of
+// view still draws the needles that reach into it. Seen from just past the branches'
+// box, looking away from the tree, only needles can be in view.
+TEST_F(ForestCellTest, NeedlesReachingPastTheBranchesAreDrawn)
+{
+    const core::vector3df middle(300, 10, 300);
+    CForestCellSceneNode* forest = cell({middle});
+    CTreeSceneNode* pine = trees(forest)[0];
+    frameFrom(middle + core::vector3df(30, 4, 0), middle); // grows the detail
+    ASSERT_NE(pine->getLeafNode(), nullptr);
+    const core::aabbox3df branches = pine->getTransformedBoundingBox();
+    const core::aabbox3df needles = pine->getLeafNode()->getTransformedBoundingBox();
+    ASSERT_GT(needles.MaxEdge.X, branches.MaxEdge.X + 0.1f);
+
+    camera->setNearValue(0.01f);
+    const core::vector3df eye(branches.MaxEdge.X + 0.05f, needles.getCenter().Y, needles.getCenter().Z);
+    frameFrom(eye, eye + core::vector3df(100, 0, 0)); // the cell takes in the needles
+    frameFrom(eye, eye + core::vector3df(100, 0, 0));
+    EXPECT_GT(nd.driver->getPrimitiveCountDrawn(), 0u);
 }

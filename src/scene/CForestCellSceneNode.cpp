@@ -71,17 +71,19 @@ void CForestCellSceneNode::settle()
 	for (ISceneNodeList::Iterator it = Children.begin(); it != Children.end(); ++it)
 	{
 		ISceneNode* child = *it;
+		const bool isTree = child->getType() == ESNT_TREE;
+		CTreeSceneNode* tree = isTree ? static_cast<CTreeSceneNode*>(child) : 0;
+		const core::aabbox3d<f32> reach = isTree ? tree->getReachBounds() : child->getTransformedBoundingBox();
 		if (first)
-			Box.reset(child->getTransformedBoundingBox());
+			Box.reset(reach);
 		else
-			Box.addInternalBox(child->getTransformedBoundingBox());
+			Box.addInternalBox(reach);
 		first = false;
-		if (child->getType() != ESNT_TREE)
+		if (!isTree)
 		{
 			Batchable = false;
 			continue;
 		}
-		CTreeSceneNode* tree = static_cast<CTreeSceneNode*>(child);
 		ImpostorDistance = core::max_(ImpostorDistance, tree->getImpostorDistance());
 		// One buffer has one material: every tree must draw its impostor with the same.
 		if (!tree->getImpostorMaterial().getTexture(0) ||

@@ -20,7 +20,8 @@ impostor, the cell draws all their impostor quads as one buffer, turned towards 
 exactly as each tree turns its own; nearer, each tree is registered and draws itself.
 
 The trees stand still: the cell works out their transforms (and its box) on the first frame
-after a tree was added or removed, and not again. The cell itself stays at the origin. */
+after a tree was added or removed, or grew leaves that may reach past the box, and not
+otherwise. The cell itself stays at the origin. */
 class CForestCellSceneNode : public ISceneNode
 {
 public:
@@ -30,6 +31,9 @@ public:
 
 	//! Whether the last registration drew the trees as one batch of impostors.
 	bool drawsBatch() const { return DrawsBatch; }
+
+	//! A tree grew what may reach past the cell's box: the box is worked out again.
+	void treeReachChanged() { Settled = false; }
 
 	virtual void addChild(ISceneNode* child);
 	virtual bool removeChild(ISceneNode* child);
@@ -51,7 +55,7 @@ private:
 	void buildBatch();
 	void aimBatch(const core::vector3df& eye);
 
-	//! The trees' boxes together, in world space.
+	//! The reach of the trees together (all each may draw), in world space.
 	core::aabbox3d<f32> Box;
 	//! The largest distance from a tree's centre within which that tree draws more than its impostor.
 	f32 ImpostorDistance;

@@ -2,6 +2,7 @@
 
 #include "BoxCulling.h"
 #include "CBillboardGroupSceneNode.h"
+#include "CForestCellSceneNode.h"
 #include "CTreeDetailCache.h"
 #include "CTreeGenerator.h"
 
@@ -172,6 +173,10 @@ void CTreeSceneNode::growDetail()
 	lowLOD->drop();
 	if (LeafNode)
 		LeafNode->setID(getID());
+	// The needles may reach past the branches: a cell culling by its trees' reach
+	// must take them in.
+	if (Parent && Parent->getType() == ESNT_FOREST_CELL)
+		static_cast<CForestCellSceneNode*>(Parent)->treeReachChanged();
 	if (DetailCache)
 		DetailCache->add(this);
 }
@@ -284,17 +289,33 @@ f32 CTreeSceneNode::impostorHalfWidth() const
 
 core::aabbox3d<f32> CTreeSceneNode::getDrawnBounds() const
 {
-	if (!drawsImpostor())
-		return getTransformedBoundingBox();
-	// However the quad is turned, it stays within its half width of the upright line
-	// from the tree's base to the top of its box.
+	return drawsImpostor() ? getImpostorBounds() : getTransformedBoundingBox();
+}
+
+core::aabbox3d<f32> CTreeSceneNode::getReachBounds() const
+{
+	core::aabbox3d<f32> bounds = getTransformedBoundingBox();
+	bounds.addInternalBox(getImpostorBounds());
+	if (LeafNode)
+		bounds.addInternalBox(LeafNode->getTransformedBoundingBox());
+	return bounds;
+}
+
+core::aabbox3d<f32> CTreeSceneNode::getImpostorBounds() const
+{
+	// However the quad is turned, its sides run along the tree's up axis u and, half
+	// its width w either way, across it: along a world axis k that is at most
+	// w * sqrt(1 - u_k^2) from the upright line from the base to the top of the box.
 	const core::matrix4& m = AbsoluteTransformation;
 	const core::vector3df base = getAbsolutePosition();
-	const core::vector3df top = base + core::vector3df(m[4], m[5], m[6]) * (Box.MaxEdge.Y - Box.MinEdge.Y);
+	const core::vector3df upright = core::vector3df(m[4], m[5], m[6]) * (Box.MaxEdge.Y - Box.MinEdge.Y);
+	core::vector3df u(m[4], m[5], m[6]);
+	u.normalize();
 	const f32 w = impostorHalfWidth();
-	const core::vector3df reach(w, w, w);
+	const core::vector3df reach(w * sqrtf(core::max_(0.0f, 1.0f - u.X * u.X)),
+		w * sqrtf(core::max_(0.0f, 1.0f - u.Y * u.Y)), w * sqrtf(core::max_(0.0f, 1.0f - u.Z * u.Z)));
 	core::aabbox3d<f32> bounds(base - reach, base + reach);
-	bounds.addInternalBox(core::aabbox3d<f32>(top - reach, top + reach));
+	bounds.addInternalBox(core::aabbox3d<f32>(base + upright - reach, base + upright + reach));
 	return bounds;
 }
 

@@ -96,6 +96,10 @@ public:
 	//! the mesh's box, or the reach of the impostor quad however it is turned.
 	core::aabbox3d<f32> getDrawnBounds() const;
 
+	//! A world-space box around all the tree may draw at any distance: its meshes, its
+	//! impostor however turned, and its leaves while it holds them.
+	core::aabbox3d<f32> getReachBounds() const;
+
 	virtual void OnRegisterSceneNode();
 	virtual void render();
 	virtual const core::aabbox3d<f32>& getBoundingBox() const;
@@ -108,6 +112,7 @@ protected:
 	void releaseMeshes();
 	bool drawsImpostor() const;
 	f32 impostorHalfWidth() const;
+	core::aabbox3d<f32> getImpostorBounds() const;
 	void growDetail();
 	void adoptMeshes(const STreeMesh* highLOD, const STreeMesh* lowLOD);
 
