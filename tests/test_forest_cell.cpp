@@ -161,3 +161,30 @@ TEST_F(ForestCellTest, NeedlesReachingPastTheBranchesAreDrawn)
     frameFrom(eye, eye + core::vector3df(100, 0, 0));
     EXPECT_GT(nd.driver->getPrimitiveCountDrawn(), 0u);
 }
+
+// The cell batches its impostors from exactly where each of its trees would draw its
+// own impostor: at the impostor distance from a tree's centre the tree still draws its
+// mesh (equality counts as near), a hundredth beyond it the cell takes over.
+TEST_F(ForestCellTest, BatchBeginsWhereTheTreesOwnImpostorsWould)
+{
+    struct Case
+    {
+        float beyond;
+        bool batch;
+    };
+    const Case cases[] = {{0.0f, false}, {0.01f, true}, {-0.01f, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.beyond);
+        CForestCellSceneNode* forest = cell({{300, 10, 300}});
+        CTreeSceneNode* pine = trees(forest)[0];
+        frameFrom({600, 14, 300}, {300, 14, 300}); // settles the cell
+        const core::vector3df centre = pine->getWorldCentre();
+        const core::vector3df eye = centre + core::vector3df(pine->getImpostorDistance() + c.beyond, 0, 0);
+        frameFrom(eye, centre);
+        EXPECT_EQ(forest->drawsBatch(), c.batch);
+        if (!c.batch)
+            EXPECT_NE(pine->getDrawnMeshBuffer(), &pine->getImpostorMeshBuffer());
+        forest->remove();
+    }
+}

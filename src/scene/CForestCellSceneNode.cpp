@@ -85,6 +85,10 @@ void CForestCellSceneNode::settle()
 			continue;
 		}
 		ImpostorDistance = core::max_(ImpostorDistance, tree->getImpostorDistance());
+		if (Trees.empty())
+			Centres.reset(tree->getWorldCentre());
+		else
+			Centres.addInternalPoint(tree->getWorldCentre());
 		// One buffer has one material: every tree must draw its impostor with the same.
 		if (!tree->getImpostorMaterial().getTexture(0) ||
 			(!Trees.empty() && tree->getImpostorMaterial() != Trees[0]->getImpostorMaterial()))
@@ -146,12 +150,16 @@ bool CForestCellSceneNode::outsideView(const ICameraSceneNode* camera) const
 	return boxOutsideFrustum(*camera->getViewFrustum(), Box);
 }
 
-f32 CForestCellSceneNode::distanceSQ(const core::vector3df& eye) const
+f64 CForestCellSceneNode::distanceSQ(const core::vector3df& eye) const
 {
-	const core::vector3df nearest(core::clamp(eye.X, Box.MinEdge.X, Box.MaxEdge.X),
-		core::clamp(eye.Y, Box.MinEdge.Y, Box.MaxEdge.Y),
-		core::clamp(eye.Z, Box.MinEdge.Z, Box.MaxEdge.Z));
-	return eye.getDistanceFromSQ(nearest);
+	// In double precision as each tree measures itself, so that no tree nearer than
+	// its impostor distance is ever taken for a far one.
+	const core::vector3df nearest(core::clamp(eye.X, Centres.MinEdge.X, Centres.MaxEdge.X),
+		core::clamp(eye.Y, Centres.MinEdge.Y, Centres.MaxEdge.Y),
+		core::clamp(eye.Z, Centres.MinEdge.Z, Centres.MaxEdge.Z));
+	const core::vector3d<f64> d(static_cast<f64>(eye.X) - nearest.X,
+		static_cast<f64>(eye.Y) - nearest.Y, static_cast<f64>(eye.Z) - nearest.Z);
+	return d.getLengthSQ();
 }
 
 void CForestCellSceneNode::followCamera(const core::vector3df& eye)
@@ -189,9 +197,10 @@ void CForestCellSceneNode::OnRegisterSceneNode()
 		return;
 	}
 
-	// A tree's centre is no nearer than the cell's box: beyond the largest impostor
-	// distance from the box, every tree draws only its impostor.
-	if (Batchable && distanceSQ(eye) > ImpostorDistance * ImpostorDistance)
+	// Beyond the largest impostor distance from the box of the trees' centres, every
+	// tree draws only its impostor.
+	const f64 impostorDistance = ImpostorDistance;
+	if (Batchable && distanceSQ(eye) > impostorDistance * impostorDistance)
 	{
 		if (TreesFollowCamera)
 			followCamera(eye);

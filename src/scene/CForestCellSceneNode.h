@@ -50,13 +50,15 @@ private:
 
 	void settle();
 	bool outsideView(const ICameraSceneNode* camera) const;
-	f32 distanceSQ(const core::vector3df& eye) const;
+	f64 distanceSQ(const core::vector3df& eye) const;
 	void followCamera(const core::vector3df& eye);
 	void buildBatch();
 	void aimBatch(const core::vector3df& eye);
 
 	//! The reach of the trees together (all each may draw), in world space.
 	core::aabbox3d<f32> Box;
+	//! The trees' centres, from which each measures the camera.
+	core::aabbox3d<f32> Centres;
 	//! The largest distance from a tree's centre within which that tree draws more than its impostor.
 	f32 ImpostorDistance;
 

@@ -356,11 +356,16 @@ void CTreeSceneNode::OnRegisterSceneNode()
 	ISceneNode::OnRegisterSceneNode();
 }
 
-void CTreeSceneNode::followCamera(const core::vector3df& eye, bool mayGrow)
+core::vector3df CTreeSceneNode::getWorldCentre() const
 {
 	core::vector3df centre = getBoundingBox().getCenter();
 	AbsoluteTransformation.rotateVect(centre);
-	centre += getAbsolutePosition();
+	return centre + getAbsolutePosition();
+}
+
+void CTreeSceneNode::followCamera(const core::vector3df& eye, bool mayGrow)
+{
+	const core::vector3df centre = getWorldCentre();
 	const core::vector3d<f64> d(static_cast<f64>(eye.X) - centre.X,
 		static_cast<f64>(eye.Y) - centre.Y, static_cast<f64>(eye.Z) - centre.Z);
 	CameraDistanceSQ = d.getLengthSQ();

@@ -80,6 +80,9 @@ public:
 	//! The material of the impostor quad.
 	const video::SMaterial& getImpostorMaterial() const { return BillboardMaterial; }
 
+	//! The centre of the tree's box in world space, from which it measures the camera.
+	core::vector3df getWorldCentre() const;
+
 	//! The distance from the tree's centre beyond which it draws only its impostor.
 	f32 getImpostorDistance() const { return Radius + FarRange; }
 
