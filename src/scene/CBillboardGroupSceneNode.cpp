@@ -19,11 +19,12 @@ const f32 DegToRad = 0.017453294f;
 const f32 SharedRebuildDistanceSQ = 1000.0f;
 
 //! Near groups are re-aimed once the camera offset moved this share of the camera's
-//! distance: until then no quad turns by more than about a degree (squared share).
+//! distance (squared): until then no quad faces more than some 1.7 degrees away from
+//! the camera, which narrows it on screen by under a thousandth.
 const f32 NearRebuildShareSQ = 0.03f * 0.03f;
 
-//! ...or once the camera's up axis turned by about a degree (the squared chord of the unit
-//! axis): a camera that looks up and down a little every frame need not rebuild every frame.
+//! ...or once the camera's up axis turned by as much (the squared chord of the unit axis):
+//! a camera that looks up and down a little every frame need not rebuild every frame.
 const f32 NearRebuildTurnSQ = 0.03f * 0.03f;
 
 //! The unit vector along d, or d itself when it has no length; in single precision,
