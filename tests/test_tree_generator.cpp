@@ -633,3 +633,40 @@ TEST_F(TreeGeneratorTest, PinesGrowTheSameBytesAsEver)
         EXPECT_EQ(digestOf(*grow(4, c.seed, false, 1)), c.low);
     }
 }
+
+// A tree grows both its models in one walk of its branches; each must be the very
+// model its own walk would grow, also where one of them runs into the 16-bit limit.
+TEST_F(TreeGeneratorTest, PairGrowsTheSameTwoModelsAsTwoWalks)
+{
+    struct Case
+    {
+        const char* design; // null: the pine
+        s32 segments, cutoff, twinSegments, twinCutoff;
+        bool leaves;
+    };
+    const char* oversized = "<tree><root ref='0' levels='2'/>"
+                            "<branch id='0'><child ref='1'><count value='7000'/></child></branch>"
+                            "<branch id='1'><leaf></leaf></branch></tree>";
+    const Case cases[] = {{nullptr, 8, 0, 4, 1, true},   {nullptr, 8, 0, 4, 1, false},
+                          {nullptr, 3, 2, 12, 0, true},  {oversized, 8, 0, 4, 1, true},
+                          {oversized, 4, 0, 100, 0, true}};
+    for (const Case& c : cases)
+    {
+        if (c.design)
+            load(c.design);
+        else
+            loadPine();
+        for (s32 seed : {1, 77, -5})
+        {
+            SCOPED_TRACE(testing::Message() << (c.design ? "oversized" : "pine") << " segments "
+                                            << c.segments << "/" << c.twinSegments << " seed " << seed);
+            STreeMesh* tree = nullptr;
+            STreeMesh* twin = nullptr;
+            generator->generateTreePair(seed, c.segments, c.leaves, c.cutoff, c.twinSegments,
+                                        c.twinCutoff, tree, twin);
+            TreePtr keptTree(tree), keptTwin(twin);
+            EXPECT_EQ(digestOf(*tree), digestOf(*grow(c.segments, seed, c.leaves, c.cutoff)));
+            EXPECT_EQ(digestOf(*twin), digestOf(*grow(c.twinSegments, seed, false, c.twinCutoff)));
+        }
+    }
+}

@@ -142,7 +142,8 @@ CTreeGenerator::SBranch::SBranch()
 
 CTreeGenerator::CTreeGenerator(ISceneManager* manager)
 	: SceneManager(manager), AddLeaves(false), RootIdRef(-1), RadialSegments(8), Levels(4),
-	CutoffLevel(0), Seed(0), LeafSeed(0), MeasureOnly(false), MeasuredVertices(0), BranchesLeft(0)
+	CutoffLevel(0), Seed(0), LeafSeed(0), MeasureOnly(false), MeasuredVertices(0), BranchesLeft(0),
+	GrowsTwin(false), TwinSegments(0), TwinCutoffLevel(0)
 {
 }
 
@@ -197,6 +198,50 @@ STreeMesh* CTreeGenerator::generateTree(s32 radialSegments, s32 seed, bool addLe
 	mesh->MeshBuffer->BoundingBox = Scratch.BoundingBox;
 	copyExact(mesh->Leaves, ScratchLeaves);
 	return mesh;
+}
+
+s32 CTreeGenerator::ringSegments(s32 radialSegments, s32 branchLevel) const
+{
+	// Wide, so a caller's huge ring size cannot overflow; such a ring never fits anyway.
+	const s64 wide = Levels > 0
+		? (s64)(radialSegments - kMinSegments) * branchLevel / Levels + kMinSegments
+		: radialSegments;
+	return (s32)core::min_(wide, (s64)kMaxBufferVertices);
+}
+
+void CTreeGenerator::generateTreePair(s32 seed, s32 radialSegments, bool addLeaves,
+	s32 cutoffLevel, s32 twinSegments, s32 twinCutoffLevel, STreeMesh*& tree, STreeMesh*& twin)
+{
+	SBranch* trunk = getBranchWithId(RootIdRef);
+	if (!trunk)
+	{
+		tree = generateTree(radialSegments, seed, addLeaves, cutoffLevel);
+		twin = generateTree(twinSegments, seed, false, twinCutoffLevel);
+		return;
+	}
+	tree = new STreeMesh();
+	tree->MeshBuffer = new CMeshBuffer<video::S3DVertex>();
+	twin = new STreeMesh();
+	twin->MeshBuffer = new CMeshBuffer<video::S3DVertex>();
+
+	// The branches draw from their own counter: the twin's grow exactly as in a walk of its own.
+	GrowsTwin = true;
+	TwinSegments = core::max_(twinSegments, kMinSegments);
+	TwinCutoffLevel = twinCutoffLevel;
+	TwinScratch.Vertices.set_used(0);
+	TwinScratch.Indices.set_used(0);
+	TwinScratch.BoundingBox = twin->MeshBuffer->BoundingBox;
+	growIntoScratch(radialSegments, seed, addLeaves, cutoffLevel, trunk,
+		tree->MeshBuffer->BoundingBox);
+	GrowsTwin = false;
+
+	copyExact(tree->MeshBuffer->Vertices, Scratch.Vertices);
+	copyExact(tree->MeshBuffer->Indices, Scratch.Indices);
+	tree->MeshBuffer->BoundingBox = Scratch.BoundingBox;
+	copyExact(tree->Leaves, ScratchLeaves);
+	copyExact(twin->MeshBuffer->Vertices, TwinScratch.Vertices);
+	copyExact(twin->MeshBuffer->Indices, TwinScratch.Indices);
+	twin->MeshBuffer->BoundingBox = TwinScratch.BoundingBox;
 }
 
 u32 CTreeGenerator::measureTree(s32 radialSegments, s32 seed, s32 cutoffLevel, core::aabbox3df& box)
@@ -265,16 +310,12 @@ void CTreeGenerator::appendBranch(const core::matrix4& transform, SBranch* branc
 	growth.RadiusFactor = radiusFactor;
 	growth.TipFactor = radiusEnd * radiusFactor;
 
+	const f32 baseRadius = radiusFactor * radius;
+	// The finest branches end in a point.
+	const f32 tipRadius = branchLevel == 1 ? 0.0f : radiusEnd * radiusFactor * radius;
 	if (CutoffLevel < branchLevel)
 	{
-		const f32 baseRadius = radiusFactor * radius;
-		// The finest branches end in a point.
-		const f32 tipRadius = branchLevel == 1 ? 0.0f : radiusEnd * radiusFactor * radius;
-		// Wide, so a caller's huge ring size cannot overflow; such a ring never fits anyway.
-		const s64 wide = Levels > 0
-			? (s64)(RadialSegments - kMinSegments) * branchLevel / Levels + kMinSegments
-			: RadialSegments;
-		const s32 segments = (s32)core::min_(wide, (s64)kMaxBufferVertices);
+		const s32 segments = ringSegments(RadialSegments, branchLevel);
 		const core::vector2df* turns = ringTurns(segments);
 		if (MeasureOnly)
 			MeasureCylinder(MeasuredVertices, buffer->BoundingBox, growth.Length, baseRadius,
@@ -283,6 +324,14 @@ void CTreeGenerator::appendBranch(const core::matrix4& transform, SBranch* branc
 			BuildCylinder(buffer->Vertices, buffer->Indices, buffer->BoundingBox, growth.Length,
 				baseRadius, tipRadius, segments, transform, 0.0f, 1.0f,
 				video::SColor(0xFFFFFFFF), video::SColor(0xFFFFFFFF), turns);
+	}
+	// The twin model's ring of the same branch, in the same place of its own buffer.
+	if (GrowsTwin && TwinCutoffLevel < branchLevel)
+	{
+		const s32 segments = ringSegments(TwinSegments, branchLevel);
+		BuildCylinder(TwinScratch.Vertices, TwinScratch.Indices, TwinScratch.BoundingBox,
+			growth.Length, baseRadius, tipRadius, segments, transform, 0.0f, 1.0f,
+			video::SColor(0xFFFFFFFF), video::SColor(0xFFFFFFFF), ringTurns(segments));
 	}
 
 	if (branchLevel > 1)

@@ -93,6 +93,13 @@ public:
 	\param cutoffLevel Branches at or below this level get no geometry (0 builds all). */
 	STreeMesh* generateTree(s32 radialSegments, s32 seed, bool addLeaves, s32 cutoffLevel);
 
+	//! Grows two models of one tree in one walk of its branches.
+	/** tree is what generateTree(radialSegments, seed, addLeaves, cutoffLevel) gives and twin
+	what generateTree(twinSegments, seed, false, twinCutoffLevel) gives, to the byte; the
+	caller drops both. */
+	void generateTreePair(s32 seed, s32 radialSegments, bool addLeaves, s32 cutoffLevel,
+		s32 twinSegments, s32 twinCutoffLevel, STreeMesh*& tree, STreeMesh*& twin);
+
 	//! Grows the branches of the tree generateTree would grow, keeping only their measure.
 	/** The box and the vertex count are exactly those of generateTree's mesh buffer for the
 	same seed, segments and cut-off level; no leaves are made and nothing is allocated.
@@ -172,6 +179,15 @@ private:
 
 	//! Child branches the current tree may still make; hostile designs ask for billions.
 	s32 BranchesLeft;
+
+	//! The ring segments of a branch at this level, for a model of radialSegments.
+	s32 ringSegments(s32 radialSegments, s32 branchLevel) const;
+
+	//! While generateTreePair grows, the second model's rings and where they go.
+	bool GrowsTwin;
+	s32 TwinSegments;
+	s32 TwinCutoffLevel;
+	CMeshBuffer<video::S3DVertex> TwinScratch;
 };
 
 //! Scales a vector to unit length unless it is too short to have a direction.

@@ -166,8 +166,10 @@ void CTreeSceneNode::growDetail()
 		return;
 
 	// The same seed grows the same branches in both models, and the same models every time.
-	STreeMesh* highLOD = Generator->generateTree(HighLODSegments, Seed, true, 0);
-	STreeMesh* lowLOD = Generator->generateTree(LowLODSegments, Seed, false, LowLODCutoffLevel);
+	STreeMesh* highLOD;
+	STreeMesh* lowLOD;
+	Generator->generateTreePair(Seed, HighLODSegments, true, 0, LowLODSegments, LowLODCutoffLevel,
+		highLOD, lowLOD);
 	adoptMeshes(highLOD, lowLOD);
 	highLOD->drop();
 	lowLOD->drop();
