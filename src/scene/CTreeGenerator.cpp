@@ -96,6 +96,14 @@ core::vector2df ringTurn(s32 i, s32 segments)
 	return core::vector2df((f32)cos(theta), (f32)sin(theta));
 }
 
+//! A tree record with an empty mesh buffer of its own.
+STreeMesh* newTreeMesh()
+{
+	STreeMesh* mesh = new STreeMesh();
+	mesh->MeshBuffer = new CMeshBuffer<video::S3DVertex>();
+	return mesh;
+}
+
 //! Copies items into an array of exactly their size, so a kept tree wastes no memory.
 template <class T>
 void copyExact(core::array<T>& to, const core::array<T>& from)
@@ -106,6 +114,14 @@ void copyExact(core::array<T>& to, const core::array<T>& from)
 	to.set_used(from.size());
 	for (u32 i = 0; i < from.size(); ++i)
 		to[i] = from[i];
+}
+
+//! Copies a grown buffer's vertices, indices and box out of its scratch.
+void copyBuffer(CMeshBuffer<video::S3DVertex>& to, const CMeshBuffer<video::S3DVertex>& scratch)
+{
+	copyExact(to.Vertices, scratch.Vertices);
+	copyExact(to.Indices, scratch.Indices);
+	to.BoundingBox = scratch.BoundingBox;
 }
 
 } // end anonymous namespace
@@ -174,8 +190,7 @@ void CTreeGenerator::setRootIdRef(s32 id)
 
 STreeMesh* CTreeGenerator::generateTree(s32 radialSegments, s32 seed, bool addLeaves, s32 cutoffLevel)
 {
-	STreeMesh* mesh = new STreeMesh();
-	mesh->MeshBuffer = new CMeshBuffer<video::S3DVertex>();
+	STreeMesh* mesh = newTreeMesh();
 
 	SBranch* trunk = getBranchWithId(RootIdRef);
 	if (!trunk)
@@ -193,9 +208,7 @@ STreeMesh* CTreeGenerator::generateTree(s32 radialSegments, s32 seed, bool addLe
 	growIntoScratch(radialSegments, seed, addLeaves, cutoffLevel, trunk,
 		mesh->MeshBuffer->BoundingBox);
 
-	copyExact(mesh->MeshBuffer->Vertices, Scratch.Vertices);
-	copyExact(mesh->MeshBuffer->Indices, Scratch.Indices);
-	mesh->MeshBuffer->BoundingBox = Scratch.BoundingBox;
+	copyBuffer(*mesh->MeshBuffer, Scratch);
 	copyExact(mesh->Leaves, ScratchLeaves);
 	return mesh;
 }
@@ -219,10 +232,8 @@ void CTreeGenerator::generateTreePair(s32 seed, s32 radialSegments, bool addLeav
 		twin = generateTree(twinSegments, seed, false, twinCutoffLevel);
 		return;
 	}
-	tree = new STreeMesh();
-	tree->MeshBuffer = new CMeshBuffer<video::S3DVertex>();
-	twin = new STreeMesh();
-	twin->MeshBuffer = new CMeshBuffer<video::S3DVertex>();
+	tree = newTreeMesh();
+	twin = newTreeMesh();
 
 	// The branches draw from their own counter: the twin's grow exactly as in a walk of its own.
 	GrowsTwin = true;
@@ -235,13 +246,9 @@ void CTreeGenerator::generateTreePair(s32 seed, s32 radialSegments, bool addLeav
 		tree->MeshBuffer->BoundingBox);
 	GrowsTwin = false;
 
-	copyExact(tree->MeshBuffer->Vertices, Scratch.Vertices);
-	copyExact(tree->MeshBuffer->Indices, Scratch.Indices);
-	tree->MeshBuffer->BoundingBox = Scratch.BoundingBox;
+	copyBuffer(*tree->MeshBuffer, Scratch);
 	copyExact(tree->Leaves, ScratchLeaves);
-	copyExact(twin->MeshBuffer->Vertices, TwinScratch.Vertices);
-	copyExact(twin->MeshBuffer->Indices, TwinScratch.Indices);
-	twin->MeshBuffer->BoundingBox = TwinScratch.BoundingBox;
+	copyBuffer(*twin->MeshBuffer, TwinScratch);
 }
 
 u32 CTreeGenerator::measureTree(s32 radialSegments, s32 seed, s32 cutoffLevel, core::aabbox3df& box)
