@@ -2,6 +2,7 @@
 #include "game.h"
 
 #include "CForestCellSceneNode.h"
+#include "CNearFirstSceneNode.h"
 #include "CTreeDetailCache.h"
 #include "CTreeSceneNode.h"
 #include "asset_files.h"
@@ -227,6 +228,11 @@ scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const cor
         pineNeedles = driver->getTexture(asset::kPineLeaf);
         pineBark = driver->getTexture(asset::kPineBark);
     }
+    if (!forestQueue)
+    {
+        forestQueue = new scene::CNearFirstSceneNode(smgr->getRootSceneNode(), smgr, kPropNodeId);
+        forestQueue->drop(); // the scene root keeps it
+    }
     if (forestCells.empty())
     {
         forestCellsPerSide = static_cast<int>(kSpotRange / forestCellSide) + 1;
@@ -236,8 +242,9 @@ scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const cor
         forestCells[cellIndex(position.Z) * forestCellsPerSide + cellIndex(position.X)];
     if (!cell)
     {
-        cell = new scene::CForestCellSceneNode(smgr->getRootSceneNode(), smgr, kPropNodeId);
-        cell->drop(); // the scene root keeps it
+        cell = new scene::CForestCellSceneNode(forestQueue, smgr, kPropNodeId);
+        cell->drop(); // the queue keeps it
+        cell->setDrawQueue(forestQueue);
     }
     scene::CTreeSceneNode* tree = new scene::CTreeSceneNode(
         cell, smgr, -1, core::vector3df(0.0f, 0.0f, 0.0f),
@@ -261,6 +268,7 @@ scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const cor
         tree->getMaterial(i).setTexture(0, pineBark);
 
     tree->setDistances(kMidRange, kFarRange);
+    tree->setDrawQueue(forestQueue);
     tree->setPosition(position);
     tree->drop(); // the cell keeps it
     return tree;

@@ -27,6 +27,7 @@ class CTreeGenerator;
 class CTreeDetailCache;
 class CTreeSceneNode;
 class CForestCellSceneNode;
+class CNearFirstSceneNode;
 }
 } // namespace irr
 
@@ -246,7 +247,10 @@ public:
     irr::video::ITexture* pineImpostor;
     irr::video::ITexture* pineNeedles;
     irr::video::ITexture* pineBark;
-    //! The scene's (children of its root, with the trees as theirs); the cells of the
+    //! The scene's (a child of its root); made by the first addTree. The forest's cells
+    //! hang from it, and it draws the trees and their leaves nearest first.
+    irr::scene::CNearFirstSceneNode* forestQueue;
+    //! The scene's (children of forestQueue, with the trees as theirs); the cells of the
     //! terrain row by row, each made by the first addTree in it, null until then.
     std::vector<irr::scene::CForestCellSceneNode*> forestCells;
     //! The cells' side, chosen by plantForest for the forest's density before the first

@@ -2,6 +2,8 @@
 // they are given, repeatability, a terrain without dry land; and the forest
 // images the asset tool makes.
 #include "CBillboardGroupSceneNode.h"
+#include "CForestCellSceneNode.h"
+#include "CNearFirstSceneNode.h"
 #include "CTreeGenerator.h"
 #include "CTreeSceneNode.h"
 #include "asset_files.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -226,6 +229,31 @@ TEST_F(ForestTest, TreesGetBarkLeavesAndDistances)
         EXPECT_EQ(drawn < tree->getVertexCount() && drawn != 4, c.lowDetail);
         EXPECT_EQ(leaves->isVisible(), !c.impostor);
     }
+}
+
+// The trees, their leaves and the far cells' impostors are all drawn through the
+// forest's queue, nearest first: standing in a pine's crown, that pine comes first
+// and a far cell's batch of impostors last.
+TEST_F(ForestTest, ForestIsDrawnNearestFirst)
+{
+    plant(300);
+    CTreeSceneNode* standIn = trees().front();
+    standIn->updateAbsolutePosition();
+    const core::vector3df eye = standIn->getWorldCentre();
+    scene::ICameraSceneNode* camera = nd.smgr->addCameraSceneNode(
+        0, eye, core::vector3df(512.0f, eye.Y, 512.0f));
+    camera->updateAbsolutePosition();
+    nd.driver->beginScene(true, true, video::SColor(0));
+    nd.smgr->drawAll();
+    nd.driver->endScene();
+
+    const scene::CNearFirstSceneNode* queue = game->forestQueue;
+    ASSERT_NE(queue, nullptr);
+    ASSERT_GT(queue->getQueuedCount(), 2u);
+    std::vector<scene::ISceneNode*> firstTwo = {queue->getQueuedNode(0), queue->getQueuedNode(1)};
+    EXPECT_NE(std::find(firstTwo.begin(), firstTwo.end(), standIn), firstTwo.end());
+    EXPECT_NE(std::find(firstTwo.begin(), firstTwo.end(), standIn->getLeafNode()), firstTwo.end());
+    EXPECT_EQ(queue->getQueuedNode(queue->getQueuedCount() - 1)->getType(), scene::ESNT_FOREST_CELL);
 }
 
 TEST_F(ForestTest, TwoRunsPlantTheSameForest)

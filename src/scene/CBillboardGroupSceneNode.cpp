@@ -1,6 +1,7 @@
 #include "CBillboardGroupSceneNode.h"
 
 #include "BoxCulling.h"
+#include "CNearFirstSceneNode.h"
 
 #include <cmath>
 
@@ -44,7 +45,7 @@ CBillboardGroupSceneNode::CBillboardGroupSceneNode(ISceneNode* parent, ISceneMan
 	const core::vector3df& scale)
 	: ISceneNode(parent, mgr, id, position, rotation, scale),
 	SharedFacingDistance(256.0f), Radius(0.0f), LastCamOffset(0.0f, 0.0f, 0.0f),
-	LastCamUp(0.0f, 0.0f, 0.0f), PlacedCount(0), PlacedNear(false)
+	LastCamUp(0.0f, 0.0f, 0.0f), PlacedCount(0), PlacedNear(false), DrawQueue(0)
 {
 	#ifdef _DEBUG
 	setDebugName("CBillboardGroupSceneNode");
@@ -287,8 +288,11 @@ void CBillboardGroupSceneNode::OnRegisterSceneNode()
 {
 	// Children are not registered: the group draws only itself. A group out of view
 	// is not re-aimed either: it is left out here, before the engine's coarser test.
-	if (IsVisible && !culledByView(this, SceneManager->getActiveCamera(), getTransformedBoundingBox()))
-		SceneManager->registerNodeForRendering(this, ESNRP_AUTOMATIC);
+	if (!IsVisible)
+		return;
+	const core::aabbox3d<f32> box = getTransformedBoundingBox();
+	if (!culledByView(this, SceneManager->getActiveCamera(), box))
+		registerNearFirst(this, SceneManager, DrawQueue, box);
 }
 
 void CBillboardGroupSceneNode::render()

@@ -15,6 +15,8 @@ const ESCENE_NODE_TYPE ESNT_BILLBOARD_GROUP = static_cast<ESCENE_NODE_TYPE>(MAKE
 /** Each quad faces the camera, or turns only about its own axis. Near the group every
 quad is aimed on its own each frame; far away all quads share one orientation, which is
 rebuilt only after the camera has moved noticeably. Used for the leaves of a tree. */
+class CNearFirstSceneNode;
+
 class CBillboardGroupSceneNode : public ISceneNode
 {
 public:
@@ -63,6 +65,9 @@ public:
 	//! Gives every quad its own colour back.
 	void resetVertexShadows();
 
+	//! Draws the group through queue, nearest first among its other nodes (0: the scene manager's order).
+	void setDrawQueue(CNearFirstSceneNode* queue) { DrawQueue = queue; }
+
 	virtual void OnRegisterSceneNode();
 	virtual void render();
 	virtual const core::aabbox3d<f32>& getBoundingBox() const;
@@ -104,6 +109,7 @@ protected:
 	video::SMaterial Material;
 	core::array<SBillboard> Billboards;
 	CMeshBuffer<video::S3DVertex> MeshBuffer;
+	CNearFirstSceneNode* DrawQueue;
 };
 
 } // end namespace scene

@@ -1,6 +1,7 @@
 #include "CForestCellSceneNode.h"
 
 #include "BoxCulling.h"
+#include "CNearFirstSceneNode.h"
 #include "CTreeSceneNode.h"
 
 namespace irr
@@ -16,7 +17,8 @@ const u32 MaxBatchedTrees = 65536 / 4;
 
 CForestCellSceneNode::CForestCellSceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id)
 	: ISceneNode(parent, mgr, id), ImpostorDistance(0.0f), Batchable(false), Settled(false),
-	BatchAimed(false), BatchEye(0.0f, 0.0f, 0.0f), DrawsBatch(false), TreesFollowCamera(true)
+	BatchAimed(false), BatchEye(0.0f, 0.0f, 0.0f), DrawsBatch(false), TreesFollowCamera(true),
+	DrawQueue(0)
 {
 	#ifdef _DEBUG
 	setDebugName("CForestCellSceneNode");
@@ -205,7 +207,7 @@ void CForestCellSceneNode::OnRegisterSceneNode()
 		if (TreesFollowCamera)
 			followCamera(eye);
 		DrawsBatch = true;
-		SceneManager->registerNodeForRendering(this, ESNRP_AUTOMATIC);
+		registerNearFirst(this, SceneManager, DrawQueue, Box);
 		return;
 	}
 	TreesFollowCamera = true;

@@ -8,6 +8,7 @@ namespace irr
 namespace scene
 {
 
+class CNearFirstSceneNode;
 class CTreeSceneNode;
 
 //! The scene-node type of a forest cell, made like the engine's own type codes.
@@ -31,6 +32,10 @@ public:
 
 	//! Whether the last registration drew the trees as one batch of impostors.
 	bool drawsBatch() const { return DrawsBatch; }
+
+	//! Draws the batch through queue, nearest first (0: the scene manager's order).
+	/** The trees are handed the queue each on its own. */
+	void setDrawQueue(CNearFirstSceneNode* queue) { DrawQueue = queue; }
 
 	//! A tree grew what may reach past the cell's box: the box is worked out again.
 	void treeReachChanged() { Settled = false; }
@@ -76,6 +81,8 @@ private:
 
 	//! Whether some tree may hold detail: such trees measure the camera every frame.
 	bool TreesFollowCamera;
+
+	CNearFirstSceneNode* DrawQueue;
 };
 
 } // end namespace scene

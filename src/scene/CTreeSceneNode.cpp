@@ -3,6 +3,7 @@
 #include "BoxCulling.h"
 #include "CBillboardGroupSceneNode.h"
 #include "CForestCellSceneNode.h"
+#include "CNearFirstSceneNode.h"
 #include "CTreeDetailCache.h"
 #include "CTreeGenerator.h"
 
@@ -45,7 +46,7 @@ CTreeSceneNode::CTreeSceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id,
 	MidRange(500.0f), FarRange(1300.0f), Radius(0.0f), LeafNode(0),
 	HighLODMeshBuffer(0), LowLODMeshBuffer(0), CameraDistanceSQ(0.0),
 	LastCamOffset(0.0f, 0.0f, 0.0f), ImpostorAimed(false), VertexCount(0), Generator(0),
-	Seed(0), DetailCache(0)
+	Seed(0), DetailCache(0), DrawQueue(0)
 {
 	#ifdef _DEBUG
 	setDebugName("CTreeSceneNode");
@@ -157,6 +158,7 @@ void CTreeSceneNode::adoptMeshes(const STreeMesh* highLOD, const STreeMesh* lowL
 				LeafNode->addBillboard(leaf.Position, leaf.Size, leaf.Roll, leaf.Color);
 		}
 		LeafNode->getMaterial(0) = LeafMaterial;
+		LeafNode->setDrawQueue(DrawQueue);
 	}
 }
 
@@ -229,6 +231,13 @@ void CTreeSceneNode::setDistances(f32 midRange, f32 farRange)
 {
 	MidRange = midRange;
 	FarRange = farRange;
+}
+
+void CTreeSceneNode::setDrawQueue(CNearFirstSceneNode* queue)
+{
+	DrawQueue = queue;
+	if (LeafNode)
+		LeafNode->setDrawQueue(queue);
 }
 
 CBillboardGroupSceneNode* CTreeSceneNode::getLeafNode()
@@ -350,8 +359,9 @@ void CTreeSceneNode::OnRegisterSceneNode()
 	if (LeafNode)
 		LeafNode->setVisible(squared(Radius + FarRange) >= CameraDistanceSQ);
 
-	if (!culledByView(this, camera, getDrawnBounds()))
-		SceneManager->registerNodeForRendering(this, ESNRP_AUTOMATIC);
+	const core::aabbox3d<f32> drawn = getDrawnBounds();
+	if (!culledByView(this, camera, drawn))
+		registerNearFirst(this, SceneManager, DrawQueue, drawn);
 
 	// Registers the leaf group when it is shown; it tests its own box, which the
 	// needles may take beyond the branches'.

@@ -12,6 +12,7 @@ namespace scene
 class CTreeGenerator;
 class CTreeDetailCache;
 class CBillboardGroupSceneNode;
+class CNearFirstSceneNode;
 
 //! The scene-node type of a tree, made like the engine's own type codes.
 const ESCENE_NODE_TYPE ESNT_TREE = static_cast<ESCENE_NODE_TYPE>(MAKE_IRR_ID('t','r','e','e'));
@@ -47,6 +48,9 @@ public:
 		video::ITexture* billboardTexture);
 
 	void setDistances(f32 midRange, f32 farRange);
+
+	//! Draws the tree and its leaves through queue, nearest first (0: the scene manager's order).
+	void setDrawQueue(CNearFirstSceneNode* queue);
 
 	//! The child group holding the leaves, or 0 when the tree has none (grows the detail).
 	CBillboardGroupSceneNode* getLeafNode();
@@ -144,6 +148,7 @@ protected:
 	s32 Seed;
 	CTreeDetailCache* DetailCache;
 	video::SMaterial LeafMaterial;
+	CNearFirstSceneNode* DrawQueue;
 };
 
 } // end namespace scene
