@@ -8,6 +8,7 @@
 #include "asset_files.h"
 #include "ground.h"
 #include "huge_page_heap.h"
+#include "impostor_outline.h"
 #include "memory_gauge.h"
 #include "node_ids.h"
 #include "random.h"
@@ -225,6 +226,7 @@ scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const cor
     {
         treeDetail = new scene::CTreeDetailCache(kTreesWithDetail);
         pineImpostor = driver->getTexture(asset::kPineImpostor);
+        pineImpostorTop = impostorTopWidth(driver, asset::kPineImpostor);
         pineNeedles = driver->getTexture(asset::kPineLeaf);
         pineBark = driver->getTexture(asset::kPineBark);
     }
@@ -255,6 +257,7 @@ scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const cor
 
     // The tree grows its meshes and leaves only when the camera comes near.
     tree->setup(generator, gameRand(), pineImpostor, treeDetail);
+    tree->setImpostorTopWidth(pineImpostorTop);
 
     // Every leaf group the tree grows gets this material, and the tree's id (the
     // crown is part of the tree).

@@ -247,6 +247,8 @@ public:
     irr::video::ITexture* pineImpostor;
     irr::video::ITexture* pineNeedles;
     irr::video::ITexture* pineBark;
+    //! How narrow the impostor quads' top edge can be for pineImpostor; worked out with it.
+    float pineImpostorTop;
     //! The scene's (a child of its root); made by the first addTree. The forest's cells
     //! hang from it, and it draws the trees and their leaves nearest first.
     irr::scene::CNearFirstSceneNode* forestQueue;

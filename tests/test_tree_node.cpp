@@ -265,6 +265,33 @@ TEST_F(TreeNodeTest, ImpostorStandsOnTheBaseAndTurnsOnlyAfter100Units)
     tree->drop();
 }
 
+// A narrowed impostor brings its top corners in and takes the middle of the image's
+// top edge with them: every point of the image keeps its place on the quad.
+TEST_F(TreeNodeTest, NarrowedImpostorKeepsTheImageInPlace)
+{
+    ProbeTree* tree = new ProbeTree(nd.smgr, core::vector3df(10, 0, 20), core::vector3df(2, 3, 2));
+    tree->setup(high, low, texture);
+    tree->setDistances(20, 80);
+    tree->setImpostorTopWidth(0.25f);
+    cameraAt(core::vector3df(10, 0, -180));
+    tree->OnRegisterSceneNode();
+    tree->render();
+
+    const f32 half = 16.0f * 0.71428573f * 0.5f;
+    const video::S3DVertex* quad = static_cast<const video::S3DVertex*>(tree->impostor()->getVertices());
+    // Corners 0 and 3 stand on the ground, 1 and 2 at the top.
+    EXPECT_NEAR(quad[3].Pos.X - quad[0].Pos.X, -2.0f * half, 1e-4f);
+    EXPECT_NEAR(quad[2].Pos.X - quad[1].Pos.X, -0.5f * half, 1e-4f);
+    EXPECT_NEAR(quad[1].Pos.X + quad[2].Pos.X, 20.0f, 1e-4f); // still about the trunk
+    // The top edge, a quarter as wide, holds the middle quarter of the image's top.
+    EXPECT_EQ(quad[1].TCoords, core::vector2df(0.375f, 0.0f));
+    EXPECT_EQ(quad[2].TCoords, core::vector2df(0.625f, 0.0f));
+    EXPECT_EQ(quad[0].TCoords, core::vector2df(0.0f, 1.0f));
+    EXPECT_EQ(quad[3].TCoords, core::vector2df(1.0f, 1.0f));
+    tree->remove();
+    tree->drop();
+}
+
 TEST_F(TreeNodeTest, HoldsTheMeshBuffersNotTheRecords)
 {
     ProbeTree* tree = new ProbeTree(nd.smgr);

@@ -37,7 +37,8 @@ public:
 	/** The trees are handed the queue each on its own. */
 	void setDrawQueue(CNearFirstSceneNode* queue) { DrawQueue = queue; }
 
-	//! A tree grew what may reach past the cell's box: the box is worked out again.
+	//! A tree changed what it may draw (grew leaves, narrowed its impostor): the box and
+	//! the batch are worked out again.
 	void treeReachChanged() { Settled = false; }
 
 	virtual void addChild(ISceneNode* child);

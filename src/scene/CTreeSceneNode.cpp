@@ -45,7 +45,7 @@ CTreeSceneNode::CTreeSceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id,
 	: ISceneNode(parent, mgr, id, position, rotation, scale),
 	MidRange(500.0f), FarRange(1300.0f), Radius(0.0f), LeafNode(0),
 	HighLODMeshBuffer(0), LowLODMeshBuffer(0), CameraDistanceSQ(0.0),
-	LastCamOffset(0.0f, 0.0f, 0.0f), ImpostorAimed(false), VertexCount(0), Generator(0),
+	LastCamOffset(0.0f, 0.0f, 0.0f), ImpostorAimed(false), ImpostorTopWidth(1.0f), VertexCount(0), Generator(0),
 	Seed(0), DetailCache(0), DrawQueue(0)
 {
 	#ifdef _DEBUG
@@ -265,6 +265,18 @@ void CTreeSceneNode::updateBillboard()
 	BillboardMeshBuffer.setDirty(EBT_VERTEX);
 }
 
+void CTreeSceneNode::setImpostorTopWidth(f32 share)
+{
+	ImpostorTopWidth = core::clamp(share, 0.0f, 1.0f);
+	// The image keeps its place on the quad: the top corners take its middle part.
+	BillboardMeshBuffer.Vertices[1].TCoords.X = 0.5f - 0.5f * ImpostorTopWidth;
+	BillboardMeshBuffer.Vertices[2].TCoords.X = 0.5f + 0.5f * ImpostorTopWidth;
+	ImpostorAimed = false;
+	// A cell batching the impostors copies the quads when it settles.
+	if (Parent && Parent->getType() == ESNT_FOREST_CELL)
+		static_cast<CForestCellSceneNode*>(Parent)->treeReachChanged();
+}
+
 void CTreeSceneNode::aimImpostor(const core::vector3df& eye, video::S3DVertex* quad) const
 {
 	const core::vector3df base = getAbsolutePosition();
@@ -284,8 +296,8 @@ void CTreeSceneNode::aimImpostor(const core::vector3df& eye, video::S3DVertex* q
 	const core::vector3df halfWidth = across * impostorHalfWidth();
 
 	quad[0].Pos = base - halfWidth;
-	quad[1].Pos = base - halfWidth + height;
-	quad[2].Pos = base + halfWidth + height;
+	quad[1].Pos = base - halfWidth * ImpostorTopWidth + height;
+	quad[2].Pos = base + halfWidth * ImpostorTopWidth + height;
 	quad[3].Pos = base + halfWidth;
 }
 

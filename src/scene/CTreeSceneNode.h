@@ -81,6 +81,11 @@ public:
 	//! The impostor quad as last aimed, with its texture coordinates and indices.
 	const CMeshBuffer<video::S3DVertex>& getImpostorMeshBuffer() const { return BillboardMeshBuffer; }
 
+	//! Narrows the impostor quad's top edge to share of its width (0 to 1; 1: a rectangle).
+	/** For an image whose crown narrows to its tip: what the narrower quad leaves out must
+	be clear at every mipmap level, so that the same pixels are drawn and fewer rasterised. */
+	void setImpostorTopWidth(f32 share);
+
 	//! The material of the impostor quad.
 	const video::SMaterial& getImpostorMaterial() const { return BillboardMaterial; }
 
@@ -138,6 +143,9 @@ protected:
 	//! False until the impostor is first aimed after setup: until then the quad is
 	//! degenerate, and waiting for the camera to move 100 units would leave a hole.
 	bool ImpostorAimed;
+
+	//! The impostor quad's top edge as a share of its bottom edge.
+	f32 ImpostorTopWidth;
 
 	//! The high-detail mesh's box, kept while the mesh itself is not.
 	core::aabbox3d<f32> Box;
