@@ -188,3 +188,35 @@ TEST_F(ForestCellTest, BatchBeginsWhereTheTreesOwnImpostorsWould)
         forest->remove();
     }
 }
+
+// Narrowing the trees' impostors after the cell built its batch reaches the batch:
+// its quads take the narrowed corners with the image's texture coordinates, never
+// the narrowed corners with the whole image squeezed into them.
+TEST_F(ForestCellTest, BatchFollowsTheTreesNarrowedImpostors)
+{
+    const core::vector3df middle(300, 10, 300);
+    CForestCellSceneNode* forest = cell({middle, middle + core::vector3df(0, 0, 8)});
+    const core::vector3df eye = middle + core::vector3df(400, 4, 0);
+    frameFrom(eye, middle);
+    ASSERT_TRUE(forest->drawsBatch());
+
+    for (CTreeSceneNode* tree : trees(forest))
+        tree->setImpostorTopWidth(0.25f);
+    frameFrom(eye, middle);
+    ASSERT_TRUE(forest->drawsBatch());
+    const scene::CMeshBuffer<video::S3DVertex>& batch = forest->getBatchMeshBuffer();
+    ASSERT_EQ(batch.getVertexCount(), 8u);
+    for (u32 t = 0; t < 2; ++t)
+    {
+        SCOPED_TRACE(t);
+        const video::S3DVertex* quad = &batch.Vertices[4 * t];
+        video::S3DVertex aimed[4];
+        trees(forest)[t]->aimImpostor(eye, aimed);
+        for (u32 k = 0; k < 4; ++k)
+        {
+            EXPECT_EQ(quad[k].Pos, aimed[k].Pos) << k;
+            EXPECT_EQ(quad[k].TCoords, trees(forest)[t]->getImpostorMeshBuffer().Vertices[k].TCoords) << k;
+        }
+        EXPECT_EQ(quad[1].TCoords.X, 0.375f);
+    }
+}

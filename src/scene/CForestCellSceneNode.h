@@ -33,6 +33,9 @@ public:
 	//! Whether the last registration drew the trees as one batch of impostors.
 	bool drawsBatch() const { return DrawsBatch; }
 
+	//! The trees' impostor quads as the batch last drew them, four corners a tree.
+	const CMeshBuffer<video::S3DVertex>& getBatchMeshBuffer() const { return Batch; }
+
 	//! Draws the batch through queue, nearest first (0: the scene manager's order).
 	/** The trees are handed the queue each on its own. */
 	void setDrawQueue(CNearFirstSceneNode* queue) { DrawQueue = queue; }

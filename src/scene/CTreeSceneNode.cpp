@@ -45,8 +45,8 @@ CTreeSceneNode::CTreeSceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id,
 	: ISceneNode(parent, mgr, id, position, rotation, scale),
 	MidRange(500.0f), FarRange(1300.0f), Radius(0.0f), LeafNode(0),
 	HighLODMeshBuffer(0), LowLODMeshBuffer(0), CameraDistanceSQ(0.0),
-	LastCamOffset(0.0f, 0.0f, 0.0f), ImpostorAimed(false), ImpostorTopWidth(1.0f), VertexCount(0), Generator(0),
-	Seed(0), DetailCache(0), DrawQueue(0)
+	LastCamOffset(0.0f, 0.0f, 0.0f), ImpostorAimed(false), ImpostorTopWidth(1.0f), VertexCount(0),
+	Generator(0), Seed(0), DetailCache(0), DrawQueue(0)
 {
 	#ifdef _DEBUG
 	setDebugName("CTreeSceneNode");
