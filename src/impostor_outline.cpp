@@ -77,11 +77,22 @@ float shareFor(float across, float down)
 // one of them does, and lies within one step of it.
 float widenForLevel(const Level& level, int columns, int rows, float share)
 {
+    // A row of samples lies between two rows of texels and blends only them: where
+    // neither has a texel that shows, no sample on it shows either.
+    std::vector<bool> rowShows(level.height, false);
+    for (int y = 0; y < level.height; ++y)
+        for (int x = 0; x < level.width && !rowShows[y]; ++x)
+            rowShows[y] = level.at(x, y) > kShowsAbove;
+
     const float stepU = 1.0f / columns;
     const float stepV = 1.0f / rows;
     for (int j = 0; j <= rows; ++j)
     {
         const float v = j * stepV;
+        const int above = static_cast<int>(std::floor(v * level.height - 0.5f));
+        if (!rowShows[(above % level.height + level.height) % level.height] &&
+            !rowShows[((above + 1) % level.height + level.height) % level.height])
+            continue;
         const float down = std::max(0.0f, v - stepV);
         // Only the outermost showing point on either side of the row matters.
         for (int i = 0; i <= columns / 2; ++i)
