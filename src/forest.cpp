@@ -220,13 +220,19 @@ int Game::cellIndex(float coordinate) const
     return core::clamp(static_cast<int>(coordinate / forestCellSide), 0, forestCellsPerSide - 1);
 }
 
+float Game::impostorTop()
+{
+    if (pineImpostorTop < 0.0f)
+        pineImpostorTop = impostorTopWidth(driver, asset::kPineImpostor);
+    return pineImpostorTop;
+}
+
 scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const core::vector3df& position)
 {
     if (!treeDetail)
     {
         treeDetail = new scene::CTreeDetailCache(kTreesWithDetail);
         pineImpostor = driver->getTexture(asset::kPineImpostor);
-        pineImpostorTop = impostorTopWidth(driver, asset::kPineImpostor);
         pineNeedles = driver->getTexture(asset::kPineLeaf);
         pineBark = driver->getTexture(asset::kPineBark);
     }
@@ -257,7 +263,7 @@ scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const cor
 
     // The tree grows its meshes and leaves only when the camera comes near.
     tree->setup(generator, gameRand(), pineImpostor, treeDetail);
-    tree->setImpostorTopWidth(pineImpostorTop);
+    tree->setImpostorTopWidth(impostorTop());
 
     // Every leaf group the tree grows gets this material, and the tree's id (the
     // crown is part of the tree).
@@ -302,6 +308,8 @@ int Game::plantForest(scene::CTreeGenerator* generator, int count, MemorySource 
     }
     if (forestCells.empty())
         forestCellSide = cellSideFor(count);
+    // Worked out before the forest's memory is weighed: its scratch images are not the trees'.
+    impostorTop();
     const long long maxAttempts = kAttemptsPerTree * count;
     long long attempts = 0;
     HugePageHeap heap; // the forest is most of the game's memory

@@ -181,6 +181,8 @@ public:
     int cellIndex(float coordinate) const;
     irr::scene::CTreeSceneNode* addTree(irr::scene::CTreeGenerator* generator,
                                         const irr::core::vector3df& position);
+    // How narrow the impostor quads' top edge can be for the pine's image.
+    float impostorTop();
     // Every tree planted, cell by cell.
     std::vector<irr::scene::CTreeSceneNode*> forestTrees() const;
     // Plants up to count trees, fewer when the forest would not fit in the
@@ -247,7 +249,8 @@ public:
     irr::video::ITexture* pineImpostor;
     irr::video::ITexture* pineNeedles;
     irr::video::ITexture* pineBark;
-    //! How narrow the impostor quads' top edge can be for pineImpostor; worked out with it.
+    //! How narrow the impostor quads' top edge can be for pineImpostor; worked out by
+    //! impostorTop when first asked, negative until then.
     float pineImpostorTop;
     //! The scene's (a child of its root); made by the first addTree. The forest's cells
     //! hang from it, and it draws the trees and their leaves nearest first.
