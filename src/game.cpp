@@ -34,7 +34,8 @@ Game::Game()
       orbit(nullptr), camera(nullptr), terrain(nullptr),
       terrainSelector(nullptr), water(nullptr), vumoManager(nullptr), bursts(nullptr),
       player(nullptr), music(nullptr), ambience(0), treeDetail(nullptr), pineImpostor(nullptr),
-      pineNeedles(nullptr), pineBark(nullptr), pineImpostorTop(-1.0f), forestQueue(nullptr), forestCellSide(32.0f), forestCellsPerSide(0),
+      pineNeedles(nullptr), pineBark(nullptr), pineImpostorTop(-1.0f), forestQueue(nullptr),
+      forestCellSide(32.0f), forestCellsPerSide(0),
       clones(0), time(0.0f), scoresCheck(0.0f),
       paused(false), windowActive(true)
 {

@@ -71,6 +71,17 @@ float shareFor(float across, float down)
     return (across - down) / (1.0f - down);
 }
 
+// The share the outermost showing sample on one side of a row needs, scanning the
+// row's samples from column `from` towards column `to` (its middle); 0 if none shows.
+float shareForRowSide(const Level& level, float v, float down, int from, int to, float stepU)
+{
+    const int step = from <= to ? 1 : -1;
+    for (int i = from; i != to + step; i += step)
+        if (level.sample(i * stepU, v) > kShowsAbove)
+            return shareFor(std::fabs(i * stepU - 0.5f) * 2.0f + 2.0f * stepU, down);
+    return 0.0f;
+}
+
 // Widens share for every showing point of the level. The grid has a point on every
 // texel centre and edge of the first level, so every level's bilinear surface is
 // bilinear between neighbouring grid points: a point between them shows only where
@@ -95,18 +106,8 @@ float widenForLevel(const Level& level, int columns, int rows, float share)
             continue;
         const float down = std::max(0.0f, v - stepV);
         // Only the outermost showing point on either side of the row matters.
-        for (int i = 0; i <= columns / 2; ++i)
-            if (level.sample(i * stepU, v) > kShowsAbove)
-            {
-                share = std::max(share, shareFor(std::fabs(i * stepU - 0.5f) * 2.0f + 2.0f * stepU, down));
-                break;
-            }
-        for (int i = columns; i >= columns / 2; --i)
-            if (level.sample(i * stepU, v) > kShowsAbove)
-            {
-                share = std::max(share, shareFor(std::fabs(i * stepU - 0.5f) * 2.0f + 2.0f * stepU, down));
-                break;
-            }
+        share = std::max(share, shareForRowSide(level, v, down, 0, columns / 2, stepU));
+        share = std::max(share, shareForRowSide(level, v, down, columns, columns / 2, stepU));
     }
     return share;
 }

@@ -28,6 +28,13 @@ inline bool boxOutsideFrustum(const SViewFrustum& frustum, const core::aabbox3d<
 	return false;
 }
 
+//! The point of box nearest to p (p itself when inside).
+inline core::vector3df nearestPointInBox(const core::aabbox3d<f32>& box, const core::vector3df& p)
+{
+	return core::vector3df(core::clamp(p.X, box.MinEdge.X, box.MaxEdge.X),
+		core::clamp(p.Y, box.MinEdge.Y, box.MaxEdge.Y), core::clamp(p.Z, box.MinEdge.Z, box.MaxEdge.Z));
+}
+
 //! Whether the node culls itself by its box, and the active camera sees none of worldBox.
 inline bool culledByView(const ISceneNode* node, const ICameraSceneNode* camera,
 	const core::aabbox3d<f32>& worldBox)

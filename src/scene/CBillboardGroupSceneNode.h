@@ -11,12 +11,12 @@ namespace scene
 //! The scene-node type of a billboard group, made like the engine's own type codes.
 const ESCENE_NODE_TYPE ESNT_BILLBOARD_GROUP = static_cast<ESCENE_NODE_TYPE>(MAKE_IRR_ID('b','b','g','r'));
 
+class CNearFirstSceneNode;
+
 //! Many textured quads sharing one material, drawn from one mesh buffer in one call.
 /** Each quad faces the camera, or turns only about its own axis. Near the group every
 quad is aimed on its own each frame; far away all quads share one orientation, which is
 rebuilt only after the camera has moved noticeably. Used for the leaves of a tree. */
-class CNearFirstSceneNode;
-
 class CBillboardGroupSceneNode : public ISceneNode
 {
 public:

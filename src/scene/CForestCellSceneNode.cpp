@@ -156,9 +156,7 @@ f64 CForestCellSceneNode::distanceSQ(const core::vector3df& eye) const
 {
 	// In double precision as each tree measures itself, so that no tree nearer than
 	// its impostor distance is ever taken for a far one.
-	const core::vector3df nearest(core::clamp(eye.X, Centres.MinEdge.X, Centres.MaxEdge.X),
-		core::clamp(eye.Y, Centres.MinEdge.Y, Centres.MaxEdge.Y),
-		core::clamp(eye.Z, Centres.MinEdge.Z, Centres.MaxEdge.Z));
+	const core::vector3df nearest = nearestPointInBox(Centres, eye);
 	const core::vector3d<f64> d(static_cast<f64>(eye.X) - nearest.X,
 		static_cast<f64>(eye.Y) - nearest.Y, static_cast<f64>(eye.Z) - nearest.Z);
 	return d.getLengthSQ();

@@ -1,5 +1,7 @@
 #include "CNearFirstSceneNode.h"
 
+#include "BoxCulling.h"
+
 #include <algorithm>
 
 namespace irr
@@ -44,11 +46,8 @@ void CNearFirstSceneNode::queue(ISceneNode* node, const core::aabbox3d<f32>& wor
 			return;
 		}
 	}
-	const core::vector3df nearest(core::clamp(Eye.X, worldBox.MinEdge.X, worldBox.MaxEdge.X),
-		core::clamp(Eye.Y, worldBox.MinEdge.Y, worldBox.MaxEdge.Y),
-		core::clamp(Eye.Z, worldBox.MinEdge.Z, worldBox.MaxEdge.Z));
 	SEntry entry;
-	entry.DistanceSQ = Eye.getDistanceFromSQ(nearest);
+	entry.DistanceSQ = Eye.getDistanceFromSQ(nearestPointInBox(worldBox, Eye));
 	entry.Order = Queue.size();
 	entry.Node = node;
 	Queue.push_back(entry);

@@ -179,8 +179,7 @@ void CTreeSceneNode::growDetail()
 		LeafNode->setID(getID());
 	// The needles may reach past the branches: a cell culling by its trees' reach
 	// must take them in.
-	if (Parent && Parent->getType() == ESNT_FOREST_CELL)
-		static_cast<CForestCellSceneNode*>(Parent)->treeReachChanged();
+	tellCellReachChanged();
 	if (DetailCache)
 		DetailCache->add(this);
 }
@@ -273,6 +272,11 @@ void CTreeSceneNode::setImpostorTopWidth(f32 share)
 	BillboardMeshBuffer.Vertices[2].TCoords.X = 0.5f + 0.5f * ImpostorTopWidth;
 	ImpostorAimed = false;
 	// A cell batching the impostors copies the quads when it settles.
+	tellCellReachChanged();
+}
+
+void CTreeSceneNode::tellCellReachChanged()
+{
 	if (Parent && Parent->getType() == ESNT_FOREST_CELL)
 		static_cast<CForestCellSceneNode*>(Parent)->treeReachChanged();
 }

@@ -122,6 +122,8 @@ public:
 protected:
 
 	void releaseMeshes();
+	//! Tells the forest cell holding the tree, if any, that what the tree may draw changed.
+	void tellCellReachChanged();
 	bool drawsImpostor() const;
 	f32 impostorHalfWidth() const;
 	core::aabbox3d<f32> getImpostorBounds() const;
