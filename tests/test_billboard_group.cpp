@@ -217,6 +217,72 @@ TEST_F(BillboardGroupTest, NearGroupRebuildsOnceTheViewTurnedNoticeably)
     }
 }
 
+// Walking at a group, or nodding at it, turns its leaves only as far as they stand off the
+// line to its centre, so the quads are kept longer than when walking past it or rolling;
+// but whenever they are kept, each still faces the camera within the turn a move across
+// the view allows, and lies where a fresh aim would put it.
+TEST_F(BillboardGroupTest, KeptQuadsFaceTheCameraWhicheverWayItMovedOrTurned)
+{
+    struct Case
+    {
+        core::vector3df move;
+        core::vector3df rotation; // degrees
+        bool rebuilt;
+    };
+    // Leaves within some 5 units of the centre, seen from 50 units straight ahead.
+    const Case cases[] = {
+        {{0.0f, 0.0f, 3.0f}, {}, false},   // straight at it, twice what re-aims a move across
+        {{0.0f, 0.0f, -3.0f}, {}, false},  // straight away
+        {{1.2f, 0.0f, 1.2f}, {}, false},   // aslant
+        {{1.6f, 0.0f, 0.0f}, {}, true},    // across
+        {{0.0f, 1.6f, 0.0f}, {}, true},    // across, upwards
+        {{0.0f, 0.0f, 12.0f}, {}, true},   // so far at it that the outer leaves' view turned
+        {{0.0f, 0.0f, 46.0f}, {}, true},   // into the crown
+        {{}, {3.0f, 0.0f, 0.0f}, false},   // a nod: the up axis tips along the view
+        {{}, {0.0f, 0.0f, 3.0f}, true},    // a roll: it tips across
+    };
+    const core::vector3df leaves[] = {{0, 0, 0}, {2, 2, 0}, {-2, 1, 2}, {1, -2, -2}, {-2, -2, 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "move " << c.move.X << " " << c.move.Y << " " << c.move.Z
+                                        << " turn " << c.rotation.X << " " << c.rotation.Z);
+        ProbeGroup* crown = new ProbeGroup(nd.smgr);
+        ProbeGroup* fresh = new ProbeGroup(nd.smgr);
+        for (u32 i = 0; i < 5; ++i)
+        {
+            crown->addBillboard(leaves[i], core::dimension2df(1, 1), 25.0f * i);
+            fresh->addBillboard(leaves[i], core::dimension2df(1, 1), 25.0f * i);
+        }
+        const core::vector3df centre = crown->getBoundingBox().getCenter();
+        cameraAt(centre + core::vector3df(0, 0, -50));
+        crown->updateBillboards();
+        const core::array<core::vector3df> before = crown->corners();
+
+        const core::vector3df eye = centre + core::vector3df(0, 0, -50) + c.move;
+        moveCamera(eye, c.rotation);
+        crown->updateBillboards();
+        fresh->updateBillboards();
+        const core::array<core::vector3df> after = crown->corners();
+        EXPECT_EQ(!sameCorners(before, after), c.rebuilt);
+
+        const f32 distance = eye.getDistanceFrom(centre);
+        for (u32 i = 0; i < 5; ++i)
+        {
+            const core::vector3df* q = &after[4 * i];
+            const core::vector3df facing = (q[1] - q[0]).crossProduct(q[3] - q[0]).normalize();
+            const core::vector3df view = (eye - leaves[i]).normalize();
+            EXPECT_LE(facing.crossProduct(view).getLength(),
+                      0.03f * distance / eye.getDistanceFrom(leaves[i]) + 1e-4f) << "leaf " << i;
+            for (u32 k = 0; k < 4; ++k)
+                EXPECT_LE(q[k].getDistanceFrom(fresh->corner(4 * i + k)), 0.03f) << "leaf " << i;
+        }
+        fresh->remove();
+        fresh->drop();
+        crown->remove();
+        crown->drop();
+    }
+}
+
 TEST_F(BillboardGroupTest, FarGroupRebuildsOnlyAfterTheCameraMovedSqrt1000)
 {
     struct Case

@@ -19,14 +19,32 @@ const f32 DegToRad = 0.017453294f;
 //! Far groups are re-aimed only after the camera offset moved this far (squared units).
 const f32 SharedRebuildDistanceSQ = 1000.0f;
 
-//! Near groups are re-aimed once the camera offset moved this share of the camera's
-//! distance (squared): until then no quad faces more than some 1.7 degrees away from
-//! the camera, which narrows it on screen by under a thousandth.
+//! Near groups are re-aimed once the camera moved across the view of their billboards by
+//! this share of the camera's distance (squared): until then no quad faces more than some
+//! 1.7 degrees away from the camera, which narrows it on screen by under a thousandth.
 const f32 NearRebuildShareSQ = 0.03f * 0.03f;
 
-//! ...or once the camera's up axis turned by as much (the squared chord of the unit axis):
-//! a camera that looks up and down a little every frame need not rebuild every frame.
+//! ...or once the camera's up axis turned across their view by as much (the squared chord
+//! of the unit axis): a camera that looks about a little every frame need not rebuild
+//! every frame.
 const f32 NearRebuildTurnSQ = 0.03f * 0.03f;
+
+//! How far a move (of the camera, or of the tip of its up axis) went across the view of
+//! any billboard of the group. A move across the view to the group's centre counts in
+//! full. A move along that view counts only as much as a billboard stands off the line:
+//! offLine is the most it can, as a share of the distance. So walking straight at a group,
+//! or nodding at it, turns its leaves far less than walking past it.
+inline f32 moveAcrossView(const core::vector3df& move, const core::vector3df& toCamera, f32 offLine)
+{
+	const f32 moved = move.getLength();
+	const f32 distance = toCamera.getLength();
+	if (offLine >= 1.0f || distance <= 0.0f)
+		return moved;
+	const core::vector3df line = toCamera * (1.0f / distance);
+	const f32 along = move.dotProduct(line);
+	const f32 across = (move - line * along).getLength();
+	return core::min_(moved, across + fabsf(along) * offLine);
+}
 
 //! The unit vector along d, or d itself when it has no length; in single precision,
 //! which is all a corner needs and half the cost of the engine's double-precision normalize.
@@ -180,9 +198,8 @@ void CBillboardGroupSceneNode::updateBillboards()
 	const f32 moved = (offset - LastCamOffset).getLengthSQ();
 	if (far && moved < SharedRebuildDistanceSQ)
 		return;
-	const bool placed = PlacedNear && PlacedCount == Billboards.size() &&
-		(up - LastCamUp).getLengthSQ() < NearRebuildTurnSQ;
-	if (!far && placed && moved < NearRebuildShareSQ * d.getLengthSQ())
+	const bool placed = PlacedNear && PlacedCount == Billboards.size();
+	if (!far && placed && stillFacing(d, offset, up))
 		return;
 	LastCamOffset = offset;
 	LastCamUp = up;
@@ -225,6 +242,20 @@ void CBillboardGroupSceneNode::updateBillboards()
 		quad[3].Pos = p - halfWidth - halfHeight;
 	}
 	MeshBuffer.setDirty(EBT_VERTEX);
+}
+
+bool CBillboardGroupSceneNode::stillFacing(const core::vector3df& toCamera,
+	const core::vector3df& offset, const core::vector3df& up) const
+{
+	// A quad is built from the view to its billboard and the camera's up axis; only what
+	// the camera's move and the turn of its up axis did across that view changes it.
+	const core::vector3df scale = AbsoluteTransformation.getScale();
+	const f32 reach = Radius * core::max_(scale.X, scale.Y, scale.Z);
+	const f32 distanceSQ = toCamera.getLengthSQ();
+	const f32 offLine = reach * reach < distanceSQ ? reach / sqrtf(distanceSQ) : 1.0f;
+	const f32 moved = moveAcrossView(offset - LastCamOffset, offset, offLine);
+	const f32 turned = moveAcrossView(up - LastCamUp, toCamera, offLine);
+	return moved * moved < NearRebuildShareSQ * distanceSQ && turned * turned < NearRebuildTurnSQ;
 }
 
 void CBillboardGroupSceneNode::placeInWorld()

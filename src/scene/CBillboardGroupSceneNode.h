@@ -103,6 +103,10 @@ protected:
 	core::array<core::vector3df> WorldAxes;
 	core::matrix4 WorldTransform;
 
+	//! Whether the quads as last placed still face the camera closely enough, from the
+	//! camera's offset from the centre in world and in node axes, and its up axis.
+	bool stillFacing(const core::vector3df& toCamera, const core::vector3df& offset,
+		const core::vector3df& up) const;
 	//! Brings the world-space centres and axes up to the node's transform and billboards.
 	void placeInWorld();
 	core::aabbox3d<f32> BoundingBox;
