@@ -5,6 +5,7 @@
 #include "manager.h"
 #include "music.h"
 #include "player.h"
+#include "pointer.h"
 
 #include <cmath>
 
@@ -150,7 +151,7 @@ core::vector3df Game::mouseDelta()
     Game* game = instance;
     const core::position2d<s32> centre(game->width / 2, game->height / 2);
     const core::position2d<s32> p = game->cursor->getPosition();
-    game->cursor->setPosition(centre);
+    recentrePointer(game->driver, game->cursor, p, centre);
     return core::vector3df(static_cast<f32>(p.X - centre.X), static_cast<f32>(p.Y - centre.Y),
                            0.0f);
 }
