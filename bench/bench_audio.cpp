@@ -1,8 +1,8 @@
 // What audio costs a frame: one music refill (decoding 32 KB of the game's
 // music, the most an update does per processed buffer) and one cached gun shot
 // through OpenAL Soft's "null" output, which mixes nothing audible.
-#include "music.h"
-#include "sound.h"
+#include "audio/music.h"
+#include "audio/sound.h"
 
 #include <benchmark/benchmark.h>
 

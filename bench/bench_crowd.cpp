@@ -5,12 +5,12 @@
 // at the start of a game (clear, add each, then the first update and the
 // engine's animation and drawing on the null driver): its time per Vumo must
 // not grow with the crowd.
-#include "asset_files.h"
+#include "files/asset_files.h"
 #include "game.h"
-#include "ground.h"
 #include "manager.h"
-#include "random.h"
 #include "scratch_folder.h"
+#include "world/ground.h"
+#include "world/random.h"
 
 #include <benchmark/benchmark.h>
 #include <irrlicht.h>

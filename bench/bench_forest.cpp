@@ -2,17 +2,17 @@
 // both models per tree, leaf groups), and one frame of the whole forest seen from
 // the menu camera's orbit (animation pass, distance and leaf visibility per tree,
 // culling, leaf rebuilds and draw calls on the null driver).
-#include "CBillboardGroupSceneNode.h"
-#include "CTreeGenerator.h"
-#include "CTreeSceneNode.h"
-#include "asset_files.h"
-#include "design_reader.h"
+#include "files/asset_files.h"
+#include "files/design_reader.h"
 #include "game.h"
-#include "ground.h"
-#include "input.h"
-#include "node_ids.h"
-#include "random.h"
+#include "input/input.h"
+#include "scene/CBillboardGroupSceneNode.h"
+#include "scene/CTreeGenerator.h"
+#include "scene/CTreeSceneNode.h"
 #include "scratch_folder.h"
+#include "world/ground.h"
+#include "world/node_ids.h"
+#include "world/random.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "CTreeGenerator.h"
-#include "design_reader.h"
+#include "files/design_reader.h"
+#include "scene/CTreeGenerator.h"
 
 using namespace irr;
 using namespace irr::scene;

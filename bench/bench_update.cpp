@@ -10,7 +10,7 @@
 
 #include "fake_cursor.h"
 #include "game.h"
-#include "input.h"
+#include "input/input.h"
 #include "manager.h"
 #include "scratch_folder.h"
 

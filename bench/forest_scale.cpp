@@ -32,7 +32,7 @@
 
 #include "fake_cursor.h"
 #include "game.h"
-#include "input.h"
+#include "input/input.h"
 #include "player.h"
 #include "scratch_folder.h"
 

@@ -29,7 +29,7 @@
 #include <unistd.h>
 
 #include "game.h"
-#include "input.h"
+#include "input/input.h"
 #include "manager.h"
 #include "player.h"
 #include "scratch_folder.h"

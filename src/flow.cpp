@@ -1,11 +1,11 @@
 // The frame step and the switches between the menu and play.
 #include "game.h"
 
-#include "input.h"
+#include "audio/music.h"
+#include "input/input.h"
+#include "input/pointer.h"
 #include "manager.h"
-#include "music.h"
 #include "player.h"
-#include "pointer.h"
 
 #include <cmath>
 

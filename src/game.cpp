@@ -1,11 +1,11 @@
 #include "game.h"
 
-#include "CTreeDetailCache.h"
-#include "ground.h"
+#include "audio/music.h"
 #include "manager.h"
-#include "music.h"
-#include "options_panel.h"
 #include "player.h"
+#include "scene/CTreeDetailCache.h"
+#include "settings/options_panel.h"
+#include "world/ground.h"
 
 using namespace irr;
 

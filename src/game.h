@@ -1,10 +1,10 @@
 #pragma once
 // The one Game: the world, the menu and play states, drawing, high scores and
 // the shot ray. Other classes reach it through Game::instance.
-#include "file_stamp.h"
-#include "memory_gauge.h"
-#include "settings.h"
-#include "sound.h"
+#include "audio/sound.h"
+#include "files/file_stamp.h"
+#include "settings/settings.h"
+#include "world/memory_gauge.h"
 
 #include <irrlicht.h>
 
@@ -105,7 +105,7 @@ public:
     // Ground height at (x, z): the terrain inside the square 0..1024, 0 outside.
     float groundHeight(float x, float z) const;
 
-    // ---- world.cpp: building the world at start-up ----
+    // ---- world/world.cpp: building the world at start-up ----
     // Builds the world. Returns false, after printing one line, when a required
     // asset (height map, gun or character meshes) is missing.
     bool init(int width, int height, int clones, int trees, bool music);
@@ -117,7 +117,7 @@ public:
     // Mouse motion since the last call, in pixels; puts the cursor back in the middle.
     static irr::core::vector3df mouseDelta();
 
-    // ---- draw.cpp: the scene, the HUD, the menu and the table on screen ----
+    // ---- screen/draw.cpp: the scene, the HUD, the menu and the table on screen ----
     void draw();
     void drawHUD(float s);
     void drawMenu(float s);
@@ -128,7 +128,7 @@ public:
     void drawTextC(irr::gui::IGUIFont* font, int x, int y, const irr::video::SColor& colour,
                    const wchar_t* format, ...);
 
-    // ---- options_menu.cpp: the options panel over the menu ----
+    // ---- settings/options_menu.cpp: the options panel over the menu ----
     void openOptions();
     // Saves the settings and goes back to the menu.
     void closeOptions();
@@ -137,7 +137,7 @@ public:
     // Puts the look and loudness settings into effect at once.
     void applySettings();
 
-    // ---- scores.cpp: the high-score table on disk ----
+    // ---- files/scores.cpp: the high-score table on disk ----
     //! The score file's name, in the working folder.
     static constexpr const char* kScoresFile = "scores";
     int loadScores(const char* name);
@@ -145,7 +145,7 @@ public:
     static void readScores(std::istream& in, std::list<HighScore>& table);
     bool saveScores(const char* name); // false when the file could not be replaced
 
-    // ---- shared_scores.cpp: one scores file for every copy running at once ----
+    // ---- files/shared_scores.cpp: one scores file for every copy running at once ----
     // Adds this copy's unsaved games to the file as it stands now, under the
     // lock file beside it, and shows the merged table. False, after one line,
     // when the file could not be replaced; the games then wait for the next try.
@@ -156,7 +156,7 @@ public:
     // In the menu: looks at the scores file again once a second.
     void watchScores(float dt);
 
-    // ---- pause.cpp: play stands still while the window is away ----
+    // ---- desktop/pause.cpp: play stands still while the window is away ----
     // The window lost the focus or was minimised: every key and button is let
     // go, and play pauses.
     void windowLost();
@@ -166,16 +166,16 @@ public:
     int updatePaused();
     void drawPause();
 
-    // ---- ray.cpp: what a shot hits ----
+    // ---- world/ray.cpp: what a shot hits ----
     RayHit ray(const irr::core::vector3df& start, const irr::core::vector3df& dir);
 
-    // ---- burst.cpp: impact bursts from the pool ----
+    // ---- world/burst.cpp: impact bursts from the pool ----
     // One impact burst in the first free pool slot; dropped when none is free.
     void emitBurst(const irr::core::vector3df& position, const irr::video::SColorf& colour,
                    const irr::core::vector3df& direction, float minSize, float maxSize,
                    float emitTime);
 
-    // ---- forest.cpp: planting the trees ----
+    // ---- world/forest.cpp: planting the trees ----
     // One tree, which grows its meshes and leaves only when the camera comes near;
     // the forest cell of its spot holds it.
     int cellIndex(float coordinate) const;

@@ -1,12 +1,12 @@
 // Skarrow: reads the command line, opens the window and runs the frame loop.
-#include "console.h"
-#include "desktop.h"
+#include "desktop/console.h"
+#include "desktop/desktop.h"
+#include "desktop/shutdown.h"
+#include "desktop/window_watch.h"
 #include "game.h"
-#include "input.h"
-#include "options.h"
-#include "settings_file.h"
-#include "shutdown.h"
-#include "window_watch.h"
+#include "input/input.h"
+#include "settings/options.h"
+#include "settings/settings_file.h"
 
 #include <cstdio>
 #include <cwchar>

@@ -1,8 +1,8 @@
 #include "manager.h"
 
 #include "game.h"
-#include "node_ids.h"
 #include "vumo.h"
+#include "world/node_ids.h"
 
 using namespace irr;
 

@@ -1,15 +1,15 @@
 #include "player.h"
 
-#include "asset_files.h"
+#include "audio/hit_sounds.h"
+#include "audio/sound.h"
+#include "audio/sound_space.h"
+#include "files/asset_files.h"
+#include "files/mesh_guard.h"
 #include "game.h"
-#include "ground.h"
-#include "hit_sounds.h"
-#include "input.h"
-#include "node_ids.h"
-#include "mesh_guard.h"
-#include "sound.h"
-#include "sound_space.h"
+#include "input/input.h"
 #include "vumo.h"
+#include "world/ground.h"
+#include "world/node_ids.h"
 
 #include <cmath>
 

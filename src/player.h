@@ -1,7 +1,7 @@
 #pragma once
 // The person behind the camera: looking, walking, the gun and the statistics
 // of the current game.
-#include "footsteps.h"
+#include "audio/footsteps.h"
 
 #include <irrlicht.h>
 

@@ -1,11 +1,11 @@
 #include "vumo.h"
 
-#include "asset_files.h"
+#include "files/asset_files.h"
+#include "files/mesh_guard.h"
 #include "game.h"
-#include "ground.h"
-#include "mesh_guard.h"
-#include "node_ids.h"
-#include "random.h"
+#include "world/ground.h"
+#include "world/node_ids.h"
+#include "world/random.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 // The generated assets: the tool's repeatability, and the images read back
 // through the engine the way the game reads them.
 #include "generators.h"
-#include "ground.h"
 #include "height_field.h"
 #include "null_device.h"
 #include "temp_dir.h"
 #include "window_session.h"
+#include "world/ground.h"
 
 #include <gtest/gtest.h>
 

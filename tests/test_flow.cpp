@@ -1,9 +1,9 @@
 // The menu and play states, their triggers and the menu camera, on a whole
 // world built by Game::init on the null driver.
+#include "audio/sound.h"
 #include "game_world.h"
 #include "manager.h"
 #include "player.h"
-#include "sound.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // itself from run to run.
 #include "crowd_world.h"
 #include "manager.h"
-#include "node_ids.h"
-#include "random.h"
 #include "vumo.h"
+#include "world/node_ids.h"
+#include "world/random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The Debian package as a player gets it: packed from this build, unpacked
 // into a scratch root (the machine is not touched) and started through the
 // installed launcher, from a folder that has nothing to do with the game.
-#include "options.h"
+#include "settings/options.h"
 #include "temp_dir.h"
 #include "window_session.h"
 

@@ -2,10 +2,10 @@
 // switching, the wander draws, falling, turning and walking, skeleton update
 // intervals, hits and death.
 #include "crowd_world.h"
-#include "ground.h"
 #include "manager.h"
-#include "random.h"
 #include "vumo.h"
+#include "world/ground.h"
+#include "world/random.h"
 
 #include <gtest/gtest.h>
 

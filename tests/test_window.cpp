@@ -29,12 +29,7 @@ struct WindowTest : ::testing::Test
         sleepSeconds(3);
         return window;
     }
-    std::string shot(const std::string& name)
-    {
-        const std::string file = folder.file(name);
-        EXPECT_TRUE(screenshot(xvfb.display(), file));
-        return file;
-    }
+    std::string shot(const std::string& name) { return screenshotIn(folder, xvfb.display(), name); }
 
     Xvfb xvfb;
     ScratchFolder folder;

@@ -1,7 +1,7 @@
 #pragma once
 // What every asset generator gets: the output folder and an engine null device,
 // whose driver creates and writes images.
-#include "asset_files.h"
+#include "files/asset_files.h"
 
 #include <irrlicht.h>
 #include <string>

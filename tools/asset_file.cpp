@@ -1,6 +1,6 @@
 #include "asset_file.h"
 
-#include "replace_file.h"
+#include "files/replace_file.h"
 
 #include <cstdio>
 #include <cstring>

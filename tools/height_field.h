@@ -1,7 +1,7 @@
 #pragma once
 // The shape of the game's ground, shared by the height map and the terrain
 // colour image: heights in world units over the square 0..ground::kSize in x and z.
-#include "ground.h"
+#include "world/ground.h"
 
 #include <irrlicht.h>
 #include <vector>

@@ -5,8 +5,8 @@
 #include "generators.h"
 #include "pine_raster.h"
 
-#include "CTreeGenerator.h"
-#include "design_reader.h"
+#include "files/design_reader.h"
+#include "scene/CTreeGenerator.h"
 
 #include <cmath>
 #include <cstdio>

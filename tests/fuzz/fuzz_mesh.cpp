@@ -12,7 +12,7 @@
 // from one of the last inputs that passed the guard rather than from the one
 // libFuzzer offers, which is mostly a refused one: so changes pile up on
 // files the engine reads.
-#include "mesh_guard.h"
+#include "files/mesh_guard.h"
 
 #include <irrlicht.h>
 

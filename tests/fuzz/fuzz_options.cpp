@@ -1,5 +1,5 @@
 // The command line: the fuzz input is split at zero bytes into the arguments.
-#include "options.h"
+#include "settings/options.h"
 
 #include <cstdint>
 #include <cstdlib>

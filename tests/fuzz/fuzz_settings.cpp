@@ -1,7 +1,7 @@
 // The settings file: any text reads into settings within their ranges, every
 // problem names a line of the file, and saving keeps each line it does not
 // change and reads back as exactly the settings saved.
-#include "settings_file.h"
+#include "settings/settings_file.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 // in 512 whatever it asks for, so that the generator's limits on huge designs
 // are still reached: a big tree takes milliseconds, dozens of times the cost of
 // reading its design.
-#include "CTreeGenerator.h"
-#include "design_reader.h"
+#include "files/design_reader.h"
+#include "scene/CTreeGenerator.h"
 
 #include <irrlicht.h>
 

@@ -1,6 +1,6 @@
 // The WAV reader: the fuzz input is the whole file, handed over through an
 // in-memory file because the reader opens files by name.
-#include "sound.h"
+#include "audio/sound.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
 #include "crowd_world.h"
 
-#include "asset_files.h"
-#include "ground.h"
+#include "files/asset_files.h"
 #include "manager.h"
+#include "world/ground.h"
 
 using namespace irr;
 

@@ -3,7 +3,7 @@
 // real height map or a flat one of a chosen height), the burst pool and the
 // real character meshes, without the rest of the world that Game::init builds.
 #include "game.h"
-#include "input.h"
+#include "input/input.h"
 #include "null_device.h"
 #include "scratch_folder.h"
 

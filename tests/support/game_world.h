@@ -2,7 +2,7 @@
 // A whole game world on the null driver, built by Game::init in a scratch
 // folder that sees the real data/, so high-score files stay out of the way.
 #include "game.h"
-#include "input.h"
+#include "input/input.h"
 #include "null_device.h"
 #include "scratch_folder.h"
 

@@ -1,6 +1,6 @@
 #include "tree_design.h"
 
-#include "design_reader.h"
+#include "files/design_reader.h"
 
 using namespace irr;
 

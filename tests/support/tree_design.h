@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CTreeGenerator.h"
+#include "scene/CTreeGenerator.h"
 
 // Feeds a design document held in a string to the generator through the
 // guarded reader, as the game does with data/pine.xml.

@@ -133,11 +133,6 @@ OtherClient::~OtherClient()
         XCloseDisplay(static_cast<Display*>(connection));
 }
 
-bool screenshot(const std::string& display, const std::string& file)
-{
-    return runCommand("DISPLAY=" + display + " import -window root " + file + " 2>/dev/null") == 0;
-}
-
 namespace
 {
 irr::video::IImage* loadImage(irr::video::IVideoDriver* driver, const std::string& file)

@@ -3,6 +3,7 @@
 // (both from the test kit), and the tools a player's hands and eyes would be
 // (xdotool, screenshots).
 #include "game_process.h"
+#include "screenshot.h"
 #include "xvfb.h"
 
 #include <string>
@@ -38,9 +39,6 @@ public:
 private:
     void* connection; // the client's own Display
 };
-
-// Takes a PNG screenshot of the whole screen.
-bool screenshot(const std::string& display, const std::string& file);
 
 // Simple measures of a screenshot (read through the engine's image loader).
 struct ImageStats

@@ -1,0 +1,62 @@
+// Play stands still while the window is away (another window took the focus,
+// or it was minimised): the player is elsewhere, so the game neither plays on
+// without them nor holds on to their pointer.
+#include "game.h"
+
+#include "input/input.h"
+
+using namespace irr;
+
+namespace
+{
+const video::SColor kNoteText(255, 255, 255, 255);
+const video::SColor kNoteBack(150, 0, 0, 0);
+const int kNoteHalfWidth = 270;
+const int kNoteHalfHeight = 32;
+} // namespace
+
+void Game::windowLost()
+{
+    // Keys and buttons let go of elsewhere never send their release here.
+    input->releaseAll();
+    pause();
+}
+
+void Game::pause()
+{
+    if (menu || paused)
+        return;
+    paused = true;
+    // Shown and left where it is, for the player's other windows.
+    cursor->setVisible(true);
+}
+
+void Game::resume()
+{
+    paused = false;
+    input->releaseAll(); // the click that brings the game back fires no shot
+    cursor->setVisible(false);
+    mouseDelta(); // back to the middle; the way the pointer went while away is no look
+}
+
+int Game::updatePaused()
+{
+    if (input->lastKey.Key == KEY_ESCAPE)
+        end();
+    else if (windowActive && (input->lastKey.Key == KEY_RETURN || input->clicked))
+        resume();
+    input->clearLastKey();
+    return 0;
+}
+
+void Game::drawPause()
+{
+    const core::position2d<s32> centre(width / 2, height / 2);
+    driver->draw2DRectangle(kNoteBack, core::rect<s32>(centre.X - kNoteHalfWidth,
+                                                       centre.Y - kNoteHalfHeight,
+                                                       centre.X + kNoteHalfWidth,
+                                                       centre.Y + kNoteHalfHeight));
+    drawTextC(font, centre.X, centre.Y - 14, kNoteText, L"Paused");
+    drawTextC(font, centre.X, centre.Y + 12, kNoteText,
+              L"Click in the window or press Enter to play on, Escape to end the game");
+}

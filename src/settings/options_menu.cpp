@@ -1,0 +1,49 @@
+// The options panel over the menu: opening it, a frame of it, leaving it, and
+// putting the settings into effect.
+#include "game.h"
+
+#include "audio/music.h"
+#include "audio/sound.h"
+#include "input/input.h"
+#include "options_panel.h"
+#include "settings_file.h"
+
+using namespace irr;
+
+void Game::openOptions()
+{
+    if (optionsPanel)
+        return;
+    // Under the title when the window is tall enough, else as high as it fits.
+    const s32 left = (width - OptionsPanel::kWidth) / 2;
+    const s32 top = core::max_(0, core::min_(sPos(0.0f, 0.33f).Y, height - OptionsPanel::kHeight - 8));
+    optionsPanel = new OptionsPanel(gui, font, core::position2d<s32>(left, top), settings);
+}
+
+void Game::closeOptions()
+{
+    delete optionsPanel;
+    optionsPanel = nullptr;
+    // The click that left the panel is spent: it must not also press the
+    // menu button that now shows under the pointer.
+    input->mouse[0] = false;
+    if (settingsFile)
+        settingsFile->save(settings);
+}
+
+void Game::updateOptions()
+{
+    if (optionsPanel->read(settings))
+        applySettings();
+    if (input->lastKey.Key == KEY_ESCAPE || optionsPanel->backClicked())
+        closeOptions();
+}
+
+void Game::applySettings()
+{
+    if (camera)
+        camera->setFOV(settings.fieldOfView * core::DEGTORAD);
+    if (music)
+        music->setVolume(settings.musicVolume);
+    Sounds::setEffectsVolume(settings.effectsVolume);
+}

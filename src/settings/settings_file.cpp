@@ -1,0 +1,210 @@
+#include "settings_file.h"
+
+#include "files/replace_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+const char* const kSpace = " \t\r\f\v";
+
+std::string trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+// One line of the file, taken apart. The reader and the writer both see a
+// line through this, so the writer changes exactly what the reader read.
+struct Line
+{
+    enum Kind
+    {
+        Blank, // empty or a comment
+        Broken,
+        Setting,
+    } kind = Blank;
+    std::string key, value;
+    size_t valueStart = 0, valueEnd = 0; // the value's part of the line, comment excluded
+};
+
+Line parseLine(const std::string& line)
+{
+    Line parsed;
+    const std::string content = trim(line);
+    if (content.empty() || content[0] == '#')
+        return parsed;
+    const size_t equals = line.find('=');
+    parsed.kind = Line::Broken;
+    if (equals == std::string::npos)
+        return parsed;
+    parsed.key = trim(line.substr(0, equals));
+    if (parsed.key.empty())
+        return parsed;
+    parsed.kind = Line::Setting;
+    parsed.valueStart = equals + 1;
+    parsed.valueEnd = line.find('#', parsed.valueStart);
+    if (parsed.valueEnd == std::string::npos)
+        parsed.valueEnd = line.size();
+    while (parsed.valueEnd > parsed.valueStart && line[parsed.valueEnd - 1] == '\r')
+        --parsed.valueEnd; // a Windows line end stays after the value
+    parsed.value = trim(line.substr(parsed.valueStart, parsed.valueEnd - parsed.valueStart));
+    return parsed;
+}
+
+// Makes every missing folder of the path, as mkdir -p does; private to the
+// player, as configuration folders are.
+bool makeFolders(const std::string& folder)
+{
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1))
+    {
+        const std::string part = folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            return true;
+    }
+}
+} // namespace
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size())
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+Settings readSettings(const std::string& text, const std::string& fileName,
+                      std::vector<std::string>* problems)
+{
+    Settings settings;
+    const std::vector<std::string> lines = splitLines(text);
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        const Line line = parseLine(lines[i]);
+        std::string problem;
+        const Knob* knob = line.kind == Line::Setting ? findKnob(line.key) : nullptr;
+        if (line.kind == Line::Broken)
+            problem = "expected key = value";
+        else if (line.kind == Line::Setting && !knob)
+            problem = "unknown key \"" + line.key + "\", kept but not used";
+        else if (knob)
+        {
+            problem = setKnob(*knob, line.value, settings);
+            if (isClampNote(problem))
+                problem = std::string(knob->key) + " " + problem.substr(9);
+            else if (!problem.empty())
+                problem = std::string(knob->key) + ": " + problem + ", keeping " +
+                          knobText(*knob, settings);
+        }
+        if (!problem.empty() && problems)
+            problems->push_back(fileName + ":" + std::to_string(i + 1) + ": " + problem);
+    }
+    return settings;
+}
+
+std::string writeSettings(const std::string& text, const Settings& loaded, const Settings& now)
+{
+    std::string out;
+    std::vector<bool> present(kKnobCount, false);
+    for (const std::string& raw : splitLines(text))
+    {
+        std::string line = raw;
+        const Line parsed = parseLine(line);
+        const Knob* knob = parsed.kind == Line::Setting ? findKnob(parsed.key) : nullptr;
+        if (knob)
+        {
+            present[knob - kKnobs] = true;
+            if (!sameValue(*knob, loaded, now))
+                line = line.substr(0, parsed.valueStart) + " " + knobText(*knob, now) +
+                       (line.compare(parsed.valueEnd, 1, "#") == 0 ? " " : "") +
+                       line.substr(parsed.valueEnd);
+        }
+        out += line + "\n";
+    }
+    if (text.empty())
+        out += "# Skarrow's settings: key = value lines; '#' starts a comment.\n";
+    for (int i = 0; i < kKnobCount; ++i)
+        if (!present[i])
+            out += std::string("# ") + kKnobs[i].help + "\n" + kKnobs[i].key + " = " +
+                   knobText(kKnobs[i], now) + "\n";
+    return out;
+}
+
+std::string settingsPath()
+{
+    // XDG: a relative or empty XDG_CONFIG_HOME is to be ignored.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string folder;
+    if (config && config[0] == '/')
+        folder = config;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        folder = std::string(home) + "/.config";
+    else
+        return "";
+    return folder + "/skarrow/settings.ini";
+}
+
+SettingsFile::SettingsFile(const std::string& path) : filePath(path) {}
+
+Settings SettingsFile::load()
+{
+    text.clear();
+    loaded = Settings();
+    if (filePath.empty())
+        return loaded;
+    std::ifstream in(filePath, std::ios::binary);
+    if (!in)
+    {
+        if (errno != ENOENT)
+        {
+            writable = false; // saving would replace what could not be read
+            std::printf("Could not read the settings file \"%s\" (%s): playing with the defaults\n",
+                        filePath.c_str(), std::strerror(errno));
+        }
+        return loaded;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    std::vector<std::string> problems;
+    loaded = readSettings(text, filePath, &problems);
+    for (const std::string& problem : problems)
+        std::printf("%s\n", problem.c_str());
+    std::fflush(stdout);
+    return loaded;
+}
+
+bool SettingsFile::save(const Settings& now)
+{
+    const size_t slash = filePath.rfind('/');
+    const std::string newText = writeSettings(text, loaded, now);
+    if (!filePath.empty() && writable && slash != std::string::npos &&
+        makeFolders(filePath.substr(0, slash)) && replaceFile(filePath, newText))
+    {
+        text = newText;
+        loaded = now;
+        return true;
+    }
+    std::printf("Could not save the settings to \"%s\"\n",
+                filePath.empty() ? "settings.ini (no home folder)" : filePath.c_str());
+    std::fflush(stdout);
+    return false;
+}

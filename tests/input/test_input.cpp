@@ -1,0 +1,190 @@
+// Input level states, mouse motion and the menu layout arithmetic.
+#include "game.h"
+#include "input/input.h"
+#include "null_device.h"
+
+#include <gtest/gtest.h>
+
+using namespace irr;
+
+namespace
+{
+SEvent keyEvent(EKEY_CODE key, bool pressed, wchar_t character = 0)
+{
+    SEvent event;
+    event.EventType = EET_KEY_INPUT_EVENT;
+    event.KeyInput.Key = key;
+    event.KeyInput.PressedDown = pressed;
+    event.KeyInput.Char = character;
+    event.KeyInput.Shift = false;
+    event.KeyInput.Control = false;
+    return event;
+}
+
+SEvent mouseEvent(EMOUSE_INPUT_EVENT what)
+{
+    SEvent event;
+    event.EventType = EET_MOUSE_INPUT_EVENT;
+    event.MouseInput.Event = what;
+    event.MouseInput.X = 10;
+    event.MouseInput.Y = 20;
+    event.MouseInput.Wheel = 1.0f;
+    event.MouseInput.ButtonStates = 0;
+    return event;
+}
+
+// A Game without a world: enough for the layout and the cursor arithmetic.
+struct BareGame
+{
+    BareGame(int width, int height)
+    {
+        game = Game::create(nd.driver, nd.smgr, &input, nd.gui, nd.cursor, nd.fs);
+        game->width = width;
+        game->height = height;
+    }
+    ~BareGame() { Game::destroy(); }
+
+    NullDevice nd;
+    Input input;
+    Game* game;
+};
+} // namespace
+
+TEST(Input, KeysAreLevelStatesAndLastKeyKeepsTheLatestPress)
+{
+    Input input;
+    EXPECT_EQ(input.lastKey.Key, static_cast<EKEY_CODE>(0xFE));
+    EXPECT_EQ(input.lastKey.Char, 0);
+
+    EXPECT_FALSE(input.OnEvent(keyEvent(KEY_KEY_W, true, L'w')));
+    input.OnEvent(keyEvent(KEY_KEY_A, true, L'a'));
+    EXPECT_TRUE(input.keys[KEY_KEY_W]);
+    EXPECT_TRUE(input.keys[KEY_KEY_A]);
+    EXPECT_EQ(input.lastKey.Key, KEY_KEY_A);
+    EXPECT_EQ(input.lastKey.Char, L'a');
+
+    // A release clears the level but not the last key: a quick Escape still counts.
+    input.OnEvent(keyEvent(KEY_ESCAPE, true));
+    input.OnEvent(keyEvent(KEY_ESCAPE, false));
+    EXPECT_FALSE(input.keys[KEY_ESCAPE]);
+    EXPECT_EQ(input.lastKey.Key, KEY_ESCAPE);
+    EXPECT_TRUE(input.keys[KEY_KEY_W]);
+
+    input.clearLastKey();
+    EXPECT_EQ(input.lastKey.Key, static_cast<EKEY_CODE>(0xFE));
+}
+
+TEST(Input, MouseButtonsFollowTheirPressAndReleaseEvents)
+{
+    const struct
+    {
+        EMOUSE_INPUT_EVENT down, up;
+        int button;
+    } buttons[] = {
+        {EMIE_LMOUSE_PRESSED_DOWN, EMIE_LMOUSE_LEFT_UP, 0},
+        {EMIE_RMOUSE_PRESSED_DOWN, EMIE_RMOUSE_LEFT_UP, 1},
+        {EMIE_MMOUSE_PRESSED_DOWN, EMIE_MMOUSE_LEFT_UP, 2},
+    };
+    for (const auto& b : buttons)
+    {
+        Input input;
+        EXPECT_FALSE(input.OnEvent(mouseEvent(b.down)));
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(input.mouse[i], i == b.button) << "button " << i;
+        input.OnEvent(mouseEvent(b.up));
+        EXPECT_FALSE(input.mouse[b.button]);
+    }
+}
+
+// A click pressed and let go within one frame is still seen once; letting go
+// of everything (the window went away) clears every state.
+TEST(Input, AQuickClickIsKeptForOneFrameAndReleaseAllClearsEverything)
+{
+    Input input;
+    input.OnEvent(mouseEvent(EMIE_LMOUSE_PRESSED_DOWN));
+    input.OnEvent(mouseEvent(EMIE_LMOUSE_LEFT_UP));
+    EXPECT_FALSE(input.mouse[0]);
+    EXPECT_TRUE(input.clicked);
+    input.clearLastKey();
+    EXPECT_FALSE(input.clicked);
+    input.OnEvent(mouseEvent(EMIE_RMOUSE_PRESSED_DOWN));
+    EXPECT_FALSE(input.clicked); // only the left button clicks
+
+    input.OnEvent(keyEvent(KEY_KEY_W, true, L'w'));
+    input.OnEvent(mouseEvent(EMIE_LMOUSE_PRESSED_DOWN));
+    input.releaseAll();
+    EXPECT_FALSE(input.keys[KEY_KEY_W]);
+    for (bool button : input.mouse)
+        EXPECT_FALSE(button);
+    EXPECT_FALSE(input.clicked);
+    EXPECT_EQ(input.lastKey.Key, static_cast<EKEY_CODE>(0xFE));
+}
+
+TEST(Input, MotionWheelAndOtherEventsChangeNothing)
+{
+    Input input;
+    input.OnEvent(mouseEvent(EMIE_MOUSE_MOVED));
+    input.OnEvent(mouseEvent(EMIE_MOUSE_WHEEL));
+    SEvent log;
+    log.EventType = EET_LOG_TEXT_EVENT;
+    log.LogEvent.Text = "hello";
+    log.LogEvent.Level = ELL_INFORMATION;
+    input.OnEvent(log);
+    // A key code beyond the table, as only a synthesized event could send.
+    input.OnEvent(keyEvent(static_cast<EKEY_CODE>(KEY_KEY_CODES_COUNT + 5), true));
+
+    for (bool button : input.mouse)
+        EXPECT_FALSE(button);
+    for (int i = 0; i < KEY_KEY_CODES_COUNT; ++i)
+        EXPECT_FALSE(input.keys[i]) << i;
+}
+
+TEST(MouseDelta, MeasuresFromTheCentreAndRecentres)
+{
+    BareGame bare(1023, 768); // odd width: the centre column is 511
+    FakeCursor& cursor = *bare.nd.cursor;
+
+    cursor.setPosition(511, 384);
+    EXPECT_EQ(Game::mouseDelta(), core::vector3df(0, 0, 0));
+
+    cursor.setPosition(500, 400);
+    EXPECT_EQ(Game::mouseDelta(), core::vector3df(-11, 16, 0));
+    EXPECT_EQ(cursor.Position, core::position2d<s32>(511, 384));
+    EXPECT_EQ(Game::mouseDelta(), core::vector3df(0, 0, 0)); // second call in a frame
+}
+
+TEST(MenuLayout, ScreenPositionsAndButtonsFollowTheCentredFourByThreeArea)
+{
+    const struct
+    {
+        int width, height;
+        core::position2d<s32> middle; // sPos(0.5, 0.4)
+    } windows[] = {
+        {1024, 768, {512, 307}},
+        {800, 600, {400, 240}},
+        {640, 600, {320, 240}}, // narrower than 4:3: the offset is -80
+    };
+    for (const auto& w : windows)
+    {
+        BareGame bare(w.width, w.height);
+        EXPECT_EQ(bare.game->sPos(0.5f, 0.4f), w.middle) << w.width << "x" << w.height;
+    }
+
+    BareGame bare(1024, 768);
+    const core::rect<s32> play(bare.game->sPos(0.7f, 0.8f), bare.game->sPos(0.825f, 0.883f));
+    const core::rect<s32> exit(bare.game->sPos(0.175f, 0.8f), bare.game->sPos(0.3f, 0.883f));
+    EXPECT_EQ(play, core::rect<s32>(716, 614, 844, 678));
+    EXPECT_EQ(exit, core::rect<s32>(179, 614, 307, 678));
+}
+
+TEST(GameCreate, ASecondCreateReturnsTheSameGame)
+{
+    NullDevice nd;
+    Input input;
+    Game* first = Game::create(nd.driver, nd.smgr, &input, nd.gui, nd.cursor, nd.fs);
+    Game* second = Game::create(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(second->driver, nd.driver);
+    Game::destroy();
+    EXPECT_EQ(Game::instance, nullptr);
+}

@@ -1,0 +1,301 @@
+// The settings: the table's defaults are the game as it always played, the
+// file reader names every bad line, the writer keeps what a player wrote, the
+// sliders cover each range, and the command line wins for one run.
+#include "settings/options.h"
+#include "settings/settings_file.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+Settings read(const std::string& text, std::vector<std::string>* problems = nullptr)
+{
+    return readSettings(text, "settings.ini", problems);
+}
+
+// Sets an environment variable for one test and puts the old value back.
+struct ScopedVariable
+{
+    ScopedVariable(const char* name, const char* value) : name(name)
+    {
+        const char* old = std::getenv(name);
+        hadValue = old != nullptr;
+        if (old)
+            previous = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (hadValue)
+            setenv(name, previous.c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    const char* name;
+    std::string previous;
+    bool hadValue;
+};
+} // namespace
+
+TEST(Settings, DefaultsAreTheGameAsItAlwaysPlayed)
+{
+    const Settings defaults;
+    EXPECT_EQ(defaults.mouseSensitivity, 1.0f);
+    EXPECT_FALSE(defaults.invertMouse);
+    // The camera's own angle, pi / 2.5.
+    EXPECT_NEAR(defaults.fieldOfView * irr::core::DEGTORAD, irr::core::PI / 2.5f, 1e-6f);
+    EXPECT_EQ(defaults.musicVolume, 0.3f);
+    EXPECT_EQ(defaults.effectsVolume, 1.0f);
+    EXPECT_FALSE(defaults.fullscreen);
+    EXPECT_FALSE(defaults.desktopSize);
+    EXPECT_EQ(defaults.width, 1024);
+    EXPECT_EQ(defaults.height, 768);
+    EXPECT_TRUE(read("") == defaults);
+}
+
+TEST(Settings, EachValueIsReadClampedOrRefused)
+{
+    struct Case
+    {
+        const char* line;
+        const char* expected; // the knob's value afterwards, as the file writes it
+        const char* problem;  // part of the one reported line, "" for none
+    };
+    const Case cases[] = {
+        {"mouse_sensitivity = 2.5", "2.5", ""},
+        {"  mouse_sensitivity=0.1  # slow", "0.1", ""},
+        {"mouse_sensitivity = 0", "0.1", "outside 0.1 to 10, using 0.1"},
+        {"mouse_sensitivity = 1e9", "10", "outside 0.1 to 10, using 10"},
+        {"mouse_sensitivity = fast", "1", "\"fast\" is not a number, keeping 1"},
+        {"mouse_sensitivity = nan", "1", "is not a number"},
+        {"mouse_sensitivity = 2x", "1", "is not a number"},
+        {"mouse_sensitivity =", "1", "\"\" is not a number"},
+        {"invert_mouse = TRUE", "true", ""},
+        {"invert_mouse = yes", "true", ""},
+        {"invert_mouse = 0", "false", ""},
+        {"invert_mouse = maybe", "false", "neither true nor false"},
+        {"field_of_view = 90\r", "90", ""},
+        {"field_of_view = 200", "120", "outside 50 to 120, using 120"},
+        {"music_volume = -1", "0", "outside 0 to 1, using 0"},
+        {"effects_volume = 0.25", "0.25", ""},
+        {"resolution = 1280x720", "1280x720", ""},
+        {"resolution = Desktop", "desktop", ""},
+        {"resolution = 320x200", "640x480", "using 640x480"},
+        {"resolution = 99999999999999x99", "2000x480", "using 2000x480"},
+        {"resolution = 800x", "1024x768", "is not WxH or desktop"},
+        {"resolution = -800x600", "1024x768", "is not WxH or desktop"},
+        {"fullscreen", "false", "expected key = value"},
+        {"= 3", "false", "expected key = value"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> problems;
+        const Settings settings = read(std::string("# mine\n") + c.line + "\n", &problems);
+        std::string key = c.line;
+        key = key.substr(key.find_first_not_of(' '));
+        key = key.substr(0, key.find_first_of(" =\r"));
+        const Knob* knob = findKnob(key);
+        if (knob)
+            EXPECT_EQ(knobText(*knob, settings), c.expected) << c.line;
+        if (std::string(c.problem).empty())
+        {
+            EXPECT_TRUE(problems.empty()) << c.line << ": " << problems[0];
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << c.line;
+        EXPECT_EQ(problems[0].compare(0, 15, "settings.ini:2:"), 0) << problems[0];
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+    }
+}
+
+TEST(Settings, UnknownKeysAreNamedAndTheRestIsRead)
+{
+    std::vector<std::string> problems;
+    const Settings settings =
+        read("music_volume = loud\nfield_of_view = 200\nmy_own = 5\neffects_volume = 0.5\n", &problems);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[0].compare(0, 15, "settings.ini:1:"), 0);
+    EXPECT_EQ(problems[1].compare(0, 15, "settings.ini:2:"), 0);
+    EXPECT_EQ(problems[2], "settings.ini:3: unknown key \"my_own\", kept but not used");
+    EXPECT_EQ(settings.musicVolume, 0.3f);
+    EXPECT_EQ(settings.fieldOfView, 120.0f);
+    EXPECT_EQ(settings.effectsVolume, 0.5f);
+}
+
+// A player's file comes back with only the changed values rewritten.
+TEST(Settings, SavingKeepsCommentsUnknownKeysOrderAndUntouchedLines)
+{
+    const std::string text = "# my settings\r\n"
+                             "music_volume = loud   # too loud at night\r\n"
+                             "my_own = 5\r\n"
+                             "\r\n"
+                             "field_of_view=200\r\n"
+                             "mouse_sensitivity = 2 # mine\r\n"
+                             "mouse_sensitivity = 3";
+    const Settings loaded = read(text);
+    Settings now = loaded;
+    now.mouseSensitivity = 0.5f;
+    now.effectsVolume = 0.75f;
+    const std::string saved = writeSettings(text, loaded, now);
+    // The bad music line and the clamped field of view stay as written: the
+    // player changed neither; both sensitivity lines take the new value.
+    EXPECT_EQ(saved, "# my settings\r\n"
+                     "music_volume = loud   # too loud at night\r\n"
+                     "my_own = 5\r\n"
+                     "\r\n"
+                     "field_of_view=200\r\n"
+                     "mouse_sensitivity = 0.5 # mine\r\n"
+                     "mouse_sensitivity = 0.5\n"
+                     "# true: moving the mouse down looks up\n"
+                     "invert_mouse = false\n"
+                     "# loudness of the sound effects, 0 (silent) to 1\n"
+                     "effects_volume = 0.75\n"
+                     "# true: cover the whole screen at the desktop's own size\n"
+                     "fullscreen = false\n"
+                     "# the window's size as WxH (640x480 to 2000x2000), or desktop\n"
+                     "resolution = 1024x768\n");
+    EXPECT_TRUE(read(saved) == now);
+}
+
+TEST(Settings, ANewFileListsEveryKnobAndReadsBackAsSaved)
+{
+    Settings now;
+    now.invertMouse = true;
+    now.desktopSize = true;
+    now.musicVolume = 0.05f;
+    const std::string saved = writeSettings("", Settings(), now);
+    EXPECT_EQ(saved.rfind("# Skarrow's settings", 0), 0u);
+    std::vector<std::string> problems;
+    EXPECT_TRUE(read(saved, &problems) == now);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_NE(saved.find("\nresolution = desktop\n"), std::string::npos);
+    EXPECT_NE(saved.find("\nmusic_volume = 0.05\n"), std::string::npos);
+}
+
+TEST(Settings, SlidersCoverEachRangeAndFindTheDefault)
+{
+    for (int i = 0; i < kKnobCount; ++i)
+    {
+        const Knob& knob = kKnobs[i];
+        if (knob.type != KnobType::Number)
+            continue;
+        EXPECT_EQ(sliderValue(knob, 0), knob.minimum) << knob.key;
+        EXPECT_EQ(sliderValue(knob, knob.steps), knob.maximum) << knob.key;
+        const Settings defaults;
+        const int home = sliderPosition(knob, defaults.*knob.number);
+        EXPECT_NEAR(sliderValue(knob, home), defaults.*knob.number, 1e-6f) << knob.key;
+        for (int p = 1; p <= knob.steps; ++p)
+            EXPECT_GT(sliderValue(knob, p), sliderValue(knob, p - 1)) << knob.key << " at " << p;
+    }
+    // Sensitivity is logarithmic: the default sits in the middle, and each
+    // half multiplies by ten.
+    const Knob& sensitivity = *findKnob("mouse_sensitivity");
+    EXPECT_EQ(sliderPosition(sensitivity, 1.0f), sensitivity.steps / 2);
+    EXPECT_EQ(sliderPosition(sensitivity, std::sqrt(10.0f)), sensitivity.steps * 3 / 4);
+    EXPECT_EQ(knobText(sensitivity, [&] { Settings s; s.mouseSensitivity = sliderValue(sensitivity, sensitivity.steps / 4); return s; }()), "0.316");
+    EXPECT_EQ(sliderPosition(*findKnob("music_volume"), 0.3f), 30);
+}
+
+TEST(Settings, TheCommandLineWinsForOneRun)
+{
+    struct Case
+    {
+        std::vector<const char*> args;
+        const char* file;
+        bool fullscreen, desktop;
+        int width, height;
+    };
+    const Case cases[] = {
+        {{}, "", false, false, 1024, 768},
+        {{}, "resolution = 1280x720", false, false, 1280, 720},
+        {{}, "resolution = desktop", false, true, 0, 0},
+        {{}, "fullscreen = true\nresolution = 800x600", true, true, 0, 0},
+        {{"-r", "800x600"}, "resolution = desktop\nfullscreen = true", true, true, 0, 0},
+        {{"-r", "800x600"}, "resolution = desktop", false, false, 800, 600},
+        {{"-f"}, "resolution = 1280x720", true, true, 0, 0},
+        {{"-r", "1280x1024"}, "resolution = 800x600", false, false, 1280, 1024},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<const char*> argv = {"skarrow"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        Options options = parseOptions(static_cast<int>(argv.size()), argv.data());
+        applyWindowSettings(read(c.file), options);
+        EXPECT_EQ(options.fullscreen, c.fullscreen) << c.file;
+        EXPECT_EQ(options.desktopSize, c.desktop) << c.file;
+        if (!c.desktop)
+        {
+            EXPECT_EQ(options.width, c.width) << c.file;
+            EXPECT_EQ(options.height, c.height) << c.file;
+        }
+    }
+}
+
+TEST(Settings, TheFileLivesInTheConfigFolder)
+{
+    {
+        ScopedVariable config("XDG_CONFIG_HOME", "/somewhere/config");
+        EXPECT_EQ(settingsPath(), "/somewhere/config/skarrow/settings.ini");
+    }
+    ScopedVariable home("HOME", "/home/player");
+    for (const char* ignored : {"", "relative/config"})
+    {
+        ScopedVariable config("XDG_CONFIG_HOME", ignored);
+        EXPECT_EQ(settingsPath(), "/home/player/.config/skarrow/settings.ini") << ignored;
+    }
+    ScopedVariable config("XDG_CONFIG_HOME", nullptr);
+    EXPECT_EQ(settingsPath(), "/home/player/.config/skarrow/settings.ini");
+    ScopedVariable noHome("HOME", nullptr);
+    EXPECT_EQ(settingsPath(), "");
+}
+
+TEST(Settings, SavingMakesTheFolderAndAFileThatCannotBeReadIsLeftAlone)
+{
+    TempDir dir;
+    SettingsFile file(dir.file("config/skarrow/settings.ini"));
+    EXPECT_TRUE(file.load() == Settings());
+    Settings now;
+    now.fieldOfView = 95.0f;
+    ASSERT_TRUE(file.save(now));
+    struct stat info;
+    ASSERT_EQ(stat(dir.file("config/skarrow").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_TRUE(SettingsFile(file.path()).load() == now);
+
+    // A file that is there but cannot be read (here a folder) is never
+    // replaced by defaults the game fell back on.
+    const std::string folder = dir.file("taken.ini");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    writeFile(folder + "/inside", "x");
+    SettingsFile unreadable(folder);
+    unreadable.load();
+    EXPECT_FALSE(unreadable.save(now));
+    EXPECT_EQ(readFile(folder + "/inside"), "x");
+}
+
+TEST(Settings, UsageListsTheFileAndEveryKey)
+{
+    const std::string usage = usageText();
+    EXPECT_EQ(usage.rfind(kUsageText, 0), 0u) << "the command line's lines come first, unchanged";
+    EXPECT_NE(usage.find("skarrow/settings.ini"), std::string::npos);
+    for (int i = 0; i < kKnobCount; ++i)
+    {
+        const std::string line = std::string("  ") + kKnobs[i].key;
+        const size_t at = usage.find(line);
+        ASSERT_NE(at, std::string::npos) << kKnobs[i].key;
+        const std::string rest = usage.substr(at, usage.find('\n', at) - at);
+        EXPECT_NE(rest.find(kKnobs[i].help), std::string::npos) << rest;
+        EXPECT_NE(rest.find(std::string("(default ") + kKnobs[i].fallback + ")"), std::string::npos) << rest;
+    }
+}
