@@ -67,6 +67,7 @@ int Game::update(float dt)
 {
     if (music)
         music->update();
+    watchLayout(dt);
     if (paused)
         return updatePaused(); // before the clock: nothing that runs on game time moves
     time += dt;
@@ -80,22 +81,29 @@ int Game::update(float dt)
         updateMenuCamera(*this, dt);
         watchScores(dt);
 
-        if (!optionsPanel && input->mouse[0] && inside(optionsButton->rect, cursor->getPosition()))
+        // A click is a press since the last frame, so that one pressed and let
+        // go between two frames counts too.
+        const bool click = input->pressed(KEY_LBUTTON);
+        if (!optionsPanel && !controlsPanel && click && inside(optionsButton->rect, cursor->getPosition()))
             openOptions();
-        if (optionsPanel)
+        if (optionsPanel || controlsPanel)
         {
-            updateOptions(); // the panel has Enter, Escape and the clicks to itself
+            // The panels have Enter, Escape and the clicks to themselves.
+            if (controlsPanel)
+                updateControls();
+            else
+                updateOptions();
             input->clearLastKey();
             return 0;
         }
         // These run one after the other on purpose: a frame may start and quit.
-        if (input->keys[KEY_RETURN])
+        if (input->pressed(KEY_RETURN))
             start();
-        if (input->mouse[0] && inside(playButton->rect, cursor->getPosition()))
+        if (click && inside(playButton->rect, cursor->getPosition()))
             start();
-        if (input->mouse[0] && inside(exitButton->rect, cursor->getPosition()))
+        if (click && inside(exitButton->rect, cursor->getPosition()))
             return 1;
-        if (input->lastKey.Key == KEY_ESCAPE)
+        if (input->pressed(KEY_ESCAPE))
             return 1;
         input->clearLastKey();
         return 0;
@@ -106,7 +114,7 @@ int Game::update(float dt)
     player->update(dt);
     vumoManager->update(dt);
     updateBursts(*bursts, dt);
-    if (input->lastKey.Key == KEY_ESCAPE)
+    if (input->pressed(KEY_ESCAPE))
         end();
     input->clearLastKey();
     return 0;

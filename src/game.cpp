@@ -1,9 +1,11 @@
 #include "game.h"
 
 #include "audio/music.h"
+#include "input/keyboard_layout.h"
 #include "manager.h"
 #include "player.h"
 #include "scene/CTreeDetailCache.h"
+#include "settings/controls_panel.h"
 #include "settings/options_panel.h"
 #include "world/ground.h"
 
@@ -30,7 +32,8 @@ BurstPool::~BurstPool()
 Game::Game()
     : menu(true), fade(1.0f), driver(nullptr), smgr(nullptr), gui(nullptr), cursor(nullptr),
       font(nullptr), fs(nullptr), input(nullptr), width(0), height(0), exitButton(nullptr),
-      playButton(nullptr), optionsButton(nullptr), optionsPanel(nullptr), settingsFile(nullptr),
+      playButton(nullptr), optionsButton(nullptr), optionsPanel(nullptr), controlsPanel(nullptr), layout(nullptr), layoutCheck(0.0f),
+      settingsFile(nullptr),
       orbit(nullptr), camera(nullptr), terrain(nullptr),
       terrainSelector(nullptr), water(nullptr), vumoManager(nullptr), bursts(nullptr),
       player(nullptr), music(nullptr), ambience(0), treeDetail(nullptr), pineImpostor(nullptr),
@@ -52,7 +55,9 @@ Game::~Game()
     delete playButton;
     delete exitButton;
     delete optionsButton;
+    delete controlsPanel;
     delete optionsPanel; // releaseWorld closed it already when the game ran
+    delete layout;
     delete orbit;
     if (treeDetail)
         treeDetail->drop();
@@ -107,6 +112,8 @@ void Game::create()
 void Game::releaseWorld()
 {
     // Closing the window with the panel open leaves it as Escape would: saved.
+    if (controlsPanel)
+        closeControls();
     if (optionsPanel)
         closeOptions();
     delete vumoManager; // removes the Vumos' nodes from the scene

@@ -18,7 +18,9 @@ class Vumo;
 class VumoManager;
 class OggStream;
 class OptionsPanel;
+class ControlsPanel;
 class SettingsFile;
+class KeyboardLayout;
 namespace irr
 {
 namespace scene
@@ -137,6 +139,21 @@ public:
     // Puts the look and loudness settings into effect at once.
     void applySettings();
 
+    // ---- settings/controls_menu.cpp: the Controls panel over the menu ----
+    void openControls();
+    // Back to the options panel (Escape or Back); the bindings stay in settings.
+    void closeControls();
+    void updateControls();
+
+    // ---- input/controls.cpp: the keys of the actions ----
+    // The key a binding means on the layout the player has now.
+    irr::EKEY_CODE boundKey(const KeyBinding& binding);
+    // Puts the settings' bindings and the pad's switch into the input receiver.
+    void bindKeys();
+    // Looks at the keyboard's layout once a second and binds the keys again
+    // when it changed: a binding by place follows the player's switch.
+    void watchLayout(float dt);
+
     // ---- files/scores.cpp: the high-score table on disk ----
     //! The score file's name, in the working folder.
     static constexpr const char* kScoresFile = "scores";
@@ -218,6 +235,13 @@ public:
     MenuButton* optionsButton;
     //! ours; made by openOptions, deleted by closeOptions; null while the panel is closed.
     OptionsPanel* optionsPanel;
+    //! ours; made by openControls (which hides optionsPanel), deleted by closeControls.
+    ControlsPanel* controlsPanel;
+    //! ours; made by the first boundKey from the window's X display (none on the
+    //! null driver: every place types its US key), deleted with the Game.
+    KeyboardLayout* layout;
+    //! Seconds until watchLayout looks at the layout again.
+    float layoutCheck;
     //! The player's settings in force: set by main before init, changed by the panel.
     Settings settings;
     //! main's settings file, which outlives the Game; null when none is kept (tests).

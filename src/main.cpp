@@ -4,6 +4,7 @@
 #include "desktop/shutdown.h"
 #include "desktop/window_watch.h"
 #include "game.h"
+#include "input/gamepad.h"
 #include "input/input.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
@@ -89,6 +90,8 @@ int main(int argc, char** argv)
     device->getLogger()->setLogLevel(ELL_WARNING);
     if (options.fullscreen)
         coverDesktop(device);
+    if (settings.gamepad)
+        openGamepads(device);
     video::IVideoDriver* driver = device->getVideoDriver();
     scene::ISceneManager* smgr = device->getSceneManager();
     device->setWindowCaption(L"Skarrow");

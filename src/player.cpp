@@ -28,9 +28,9 @@ const float kPitchLimit = 80.0f;
 const float kLongShot = 100.0f;
 const float kHeadHeight = 1.5f;
 
-bool held(const Input& input, EKEY_CODE a, EKEY_CODE b)
+float held(const Input& input, Action action)
 {
-    return input.keys[a] || input.keys[b];
+    return input.held(action) ? 1.0f : 0.0f;
 }
 } // namespace
 
@@ -81,8 +81,9 @@ void Player::update(float dt)
     else
         multiplier = 1.0f;
 
-    // The firing update already counts towards the next cooldown.
-    if (input.mouse[0] && cooldown <= 0.0f)
+    // The firing update already counts towards the next cooldown. A click
+    // shorter than a frame is a press the level state never shows.
+    if ((input.held(Action::Fire) || input.pressed(Action::Fire)) && cooldown <= 0.0f)
         fire();
     if (cooldown > 0.0f)
         cooldown -= dt;
@@ -101,15 +102,22 @@ void Player::update(float dt)
             kick = -1.0f;
     }
 
-    aim = core::clamp(aim + (input.mouse[1] ? kAimRate : -kAimRate) * dt, 0.0f, 1.0f);
+    aim = core::clamp(aim + (input.held(Action::Aim) ? kAimRate : -kAimRate) * dt, 0.0f, 1.0f);
     const float s = aim * aim;
     if (gun)
         gun->setPosition(hipPosition * (1.0f - s) + aimPosition * s + kickOffset);
 
-    const float forward = (held(input, KEY_KEY_W, KEY_UP) ? 1.0f : 0.0f) -
-                          (held(input, KEY_KEY_S, KEY_DOWN) ? 1.0f : 0.0f);
-    const float strafe = (held(input, KEY_KEY_A, KEY_LEFT) ? -1.0f : 0.0f) +
-                         (held(input, KEY_KEY_D, KEY_RIGHT) ? 1.0f : 0.0f);
+    // Keys walk at full pace; the left stick at its tilt (up is forward).
+    const Settings& settings = Game::instance->settings;
+    const GamepadState& pad = input.pad;
+    const float forward =
+        core::clamp(held(input, Action::Forward) - held(input, Action::Back) -
+                        pad::tilt(pad.axes[pad::kLeftY], settings.gamepadDeadZone),
+                    -1.0f, 1.0f);
+    const float strafe =
+        core::clamp(held(input, Action::Right) - held(input, Action::Left) +
+                        pad::tilt(pad.axes[pad::kLeftX], settings.gamepadDeadZone),
+                    -1.0f, 1.0f);
     const float stride = speed * dt * (1.0f - 0.5f * aim); // aiming halves the pace
     // Walking follows the heading only: looking down at a Vumo must not slow the
     // stride, as the view's own forward axis would.
@@ -132,11 +140,16 @@ void Player::update(float dt)
                    position - core::vector3df(0.0f, kEyeHeight, 0.0f), across);
 
     // The player's sensitivity scales both turn rates; inverting flips the pitch.
-    const Settings& settings = Game::instance->settings;
     const float pitchRate = kPitchPerPixel * settings.mouseSensitivity * (settings.invertMouse ? -1.0f : 1.0f);
     const core::vector3df look = Game::mouseDelta();
-    rotation.X = core::clamp(rotation.X + pitchRate * look.Y, -kPitchLimit, kPitchLimit);
-    rotation.Y += kYawPerPixel * settings.mouseSensitivity * look.X;
+    // The right stick turns at a rate, the mouse by the way it went.
+    const float padPitch = pad::turnRate(pad::tilt(pad.axes[pad::kRightY], settings.gamepadDeadZone),
+                                         settings.gamepadLookSpeed) *
+                           (settings.gamepadInvert ? -1.0f : 1.0f);
+    const float padYaw = pad::turnRate(pad::tilt(pad.axes[pad::kRightX], settings.gamepadDeadZone),
+                                       settings.gamepadLookSpeed);
+    rotation.X = core::clamp(rotation.X + pitchRate * look.Y + padPitch * dt, -kPitchLimit, kPitchLimit);
+    rotation.Y += kYawPerPixel * settings.mouseSensitivity * look.X + padYaw * dt;
 
     const float pitch = rotation.X * core::DEGTORAD;
     const float yaw = rotation.Y * core::DEGTORAD;

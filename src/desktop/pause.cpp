@@ -41,9 +41,9 @@ void Game::resume()
 
 int Game::updatePaused()
 {
-    if (input->lastKey.Key == KEY_ESCAPE)
+    if (input->pressed(KEY_ESCAPE))
         end();
-    else if (windowActive && (input->lastKey.Key == KEY_RETURN || input->clicked))
+    else if (windowActive && (input->pressed(KEY_RETURN) || input->pressed(KEY_LBUTTON)))
         resume();
     input->clearLastKey();
     return 0;

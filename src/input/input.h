@@ -1,7 +1,24 @@
 #pragma once
-// The engine event receiver: keeps key and mouse buttons as level states and
-// the last pressed key, for the game and the player to poll once per frame.
+// The engine event receiver: keeps keys, mouse buttons and the pad as level
+// states ("is it held?") and as presses since the last frame ("was it
+// pressed?"), so that a press and release that both fall between two frames
+// still count once. The game and the player poll it once per frame; the
+// actions (walking, firing, aiming) ask it through the keys bound to them.
+#include "gamepad.h"
+
 #include <irrlicht.h>
+
+// What the player does with keys, buttons or the pad.
+enum class Action
+{
+    Forward,
+    Back,
+    Left,
+    Right,
+    Fire,
+    Aim,
+};
+const int kActionCount = 6;
 
 class Input : public irr::IEventReceiver
 {
@@ -10,17 +27,41 @@ public:
     virtual ~Input() {}
     virtual bool OnEvent(const irr::SEvent& event);
 
-    // Puts lastKey back to "no key" and forgets the click (the game does this
-    // after every frame).
+    // Ends the frame: puts lastKey back to "no key" and forgets the presses
+    // (the game does this after every frame).
     void clearLastKey();
     // Lets go of every key and button: the window went away, and the releases
     // that happen elsewhere never reach it.
     void releaseAll();
 
+    // A key or a mouse button, the buttons under the engine's names
+    // KEY_LBUTTON, KEY_RBUTTON and KEY_MBUTTON.
+    bool held(irr::EKEY_CODE key) const;
+    bool pressed(irr::EKEY_CODE key) const; // since the last frame, held or let go since
+    // An action: its bound key, the arrow key of a walking direction unless
+    // another action took it, and the pad's trigger or shoulder.
+    bool held(Action action) const;
+    bool pressed(Action action) const;
+
     bool keys[irr::KEY_KEY_CODES_COUNT];
     bool mouse[8]; // 0 left, 1 right, 2 middle
     irr::SEvent::SKeyInput lastKey;
-    // A left press since the last clearLastKey: a quick click is pressed and
-    // let go within one frame, which the level state in mouse[0] never shows.
-    bool clicked;
+    bool keyPressed[irr::KEY_KEY_CODES_COUNT]; // pressed since the last frame
+    bool mousePressed[8];
+    // The last key or button pressed this frame, kNoKeyCode when none: what a
+    // player presses to bind it.
+    irr::EKEY_CODE lastPress;
+
+    //! The keys the actions are on now, from the settings and the keyboard's
+    //! layout; the game keeps them current.
+    irr::EKEY_CODE bound[kActionCount];
+    //! The first pad; reports are taken only while padEnabled (the setting).
+    GamepadState pad;
+    bool padEnabled;
+    //! While true, key and button events are kept from the GUI (a binding
+    //! waits for its key: a Space must not also press the focused button).
+    bool swallow;
+
+private:
+    void press(irr::EKEY_CODE key);
 };

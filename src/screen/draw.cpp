@@ -125,7 +125,7 @@ void Game::drawMenu(float s)
         driver->draw2DImage(title, core::rect<s32>(sPos(0.25f, 0.0f), sPos(0.75f, 0.33f)),
                             core::rect<s32>(0, 0, 512, 256), nullptr, colours, true);
 
-    if (optionsPanel)
+    if (optionsPanel || controlsPanel)
     {
         gui->drawAll(); // the panel stands in for the buttons and the table
         return;

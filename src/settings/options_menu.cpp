@@ -27,6 +27,7 @@ void Game::closeOptions()
     // The click that left the panel is spent: it must not also press the
     // menu button that now shows under the pointer.
     input->mouse[0] = false;
+    input->mousePressed[0] = false;
     if (settingsFile)
         settingsFile->save(settings);
 }
@@ -35,8 +36,10 @@ void Game::updateOptions()
 {
     if (optionsPanel->read(settings))
         applySettings();
-    if (input->lastKey.Key == KEY_ESCAPE || optionsPanel->backClicked())
+    if (input->pressed(KEY_ESCAPE) || optionsPanel->backClicked())
         closeOptions();
+    else if (optionsPanel->controlsClicked())
+        openControls();
 }
 
 void Game::applySettings()
@@ -46,4 +49,5 @@ void Game::applySettings()
     if (music)
         music->setVolume(settings.musicVolume);
     Sounds::setEffectsVolume(settings.effectsVolume);
+    bindKeys();
 }

@@ -1,5 +1,7 @@
 #include "options_panel.h"
 
+#include "controls_panel.h"
+
 #include <cwchar>
 
 using namespace irr;
@@ -56,10 +58,12 @@ OptionsPanel::OptionsPanel(gui::IGUIEnvironment* gui, gui::IGUIFont* font,
     gui->addStaticText(L"Options", core::rect<s32>(kLabelLeft, 12, kWidth - 20, 36), false, false,
                        root)
         ->setOverrideColor(kText);
+    int shownRows = 0;
     for (int i = 0; i < kKnobCount; ++i)
-        addRow(kKnobs[i], kRowTop + i * kRowHeight, settings);
+        if (!isControlsKnob(kKnobs[i])) // the Controls panel has the keys and the pad
+            addRow(kKnobs[i], kRowTop + shownRows++ * kRowHeight, settings);
 
-    const int noteTop = kRowTop + kKnobCount * kRowHeight + 4;
+    const int noteTop = kRowTop + shownRows * kRowHeight + 4;
     gui->addStaticText(L"Fullscreen and window size take effect at the next start.",
                        core::rect<s32>(kLabelLeft, noteTop, kWidth - 20, noteTop + 20), false, false,
                        root)
@@ -67,6 +71,9 @@ OptionsPanel::OptionsPanel(gui::IGUIEnvironment* gui, gui::IGUIFont* font,
     back = gui->addButton(core::rect<s32>(kWidth / 2 - 60, kHeight - 40, kWidth / 2 + 60, kHeight - 10),
                           root, -1, L"Back", L"Back to the menu; the settings are saved");
     back->setIsPushButton(true); // a click leaves it pressed, for the game to poll
+    controls = gui->addButton(core::rect<s32>(kLabelLeft, kHeight - 40, kLabelLeft + 120, kHeight - 10),
+                              root, -1, L"Controls", L"The keys, the mouse buttons and the gamepad");
+    controls->setIsPushButton(true);
 }
 
 OptionsPanel::~OptionsPanel()
@@ -127,6 +134,7 @@ void OptionsPanel::addRow(const Knob& knob, int top, const Settings& settings)
         element = row.list;
         break;
     }
+    case KnobType::Binding: return; // the Controls panel's
     }
     element->setToolTipText(help.c_str());
     rows.push_back(row);
@@ -178,6 +186,11 @@ bool OptionsPanel::read(Settings& settings)
 bool OptionsPanel::backClicked() const
 {
     return back->isPressed();
+}
+
+bool OptionsPanel::controlsClicked() const
+{
+    return controls->isPressed();
 }
 
 core::rect<s32> OptionsPanel::controlRect(const char* key) const

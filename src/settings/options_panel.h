@@ -27,6 +27,8 @@ public:
     bool read(Settings& settings);
     // The player clicked Back.
     bool backClicked() const;
+    // The player clicked Controls: the keys and the pad have a panel of their own.
+    bool controlsClicked() const;
     // The screen rectangle of a knob's control (for tests and hands).
     irr::core::rect<irr::s32> controlRect(const char* key) const;
 
@@ -48,5 +50,6 @@ private:
     irr::gui::IGUIEnvironment* gui;
     irr::gui::IGUITab* root; // one reference ours, so the elements outlive nothing they need
     irr::gui::IGUIButton* back;
+    irr::gui::IGUIButton* controls;
     std::vector<Row> rows;
 };

@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "input/input.h"
 #include "options.h"
 
 #include <cctype>
@@ -32,6 +33,36 @@ const Knob kKnobs[] = {
     {"resolution", "Window size", KnobType::Resolution, 0, 0, "1024x768",
      "the window's size as WxH (640x480 to 2000x2000), or desktop", SliderScale::Linear, 0, 0,
      L"", nullptr, nullptr},
+    {"key_forward", "Walk forward", KnobType::Binding, 0, 0, "place W",
+     "walks forward: a key (W, Up, Space, Mouse1) or place W, the key where W is on a US keyboard",
+     SliderScale::Linear, 0, 0, L"", nullptr, nullptr, &Settings::keyForward},
+    {"key_back", "Walk back", KnobType::Binding, 0, 0, "place S",
+     "walks back: a key's name, or place S", SliderScale::Linear, 0, 0, L"", nullptr, nullptr,
+     &Settings::keyBack},
+    {"key_left", "Step left", KnobType::Binding, 0, 0, "place A",
+     "steps left: a key's name, or place A", SliderScale::Linear, 0, 0, L"", nullptr, nullptr,
+     &Settings::keyLeft},
+    {"key_right", "Step right", KnobType::Binding, 0, 0, "place D",
+     "steps right: a key's name, or place D", SliderScale::Linear, 0, 0, L"", nullptr, nullptr,
+     &Settings::keyRight},
+    {"key_fire", "Fire", KnobType::Binding, 0, 0, "Mouse1",
+     "fires: a key or Mouse1 (left), Mouse2 (right), Mouse3 (middle)", SliderScale::Linear, 0, 0,
+     L"", nullptr, nullptr, &Settings::keyFire},
+    {"key_aim", "Aim", KnobType::Binding, 0, 0, "Mouse2",
+     "aims down the sights while held: a key or a mouse button", SliderScale::Linear, 0, 0, L"",
+     nullptr, nullptr, &Settings::keyAim},
+    {"gamepad", "Gamepad", KnobType::Flag, 0, 0, "true",
+     "true: a pad found at start-up plays (sticks, triggers, Start, Back)", SliderScale::Linear, 0,
+     0, L"", nullptr, &Settings::gamepad},
+    {"gamepad_look_speed", "Pad look speed", KnobType::Number, 30.0f, 720.0f, "180",
+     "degrees a second the right stick turns at full tilt, 30 to 720", SliderScale::Linear,
+     69, 1.0f, L" deg/s", &Settings::gamepadLookSpeed, nullptr},
+    {"gamepad_dead_zone", "Pad dead zone", KnobType::Number, 0.0f, 0.5f, "0.2",
+     "share of a stick's tilt that does nothing, 0 to 0.5", SliderScale::Linear, 50, 100.0f,
+     L" %", &Settings::gamepadDeadZone, nullptr},
+    {"gamepad_invert", "Invert pad", KnobType::Flag, 0, 0, "false",
+     "true: pushing the right stick up looks down", SliderScale::Linear, 0, 0, L"", nullptr,
+     &Settings::gamepadInvert},
 };
 const int kKnobCount = static_cast<int>(sizeof kKnobs / sizeof kKnobs[0]);
 
@@ -154,6 +185,26 @@ const Knob* findKnob(const std::string& key)
     return nullptr;
 }
 
+const Knob& actionKnob(int action)
+{
+    static const char* const keys[kActionCount] = {"key_forward", "key_back", "key_left",
+                                                   "key_right",   "key_fire", "key_aim"};
+    return *findKnob(keys[action]);
+}
+
+int knobAction(const Knob& knob)
+{
+    for (int action = 0; action < kActionCount; ++action)
+        if (&actionKnob(action) == &knob)
+            return action;
+    return -1;
+}
+
+bool sameKey(const KeyBinding& a, const KeyBinding& b)
+{
+    return a.key == b.key;
+}
+
 std::string setKnob(const Knob& knob, const std::string& value, Settings& settings)
 {
     switch (knob.type)
@@ -161,6 +212,7 @@ std::string setKnob(const Knob& knob, const std::string& value, Settings& settin
     case KnobType::Number: return setNumber(knob, value, settings);
     case KnobType::Flag: return setFlag(knob, value, settings);
     case KnobType::Resolution: return setResolution(value, settings);
+    case KnobType::Binding: return readBinding(value, settings.*knob.binding);
     }
     return "";
 }
@@ -180,6 +232,7 @@ std::string knobText(const Knob& knob, const Settings& settings)
         if (settings.desktopSize)
             return kDesktop;
         return std::to_string(settings.width) + "x" + std::to_string(settings.height);
+    case KnobType::Binding: return bindingText(settings.*knob.binding);
     }
     return "";
 }
@@ -193,6 +246,7 @@ bool sameValue(const Knob& knob, const Settings& a, const Settings& b)
     case KnobType::Resolution:
         return a.desktopSize == b.desktopSize &&
                (a.desktopSize || (a.width == b.width && a.height == b.height));
+    case KnobType::Binding: return a.*knob.binding == b.*knob.binding;
     }
     return true;
 }

@@ -2,6 +2,8 @@
 // What a player can set and keep between runs: the look, the loudness and the
 // window. Every setting is one row of kKnobs, which the file reader and
 // writer, the options panel, the usage text and the tests all walk.
+#include "input/key_names.h"
+
 #include <string>
 
 struct Settings
@@ -16,6 +18,12 @@ struct Settings
     bool fullscreen;        // the whole desktop, at its own size
     bool desktopSize;       // resolution = desktop: a window of the desktop's size
     int width, height;      // the window's size when desktopSize is false
+    // The keys of the actions, in the order of Action; no two share a key.
+    KeyBinding keyForward, keyBack, keyLeft, keyRight, keyFire, keyAim;
+    bool gamepad;           // a pad found at start-up plays
+    float gamepadLookSpeed; // degrees a second at the right stick's full tilt
+    float gamepadDeadZone;  // share of a stick's tilt that does nothing
+    bool gamepadInvert;     // pushing the right stick up looks down
 
     bool operator==(const Settings& other) const;
     bool operator!=(const Settings& other) const { return !(*this == other); }
@@ -32,6 +40,7 @@ enum class KnobType
     Number,     // a float within [minimum, maximum]
     Flag,       // true or false
     Resolution, // "<width>x<height>" within the window bounds, or "desktop"
+    Binding,    // a key or mouse button, by name or by place (key_names.h)
 };
 
 // How a number's slider spreads its range over the steps of a scroll bar.
@@ -55,6 +64,7 @@ struct Knob
     const wchar_t* unit; // ... followed by this
     float Settings::*number;
     bool Settings::*flag;
+    KeyBinding Settings::*binding = nullptr;
 };
 
 extern const Knob kKnobs[];
@@ -65,6 +75,11 @@ extern const int kKnobCount;
 const int kMinWidth = 640, kMinHeight = 480, kMaxSide = 2000;
 
 const Knob* findKnob(const std::string& key);
+// The binding knobs in the order of Action, and the action of one.
+const Knob& actionKnob(int action);
+int knobAction(const Knob& knob); // -1 for a knob that binds no action
+// Two bindings that name the same key (a place counts as its US key) collide.
+bool sameKey(const KeyBinding& a, const KeyBinding& b);
 
 // Reads a value into the knob's field. Returns "" when it was taken as it is;
 // a value out of range is clamped and the answer says so ("clamped: ...");

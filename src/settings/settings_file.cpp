@@ -1,6 +1,7 @@
 #include "settings_file.h"
 
 #include "files/replace_file.h"
+#include "input/input.h"
 
 #include <sys/stat.h>
 
@@ -91,10 +92,46 @@ std::vector<std::string> splitLines(const std::string& text)
     return lines;
 }
 
+namespace
+{
+// Two actions on one key would both happen at each press: the later line of
+// the file that makes two share a key is refused and its action keeps the
+// default, until no two share one (the defaults never do).
+void refuseSharedKeys(Settings& settings, int boundAt[], const std::string& fileName,
+                      std::vector<std::string>* problems)
+{
+    const Settings defaults;
+    for (;;)
+    {
+        int refused = -1, other = -1;
+        for (int a = 0; a < kActionCount; ++a)
+            for (int b = 0; b < kActionCount; ++b)
+                if (a != b && boundAt[a] > 0 &&
+                    sameKey(settings.*actionKnob(a).binding, settings.*actionKnob(b).binding) &&
+                    (refused < 0 || boundAt[a] > boundAt[refused]))
+                {
+                    refused = a;
+                    other = b;
+                }
+        if (refused < 0)
+            return;
+        const Knob& knob = actionKnob(refused);
+        const std::string taken = knobText(knob, settings);
+        settings.*knob.binding = defaults.*knob.binding;
+        if (problems)
+            problems->push_back(fileName + ":" + std::to_string(boundAt[refused]) + ": " +
+                                knob.key + ": " + taken + " is " + actionKnob(other).key +
+                                "'s already, keeping " + knobText(knob, settings));
+        boundAt[refused] = 0;
+    }
+}
+} // namespace
+
 Settings readSettings(const std::string& text, const std::string& fileName,
                       std::vector<std::string>* problems)
 {
     Settings settings;
+    int boundAt[kActionCount] = {}; // the line that bound each action, 0 for the default
     const std::vector<std::string> lines = splitLines(text);
     for (size_t i = 0; i < lines.size(); ++i)
     {
@@ -116,7 +153,10 @@ Settings readSettings(const std::string& text, const std::string& fileName,
         }
         if (!problem.empty() && problems)
             problems->push_back(fileName + ":" + std::to_string(i + 1) + ": " + problem);
+        if (knob && problem.empty() && knobAction(*knob) >= 0)
+            boundAt[knobAction(*knob)] = static_cast<int>(i) + 1;
     }
+    refuseSharedKeys(settings, boundAt, fileName, problems);
     return settings;
 }
 

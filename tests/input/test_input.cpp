@@ -104,11 +104,12 @@ TEST(Input, AQuickClickIsKeptForOneFrameAndReleaseAllClearsEverything)
     input.OnEvent(mouseEvent(EMIE_LMOUSE_PRESSED_DOWN));
     input.OnEvent(mouseEvent(EMIE_LMOUSE_LEFT_UP));
     EXPECT_FALSE(input.mouse[0]);
-    EXPECT_TRUE(input.clicked);
+    EXPECT_TRUE(input.pressed(KEY_LBUTTON));
     input.clearLastKey();
-    EXPECT_FALSE(input.clicked);
+    EXPECT_FALSE(input.pressed(KEY_LBUTTON));
     input.OnEvent(mouseEvent(EMIE_RMOUSE_PRESSED_DOWN));
-    EXPECT_FALSE(input.clicked); // only the left button clicks
+    EXPECT_FALSE(input.pressed(KEY_LBUTTON)); // only the left button clicks
+    EXPECT_TRUE(input.pressed(KEY_RBUTTON));
 
     input.OnEvent(keyEvent(KEY_KEY_W, true, L'w'));
     input.OnEvent(mouseEvent(EMIE_LMOUSE_PRESSED_DOWN));
@@ -116,7 +117,8 @@ TEST(Input, AQuickClickIsKeptForOneFrameAndReleaseAllClearsEverything)
     EXPECT_FALSE(input.keys[KEY_KEY_W]);
     for (bool button : input.mouse)
         EXPECT_FALSE(button);
-    EXPECT_FALSE(input.clicked);
+    EXPECT_FALSE(input.pressed(KEY_LBUTTON));
+    EXPECT_FALSE(input.pressed(KEY_KEY_W));
     EXPECT_EQ(input.lastKey.Key, static_cast<EKEY_CODE>(0xFE));
 }
 

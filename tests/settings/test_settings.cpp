@@ -164,7 +164,27 @@ TEST(Settings, SavingKeepsCommentsUnknownKeysOrderAndUntouchedLines)
                      "# true: cover the whole screen at the desktop's own size\n"
                      "fullscreen = false\n"
                      "# the window's size as WxH (640x480 to 2000x2000), or desktop\n"
-                     "resolution = 1024x768\n");
+                     "resolution = 1024x768\n"
+                     "# walks forward: a key (W, Up, Space, Mouse1) or place W, the key where W is on a US keyboard\n"
+                     "key_forward = place W\n"
+                     "# walks back: a key's name, or place S\n"
+                     "key_back = place S\n"
+                     "# steps left: a key's name, or place A\n"
+                     "key_left = place A\n"
+                     "# steps right: a key's name, or place D\n"
+                     "key_right = place D\n"
+                     "# fires: a key or Mouse1 (left), Mouse2 (right), Mouse3 (middle)\n"
+                     "key_fire = Mouse1\n"
+                     "# aims down the sights while held: a key or a mouse button\n"
+                     "key_aim = Mouse2\n"
+                     "# true: a pad found at start-up plays (sticks, triggers, Start, Back)\n"
+                     "gamepad = true\n"
+                     "# degrees a second the right stick turns at full tilt, 30 to 720\n"
+                     "gamepad_look_speed = 180\n"
+                     "# share of a stick's tilt that does nothing, 0 to 0.5\n"
+                     "gamepad_dead_zone = 0.2\n"
+                     "# true: pushing the right stick up looks down\n"
+                     "gamepad_invert = false\n");
     EXPECT_TRUE(read(saved) == now);
 }
 

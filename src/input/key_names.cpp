@@ -1,0 +1,136 @@
+#include "key_names.h"
+
+#include "keyboard_layout.h"
+
+#include <cctype>
+
+using namespace irr;
+
+namespace
+{
+struct Name
+{
+    EKEY_CODE key;
+    const char* name;
+};
+
+// The first name of a key is the one the game writes; later ones are other
+// spellings a player may use.
+const Name kNames[] = {
+    {KEY_LBUTTON, "Mouse1"},     {KEY_RBUTTON, "Mouse2"},     {KEY_MBUTTON, "Mouse3"},
+    {KEY_SPACE, "Space"},        {KEY_TAB, "Tab"},            {KEY_BACK, "Backspace"},
+    {KEY_RETURN, "Enter"},       {KEY_ESCAPE, "Escape"},      {KEY_UP, "Up"},
+    {KEY_DOWN, "Down"},          {KEY_LEFT, "Left"},          {KEY_RIGHT, "Right"},
+    {KEY_INSERT, "Insert"},      {KEY_DELETE, "Delete"},      {KEY_HOME, "Home"},
+    {KEY_END, "End"},            {KEY_PRIOR, "PageUp"},       {KEY_NEXT, "PageDown"},
+    {KEY_LSHIFT, "LeftShift"},   {KEY_RSHIFT, "RightShift"},  {KEY_LCONTROL, "LeftCtrl"},
+    {KEY_RCONTROL, "RightCtrl"}, {KEY_LMENU, "LeftAlt"},      {KEY_RMENU, "RightAlt"},
+    {KEY_CAPITAL, "CapsLock"},   {KEY_COMMA, "Comma"},        {KEY_PERIOD, "Period"},
+    {KEY_MINUS, "Minus"},        {KEY_PLUS, "Plus"},          {KEY_OEM_1, "Semicolon"},
+    {KEY_OEM_2, "Slash"},        {KEY_OEM_3, "Grave"},        {KEY_OEM_4, "BracketLeft"},
+    {KEY_OEM_5, "Backslash"},    {KEY_OEM_6, "BracketRight"}, {KEY_OEM_7, "Apostrophe"},
+    {KEY_ADD, "NumPlus"},        {KEY_SUBTRACT, "NumMinus"},
+    // Other spellings.
+    {KEY_RETURN, "Return"},      {KEY_ESCAPE, "Esc"},         {KEY_LSHIFT, "Shift"},
+    {KEY_LCONTROL, "Ctrl"},      {KEY_LCONTROL, "Control"},   {KEY_LMENU, "Alt"},
+    {KEY_PRIOR, "PgUp"},         {KEY_NEXT, "PgDn"},          {KEY_COMMA, ","},
+    {KEY_PERIOD, "."},           {KEY_MINUS, "-"},            {KEY_PLUS, "+"},
+    {KEY_PLUS, "="},             {KEY_OEM_1, ";"},            {KEY_OEM_2, "/"},
+    {KEY_OEM_3, "`"},            {KEY_OEM_4, "["},            {KEY_OEM_5, "\\"},
+    {KEY_OEM_6, "]"},            {KEY_OEM_7, "'"},
+};
+
+const char* const kPlace = "place ";
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+} // namespace
+
+std::string keyName(EKEY_CODE key)
+{
+    if (key >= KEY_KEY_A && key <= KEY_KEY_Z)
+        return std::string(1, static_cast<char>('A' + (key - KEY_KEY_A)));
+    if (key >= KEY_KEY_0 && key <= KEY_KEY_9)
+        return std::string(1, static_cast<char>('0' + (key - KEY_KEY_0)));
+    if (key >= KEY_F1 && key <= KEY_F24)
+        return "F" + std::to_string(key - KEY_F1 + 1);
+    if (key >= KEY_NUMPAD0 && key <= KEY_NUMPAD9)
+        return "Num" + std::to_string(key - KEY_NUMPAD0);
+    for (const Name& name : kNames)
+        if (name.key == key)
+            return name.name;
+    return "";
+}
+
+EKEY_CODE keyFromName(const std::string& name)
+{
+    const std::string word = lower(name);
+    if (word.size() == 1 && std::isalnum(static_cast<unsigned char>(word[0])))
+        return static_cast<EKEY_CODE>(std::isdigit(static_cast<unsigned char>(word[0]))
+                                          ? KEY_KEY_0 + (word[0] - '0')
+                                          : KEY_KEY_A + (word[0] - 'a'));
+    const size_t digits = word.find_first_of("0123456789");
+    if (digits != std::string::npos && digits > 0 && digits + 2 >= word.size() &&
+        word.find_first_not_of("0123456789", digits) == std::string::npos)
+    {
+        const int number = std::stoi(word.substr(digits));
+        const std::string stem = word.substr(0, digits);
+        if (stem == "f" && number >= 1 && number <= 24)
+            return static_cast<EKEY_CODE>(KEY_F1 + number - 1);
+        if (stem == "num" && number <= 9 && word.size() == 4)
+            return static_cast<EKEY_CODE>(KEY_NUMPAD0 + number);
+    }
+    for (const Name& entry : kNames)
+        if (lower(entry.name) == word)
+            return entry.key;
+    return kNoKeyCode;
+}
+
+bool isMouseButton(EKEY_CODE key)
+{
+    return key == KEY_LBUTTON || key == KEY_RBUTTON || key == KEY_MBUTTON;
+}
+
+bool isReservedKey(EKEY_CODE key)
+{
+    return key == KEY_ESCAPE || key == KEY_RETURN;
+}
+
+std::string bindingText(const KeyBinding& binding)
+{
+    return (binding.place ? kPlace : "") + keyName(binding.key);
+}
+
+std::string readBinding(const std::string& text, KeyBinding& binding)
+{
+    std::string word = trimmed(text);
+    if (word.empty())
+        return "binds nothing";
+    KeyBinding read;
+    if (lower(word).compare(0, 6, kPlace) == 0)
+    {
+        read.place = true;
+        word = trimmed(word.substr(6));
+    }
+    read.key = keyFromName(word);
+    if (read.key == kNoKeyCode)
+        return "\"" + trimmed(text) + "\" is no key";
+    if (isReservedKey(read.key))
+        return keyName(read.key) + " is kept for the menu";
+    if (read.place && (isMouseButton(read.key) || !hasPlace(read.key)))
+        return "\"" + trimmed(text) + "\" is no place on a keyboard";
+    binding = read;
+    return "";
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The names of keys and mouse buttons as a player reads and writes them
+// ("W", "Up", "Space", "Mouse1"), both ways, and a binding of an action to a
+// key: by what the key types, or by where it sits on the keyboard.
+#include <irrlicht.h>
+
+#include <string>
+
+// The engine's code for "no key": no key event ever carries it.
+const irr::EKEY_CODE kNoKeyCode = irr::KEY_KEY_CODES_COUNT;
+
+// The key's name, as the settings file and the panel write it; "" when the
+// game has no name for it. Mouse buttons are the engine's KEY_LBUTTON (Mouse1),
+// KEY_RBUTTON (Mouse2) and KEY_MBUTTON (Mouse3).
+std::string keyName(irr::EKEY_CODE key);
+// The key a name stands for, in any case, or one of a few other spellings
+// ("Return", "Esc", ",", "Ctrl"); kNoKeyCode when the name is no key's.
+irr::EKEY_CODE keyFromName(const std::string& name);
+bool isMouseButton(irr::EKEY_CODE key);
+
+// What an action is bound to: the key that types a name on the player's
+// layout, a mouse button, or the key in the place where a key sits on a US
+// keyboard, whatever the layout makes it type ("place W": Z on a French
+// keyboard, W on a German one, Comma on Dvorak).
+struct KeyBinding
+{
+    irr::EKEY_CODE key = kNoKeyCode;
+    bool place = false; // key names the US key whose place is meant
+
+    bool operator==(const KeyBinding& other) const
+    {
+        return key == other.key && place == other.place;
+    }
+    bool operator!=(const KeyBinding& other) const { return !(*this == other); }
+};
+
+// "W", "Mouse1", "place W".
+std::string bindingText(const KeyBinding& binding);
+// Reads a binding; "" when taken, else why not ("\"Foo\" is no key", "Escape is
+// kept for the menu"), leaving binding as it was.
+std::string readBinding(const std::string& text, KeyBinding& binding);
+// Keys no action may take: the menu needs them.
+bool isReservedKey(irr::EKEY_CODE key);

@@ -1,0 +1,36 @@
+#pragma once
+// Where keys sit, whatever they type: the keyboard's places named by the US
+// key in them, and what each place types on the layout the player has now.
+// The engine names a key by what it types (its X keysym), so on a French
+// keyboard the key in W's place arrives as Z; a binding by place asks this
+// which key that is today.
+#include <irrlicht.h>
+
+// True when the key names a place of the main block of a US keyboard
+// (letters, digits, punctuation).
+bool hasPlace(irr::EKEY_CODE usKey);
+// The X key code of that place (evdev numbering, as X servers use on Linux); 0 for none.
+int placeKeycode(irr::EKEY_CODE usKey);
+// The engine's key code for an X keysym the engine reports, as its X device
+// maps it; kNoKeyCode for keysyms it has no code for.
+irr::EKEY_CODE keyOfKeysym(unsigned long keysym);
+
+class KeyboardLayout
+{
+public:
+    // Reads the layout of the display (an X Display*); without one (the null
+    // driver) every place types its US key.
+    explicit KeyboardLayout(void* display = nullptr);
+
+    // The key that the place of usKey types now; usKey itself for keys with
+    // no place and places that type something the engine has no code for.
+    irr::EKEY_CODE at(irr::EKEY_CODE usKey) const;
+    // Reads the layout again; true when any place types something else now.
+    bool refresh();
+    // Makes a place type another key, as a layout would (for tests).
+    void setPlace(irr::EKEY_CODE usKey, irr::EKEY_CODE typed);
+
+private:
+    void* display;
+    irr::EKEY_CODE typed[irr::KEY_KEY_CODES_COUNT];
+};

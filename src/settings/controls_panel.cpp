@@ -1,0 +1,238 @@
+#include "controls_panel.h"
+
+#include "input/input.h"
+
+#include <cwchar>
+
+using namespace irr;
+
+namespace
+{
+const int kRowTop = 44;
+const int kRowHeight = 30;
+const int kLabelLeft = 20, kControlLeft = 190, kControlRight = 390, kValueLeft = 402;
+const int kControlHeight = 22;
+const video::SColor kText(255, 240, 242, 246);
+const video::SColor kNote(255, 250, 186, 80);
+
+core::stringw wide(const std::string& text)
+{
+    return core::stringw(text.c_str());
+}
+
+// The arrow keys walk beside a walking action's key.
+const wchar_t* const kArrowNote[] = {L"also Up", L"also Down", L"also Left", L"also Right"};
+} // namespace
+
+bool isControlsKnob(const Knob& knob)
+{
+    return knob.type == KnobType::Binding || std::string(knob.key).compare(0, 7, "gamepad") == 0;
+}
+
+ControlsPanel::ControlsPanel(gui::IGUIEnvironment* gui, gui::IGUIFont*,
+                             core::position2d<s32> corner, const Settings& settings,
+                             const Input& input)
+    : gui(gui)
+{
+    // The options panel styled the skin already; this one opens from it.
+    root = gui->addTab(core::rect<s32>(corner, core::dimension2d<s32>(kWidth, kHeight)));
+    root->grab();
+    root->setDrawBackground(true);
+    root->setBackgroundColor(video::SColor(170, 0, 0, 0));
+    gui->addStaticText(L"Controls: click a key, then press the key or button it should be",
+                       core::rect<s32>(kLabelLeft, 12, kWidth - 10, 36), false, false, root)
+        ->setOverrideColor(kText);
+    int top = kRowTop;
+    for (int i = 0; i < kKnobCount; ++i)
+        if (isControlsKnob(kKnobs[i]))
+        {
+            addRow(kKnobs[i], top, settings);
+            top += kRowHeight;
+        }
+    line = gui->addStaticText(L"", core::rect<s32>(kLabelLeft, top + 4, kWidth - 10, top + 26),
+                              false, false, root);
+    line->setOverrideColor(kNote);
+    back = gui->addButton(core::rect<s32>(kWidth / 2 - 60, kHeight - 40, kWidth / 2 + 60, kHeight - 10),
+                          root, -1, L"Back", L"Back to the options");
+    back->setIsPushButton(true);
+    showKeys(input);
+}
+
+ControlsPanel::~ControlsPanel()
+{
+    root->remove();
+    root->drop();
+}
+
+void ControlsPanel::addRow(const Knob& knob, int top, const Settings& settings)
+{
+    Row row;
+    row.knob = &knob;
+    row.action = knobAction(knob);
+    gui->addStaticText(wide(knob.label).c_str(),
+                       core::rect<s32>(kLabelLeft, top, kControlLeft - 8, top + kControlHeight),
+                       false, false, root)
+        ->setOverrideColor(kText);
+    const core::rect<s32> control(kControlLeft, top, kControlRight, top + kControlHeight);
+    gui::IGUIElement* element = nullptr;
+    if (knob.type == KnobType::Binding)
+    {
+        row.button = gui->addButton(control, root, -1, L"");
+        row.button->setIsPushButton(true); // a click leaves it pressed, for the panel to poll
+        if (row.action < 4)
+            gui->addStaticText(kArrowNote[row.action],
+                               core::rect<s32>(kValueLeft, top + 2, kWidth - 10, top + kControlHeight),
+                               false, false, root)
+                ->setOverrideColor(kText);
+        element = row.button;
+    }
+    else if (knob.type == KnobType::Flag)
+    {
+        row.box = gui->addCheckBox(settings.*knob.flag,
+                                   core::rect<s32>(kControlLeft, top, kControlLeft + kControlHeight + 4,
+                                                   top + kControlHeight),
+                                   root);
+        element = row.box;
+    }
+    else
+    {
+        row.bar = gui->addScrollBar(true, control, root);
+        row.bar->setMin(0);
+        row.bar->setMax(knob.steps);
+        row.bar->setSmallStep(1);
+        row.bar->setLargeStep(knob.steps / 10);
+        row.bar->setPos(sliderPosition(knob, settings.*knob.number));
+        row.shown = row.bar->getPos();
+        row.value = gui->addStaticText(
+            L"", core::rect<s32>(kValueLeft, top, kWidth - 10, top + kControlHeight), false, false,
+            root);
+        row.value->setOverrideColor(kText);
+        showValue(row, settings.*knob.number);
+        element = row.bar;
+    }
+    element->setToolTipText(wide(knob.help).c_str());
+    rows.push_back(row);
+}
+
+void ControlsPanel::showValue(Row& row, float value)
+{
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%.3g%ls", static_cast<double>(value * row.knob->panelScale),
+                  row.knob->unit);
+    row.value->setText(text);
+}
+
+void ControlsPanel::showKeys(const Input& input)
+{
+    for (Row& row : rows)
+        if (row.button)
+            row.button->setText(row.action == capturing
+                                    ? L"press a key..."
+                                    : wide(keyName(input.bound[row.action])).c_str());
+}
+
+void ControlsPanel::say(const std::wstring& text)
+{
+    line->setText(text.c_str());
+}
+
+std::wstring ControlsPanel::note() const
+{
+    return line->getText();
+}
+
+bool ControlsPanel::bind(int action, EKEY_CODE key, Input& input, Settings& settings)
+{
+    const Knob& knob = actionKnob(action);
+    const KeyBinding old = settings.*knob.binding;
+    KeyBinding binding;
+    binding.key = key;
+    for (int other = 0; other < kActionCount; ++other)
+        if (other != action && input.bound[other] == key)
+        {
+            // Swapped, so that no action is left without a key.
+            const Knob& otherKnob = actionKnob(other);
+            settings.*otherKnob.binding = old;
+            say(wide(keyName(key)).c_str() + std::wstring(L" was on ") + wide(otherKnob.label).c_str() +
+                L", which now has " + wide(keyName(input.bound[action])).c_str());
+            settings.*knob.binding = binding;
+            return true;
+        }
+    settings.*knob.binding = binding;
+    say(L"");
+    return old != binding;
+}
+
+ControlsPanel::Result ControlsPanel::update(Input& input, Settings& settings)
+{
+    Result result;
+    if (capturing >= 0)
+    {
+        const EKEY_CODE key = input.lastPress;
+        if (input.pressed(KEY_ESCAPE))
+        {
+            say(L"Not changed");
+            capturing = -1;
+            releaseWait = KEY_ESCAPE;
+        }
+        else if (key == KEY_RETURN)
+            say(L"Enter is kept for the menu: press another key, or Escape");
+        else if (key != kNoKeyCode && keyName(key).empty())
+            say(L"That key cannot be bound: press another, or Escape");
+        else if (key != kNoKeyCode)
+        {
+            result.changed = bind(capturing, key, input, settings);
+            capturing = -1;
+            releaseWait = key;
+        }
+        showKeys(input);
+    }
+    else
+    {
+        for (Row& row : rows)
+        {
+            if (row.button && row.button->isPressed())
+            {
+                row.button->setPressed(false);
+                capturing = row.action;
+                gui->removeFocus(row.button); // a Space or Enter must not click it again
+                say(L"Press a key or mouse button for " + std::wstring(wide(row.knob->label).c_str()) +
+                    L"; Escape cancels");
+            }
+            else if (row.box && row.box->isChecked() != settings.*row.knob->flag)
+            {
+                settings.*row.knob->flag = row.box->isChecked();
+                result.changed = true;
+            }
+            else if (row.bar && row.bar->getPos() != row.shown)
+            {
+                row.shown = row.bar->getPos();
+                settings.*row.knob->number = sliderValue(*row.knob, row.shown);
+                showValue(row, settings.*row.knob->number);
+                result.changed = true;
+            }
+        }
+        showKeys(input);
+        result.leave = capturing < 0 && (back->isPressed() || input.pressed(KEY_ESCAPE));
+    }
+    // From the wait until its key is let go, keys and clicks are the panel's
+    // alone: the GUI would take them as clicks on its buttons.
+    if (releaseWait != kNoKeyCode && !input.held(releaseWait))
+        releaseWait = kNoKeyCode;
+    input.swallow = capturing >= 0 || releaseWait != kNoKeyCode;
+    return result;
+}
+
+core::rect<s32> ControlsPanel::controlRect(const char* key) const
+{
+    for (const Row& row : rows)
+        if (std::string(row.knob->key) == key)
+        {
+            if (row.button)
+                return row.button->getAbsolutePosition();
+            if (row.box)
+                return row.box->getAbsolutePosition();
+            return row.bar->getAbsolutePosition();
+        }
+    return core::rect<s32>();
+}

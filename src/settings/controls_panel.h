@@ -1,0 +1,70 @@
+#pragma once
+// The Controls panel, opened from the options panel: a button per action
+// showing its key as the player's keyboard labels it (click it, then press a
+// key or button to bind it; Escape cancels), and the pad's knobs. A key bound
+// elsewhere swaps with the old one and a line under the rows says so.
+#include "settings.h"
+
+#include <irrlicht.h>
+
+#include <string>
+#include <vector>
+
+class Input;
+
+class ControlsPanel
+{
+public:
+    static constexpr int kWidth = 520;
+    static constexpr int kHeight = 420;
+
+    ControlsPanel(irr::gui::IGUIEnvironment* gui, irr::gui::IGUIFont* font,
+                  irr::core::position2d<irr::s32> corner, const Settings& settings,
+                  const Input& input);
+    ~ControlsPanel();
+    ControlsPanel(const ControlsPanel&) = delete;
+    ControlsPanel& operator=(const ControlsPanel&) = delete;
+
+    struct Result
+    {
+        bool changed = false; // settings changed: the keys must be bound again
+        bool leave = false;   // Back or Escape (not the one that cancelled a binding)
+    };
+    // One frame: the key a binding waited for, the pad's rows, Back.
+    Result update(Input& input, Settings& settings);
+    // Shows the keys in input.bound on the buttons (after the game bound them).
+    void showKeys(const Input& input);
+
+    // For tests and hands: a row's control on screen, the line under the rows.
+    irr::core::rect<irr::s32> controlRect(const char* key) const;
+    std::wstring note() const;
+    bool waiting() const { return capturing >= 0; }
+
+private:
+    struct Row
+    {
+        const Knob* knob;
+        int action = -1;
+        irr::gui::IGUIButton* button = nullptr;
+        irr::gui::IGUIScrollBar* bar = nullptr;
+        irr::gui::IGUICheckBox* box = nullptr;
+        irr::gui::IGUIStaticText* value = nullptr;
+        int shown = -1;
+    };
+
+    void addRow(const Knob& knob, int top, const Settings& settings);
+    void showValue(Row& row, float value);
+    bool bind(int action, irr::EKEY_CODE key, Input& input, Settings& settings);
+    void say(const std::wstring& text);
+
+    irr::gui::IGUIEnvironment* gui;
+    irr::gui::IGUITab* root;
+    irr::gui::IGUIButton* back;
+    irr::gui::IGUIStaticText* line;
+    std::vector<Row> rows;
+    int capturing = -1;                       // the action waiting for its key
+    irr::EKEY_CODE releaseWait = irr::KEY_KEY_CODES_COUNT; // bound key still down: its release stays ours
+};
+
+// The knobs the Controls panel shows rather than the options panel.
+bool isControlsKnob(const Knob& knob);
