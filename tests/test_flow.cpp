@@ -157,3 +157,51 @@ TEST_F(Flow, TheOptionsPanelKeepsEnterAndEscapeToItself)
     EXPECT_EQ(Sounds::effectsVolume, 0.25f);
     Sounds::setEffectsVolume(1.0f);
 }
+
+// A click pressed and let go between two frames: each button acts on it once,
+// whatever the frame rate.
+TEST_F(Flow, AClickShorterThanAFrameWorksEveryButtonOnce)
+{
+    auto quickClick = [&](const MenuButton& button) {
+        pointAt(button);
+        world.mouse(EMIE_LMOUSE_PRESSED_DOWN);
+        world.mouse(EMIE_LMOUSE_LEFT_UP);
+        return world.step(0.5f);
+    };
+    EXPECT_EQ(quickClick(*game().optionsButton), 0);
+    EXPECT_NE(game().optionsPanel, nullptr);
+    world.key(KEY_ESCAPE, true);
+    world.key(KEY_ESCAPE, false);
+    world.step(0.5f);
+    ASSERT_EQ(game().optionsPanel, nullptr);
+
+    EXPECT_EQ(quickClick(*game().playButton), 0);
+    EXPECT_FALSE(game().menu);
+    EXPECT_EQ(world.step(0.5f), 0);
+    world.key(KEY_ESCAPE, true);
+    world.key(KEY_ESCAPE, false);
+    world.step(0.5f);
+    ASSERT_TRUE(game().menu);
+
+    // Enter tapped within a frame starts, once: the next frame does not see it.
+    world.key(KEY_RETURN, true);
+    world.key(KEY_RETURN, false);
+    world.step(0.5f);
+    EXPECT_FALSE(game().menu);
+    game().end();
+    world.step(0.5f);
+    EXPECT_TRUE(game().menu);
+
+    EXPECT_EQ(quickClick(*game().exitButton), 1);
+}
+
+// A button held down from elsewhere and dragged onto Play is no click on it.
+TEST_F(Flow, AButtonHeldSinceAnEarlierFrameIsNoClick)
+{
+    world.nd.cursor->setPosition(10, 10);
+    world.mouse(EMIE_LMOUSE_PRESSED_DOWN);
+    world.step(0.1f);
+    pointAt(*game().playButton);
+    world.step(0.1f, 3);
+    EXPECT_TRUE(game().menu);
+}

@@ -2,6 +2,7 @@
 // and scoring, on a whole world built by Game::init on the null driver.
 #include "game_world.h"
 #include "manager.h"
+#include "input/keyboard_layout.h"
 #include "player.h"
 #include "vumo.h"
 
@@ -66,6 +67,67 @@ TEST_F(PlayerTest, TappingFasterThanTheCooldownFiresNoExtraShots)
     }
     EXPECT_LE(player().shots, 3);
     EXPECT_GE(player().shots, 2);
+}
+
+// A click shorter than a frame fires once when the gun is ready, and not at
+// all while it is not: the once-a-second rule holds for quick clicks too.
+TEST_F(PlayerTest, AClickWithinOneFrameFiresOneShotOnceTheGunIsReady)
+{
+    player().rotation.set(-80, 0, 0);
+    auto click = [&] {
+        world.mouse(EMIE_LMOUSE_PRESSED_DOWN);
+        world.mouse(EMIE_LMOUSE_LEFT_UP);
+        world.step(0.1f);
+    };
+    click(); // within the first second of play
+    EXPECT_EQ(player().shots, 0);
+    world.step(0.1f, 10);
+    click();
+    EXPECT_EQ(player().shots, 1);
+    world.step(0.1f, 3);
+    EXPECT_EQ(player().shots, 1) << "a click is one shot, not a held trigger";
+    click(); // 0.4 s after the shot
+    EXPECT_EQ(player().shots, 1);
+    world.step(0.1f, 10);
+    click();
+    EXPECT_EQ(player().shots, 2);
+}
+
+// Bindings from the settings: the keys named walk, the default keys no
+// longer; by place on the layout the player has; the arrow keys beside them.
+TEST_F(PlayerTest, WalkingFollowsTheBindingsAndTheLayoutsPlaces)
+{
+    auto travel = [&](EKEY_CODE key) {
+        standAt(500, 500);
+        const core::vector3df from = game().camera->getPosition();
+        world.key(key, true);
+        world.step(0.1f, 5);
+        world.key(key, false);
+        world.step(0.0f);
+        return game().camera->getPosition().Z - from.Z; // forward is +z here
+    };
+    EXPECT_NEAR(travel(KEY_KEY_W), 5.0f, 0.2f);
+    EXPECT_NEAR(travel(KEY_UP), 5.0f, 0.2f);
+    EXPECT_NEAR(travel(KEY_KEY_S), -5.0f, 0.2f);
+
+    readBinding("F", game().settings.keyForward);
+    game().applySettings();
+    EXPECT_NEAR(travel(KEY_KEY_F), 5.0f, 0.2f);
+    EXPECT_NEAR(travel(KEY_KEY_W), 0.0f, 1e-4f);
+    EXPECT_NEAR(travel(KEY_UP), 5.0f, 0.2f);
+
+    // A French layout: the key in W's place types Z.
+    readBinding("place W", game().settings.keyForward);
+    game().boundKey(KeyBinding()); // makes the layout
+    game().layout->setPlace(KEY_KEY_W, KEY_KEY_Z);
+    game().applySettings();
+    EXPECT_NEAR(travel(KEY_KEY_Z), 5.0f, 0.2f);
+    EXPECT_NEAR(travel(KEY_KEY_W), 0.0f, 1e-4f);
+
+    // An arrow bound to another action does that alone.
+    readBinding("Up", game().settings.keyAim);
+    game().applySettings();
+    EXPECT_NEAR(travel(KEY_UP), 0.0f, 1e-4f);
 }
 
 TEST_F(PlayerTest, MultiplierDecaysAPointEveryThreeSecondsToExactlyOne)

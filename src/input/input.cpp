@@ -68,6 +68,15 @@ void Input::press(EKEY_CODE key)
     lastPress = key;
 }
 
+void Input::pressButton(int button, EKEY_CODE key)
+{
+    // A second press without a release between (one lost while the window
+    // was away) is no new click.
+    if (!mouse[button])
+        press(key);
+    mouse[button] = true;
+}
+
 bool Input::held(EKEY_CODE key) const
 {
     const int button = buttonIndex(key);
@@ -134,11 +143,11 @@ bool Input::OnEvent(const SEvent& event)
     {
         switch (event.MouseInput.Event)
         {
-        case EMIE_LMOUSE_PRESSED_DOWN: mouse[0] = true; press(KEY_LBUTTON); break;
+        case EMIE_LMOUSE_PRESSED_DOWN: pressButton(0, KEY_LBUTTON); break;
         case EMIE_LMOUSE_LEFT_UP: mouse[0] = false; break;
-        case EMIE_RMOUSE_PRESSED_DOWN: mouse[1] = true; press(KEY_RBUTTON); break;
+        case EMIE_RMOUSE_PRESSED_DOWN: pressButton(1, KEY_RBUTTON); break;
         case EMIE_RMOUSE_LEFT_UP: mouse[1] = false; break;
-        case EMIE_MMOUSE_PRESSED_DOWN: mouse[2] = true; press(KEY_MBUTTON); break;
+        case EMIE_MMOUSE_PRESSED_DOWN: pressButton(2, KEY_MBUTTON); break;
         case EMIE_MMOUSE_LEFT_UP: mouse[2] = false; break;
         default: return false; // motion and the wheel are the GUI's as ever
         }

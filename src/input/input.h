@@ -64,4 +64,5 @@ public:
 
 private:
     void press(irr::EKEY_CODE key);
+    void pressButton(int button, irr::EKEY_CODE key);
 };

@@ -1,7 +1,5 @@
 #include "key_names.h"
 
-#include "keyboard_layout.h"
-
 #include <cctype>
 
 using namespace irr;
@@ -96,6 +94,35 @@ EKEY_CODE keyFromName(const std::string& name)
         if (lower(entry.name) == word)
             return entry.key;
     return kNoKeyCode;
+}
+
+// The main block of a US keyboard in X's evdev key codes, row by row.
+const KeyPlace kKeyPlaces[] = {
+    {KEY_KEY_1, 10}, {KEY_KEY_2, 11}, {KEY_KEY_3, 12}, {KEY_KEY_4, 13}, {KEY_KEY_5, 14},
+    {KEY_KEY_6, 15}, {KEY_KEY_7, 16}, {KEY_KEY_8, 17}, {KEY_KEY_9, 18}, {KEY_KEY_0, 19},
+    {KEY_MINUS, 20}, {KEY_PLUS, 21},
+    {KEY_KEY_Q, 24}, {KEY_KEY_W, 25}, {KEY_KEY_E, 26}, {KEY_KEY_R, 27}, {KEY_KEY_T, 28},
+    {KEY_KEY_Y, 29}, {KEY_KEY_U, 30}, {KEY_KEY_I, 31}, {KEY_KEY_O, 32}, {KEY_KEY_P, 33},
+    {KEY_OEM_4, 34}, {KEY_OEM_6, 35},
+    {KEY_KEY_A, 38}, {KEY_KEY_S, 39}, {KEY_KEY_D, 40}, {KEY_KEY_F, 41}, {KEY_KEY_G, 42},
+    {KEY_KEY_H, 43}, {KEY_KEY_J, 44}, {KEY_KEY_K, 45}, {KEY_KEY_L, 46}, {KEY_OEM_1, 47},
+    {KEY_OEM_7, 48}, {KEY_OEM_3, 49}, {KEY_OEM_5, 51},
+    {KEY_KEY_Z, 52}, {KEY_KEY_X, 53}, {KEY_KEY_C, 54}, {KEY_KEY_V, 55}, {KEY_KEY_B, 56},
+    {KEY_KEY_N, 57}, {KEY_KEY_M, 58}, {KEY_COMMA, 59}, {KEY_PERIOD, 60}, {KEY_OEM_2, 61},
+};
+const int kKeyPlaceCount = static_cast<int>(sizeof kKeyPlaces / sizeof kKeyPlaces[0]);
+
+bool hasPlace(EKEY_CODE usKey)
+{
+    return placeKeycode(usKey) != 0;
+}
+
+int placeKeycode(EKEY_CODE usKey)
+{
+    for (const KeyPlace& place : kKeyPlaces)
+        if (place.usKey == usKey)
+            return place.keycode;
+    return 0;
 }
 
 bool isMouseButton(EKEY_CODE key)

@@ -34,6 +34,19 @@ struct KeyBinding
     bool operator!=(const KeyBinding& other) const { return !(*this == other); }
 };
 
+// The places of the main block of a US keyboard (letters, digits,
+// punctuation), each named by the US key in it, with its X key code (evdev
+// numbering, as X servers use on Linux).
+struct KeyPlace
+{
+    irr::EKEY_CODE usKey;
+    int keycode;
+};
+extern const KeyPlace kKeyPlaces[];
+extern const int kKeyPlaceCount;
+bool hasPlace(irr::EKEY_CODE usKey);
+int placeKeycode(irr::EKEY_CODE usKey); // 0 for a key with no place
+
 // "W", "Mouse1", "place W".
 std::string bindingText(const KeyBinding& binding);
 // Reads a binding; "" when taken, else why not ("\"Foo\" is no key", "Escape is

@@ -6,11 +6,6 @@
 // which key that is today.
 #include <irrlicht.h>
 
-// True when the key names a place of the main block of a US keyboard
-// (letters, digits, punctuation).
-bool hasPlace(irr::EKEY_CODE usKey);
-// The X key code of that place (evdev numbering, as X servers use on Linux); 0 for none.
-int placeKeycode(irr::EKEY_CODE usKey);
 // The engine's key code for an X keysym the engine reports, as its X device
 // maps it; kNoKeyCode for keysyms it has no code for.
 irr::EKEY_CODE keyOfKeysym(unsigned long keysym);

@@ -1,6 +1,7 @@
 // The settings file: any text reads into settings within their ranges, every
 // problem names a line of the file, and saving keeps each line it does not
 // change and reads back as exactly the settings saved.
+#include "input/input.h"
 #include "settings/settings_file.h"
 
 #include <cstdint>
@@ -41,6 +42,15 @@ void checkInRange(const Settings& settings)
     }
     check(settings.width >= kMinWidth && settings.width <= kMaxSide);
     check(settings.height >= kMinHeight && settings.height <= kMaxSide);
+    // No two actions on one key, and every binding reads back as itself.
+    for (int a = 0; a < kActionCount; ++a)
+    {
+        const KeyBinding& binding = settings.*actionKnob(a).binding;
+        KeyBinding again;
+        check(readBinding(bindingText(binding), again).empty() && again == binding);
+        for (int b = a + 1; b < kActionCount; ++b)
+            check(!sameKey(binding, settings.*actionKnob(b).binding));
+    }
 }
 
 // Every setting away from its default, as a player's panel could leave them.
@@ -56,6 +66,14 @@ Settings changed(bool desktop)
     now.desktopSize = desktop;
     now.width = 1280;
     now.height = 720;
+    readBinding("place Q", now.keyForward);
+    readBinding("Down", now.keyBack);
+    readBinding("Mouse2", now.keyFire); // swapped with aim
+    readBinding("Mouse1", now.keyAim);
+    now.gamepad = false;
+    now.gamepadLookSpeed = 90.0f;
+    now.gamepadDeadZone = 0.35f;
+    now.gamepadInvert = true;
     return now;
 }
 } // namespace

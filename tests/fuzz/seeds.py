@@ -110,6 +110,9 @@ write("settings", "desktop", "resolution = DESKTOP # my screen\nfullscreen = yes
 write("settings", "extremes", "resolution = 99999999999x1\nmouse_sensitivity = -3 # slow\nmusic_volume = nan\n"
       "effects_volume = 1e40\nfield_of_view = 0x1p6\nresolution = 800x\n")
 write("settings", "twice", "music_volume = 0.1\nmusic_volume = 0.9\n  effects_volume=0.5#quiet\n")
+write("settings", "bindings", "key_forward = place Z\nkey_back = Down\nkey_fire = space # thumb\n"
+      "key_aim = Mouse1\nkey_left = Escape\nkey_right =\nkey_fire = place Up\ngamepad = off\n"
+      "gamepad_look_speed = 2000\ngamepad_dead_zone = 0.1\ngamepad_invert = yes\n")
 write("settings", "junk", bytes((i * 61 + 7) % 256 for i in range(200)))
 
 # --- Tree designs -----------------------------------------------------------

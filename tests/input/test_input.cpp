@@ -1,6 +1,7 @@
 // Input level states, mouse motion and the menu layout arithmetic.
 #include "game.h"
 #include "input/input.h"
+#include "input/key_names.h"
 #include "null_device.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,94 @@ TEST(Input, AQuickClickIsKeptForOneFrameAndReleaseAllClearsEverything)
     EXPECT_FALSE(input.pressed(KEY_LBUTTON));
     EXPECT_FALSE(input.pressed(KEY_KEY_W));
     EXPECT_EQ(input.lastKey.Key, static_cast<EKEY_CODE>(0xFE));
+}
+
+// Each key and button: held while down; pressed once per frame for a press,
+// even one let go before the frame; a repeat of a held key is no new press.
+TEST(Input, EveryPressCountsOnceForTheFrameItFellIn)
+{
+    const struct
+    {
+        SEvent down, up;
+        EKEY_CODE code;
+    } cases[] = {
+        {keyEvent(KEY_KEY_W, true), keyEvent(KEY_KEY_W, false), KEY_KEY_W},
+        {keyEvent(KEY_ESCAPE, true), keyEvent(KEY_ESCAPE, false), KEY_ESCAPE},
+        {keyEvent(KEY_SPACE, true), keyEvent(KEY_SPACE, false), KEY_SPACE},
+        {mouseEvent(EMIE_LMOUSE_PRESSED_DOWN), mouseEvent(EMIE_LMOUSE_LEFT_UP), KEY_LBUTTON},
+        {mouseEvent(EMIE_RMOUSE_PRESSED_DOWN), mouseEvent(EMIE_RMOUSE_LEFT_UP), KEY_RBUTTON},
+        {mouseEvent(EMIE_MMOUSE_PRESSED_DOWN), mouseEvent(EMIE_MMOUSE_LEFT_UP), KEY_MBUTTON},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        Input input;
+        input.OnEvent(c.down);
+        input.OnEvent(c.up);
+        EXPECT_FALSE(input.held(c.code));
+        EXPECT_TRUE(input.pressed(c.code));
+        EXPECT_EQ(input.lastPress, c.code);
+        input.clearLastKey();
+        EXPECT_FALSE(input.pressed(c.code));
+        EXPECT_EQ(input.lastPress, kNoKeyCode);
+
+        input.OnEvent(c.down);
+        input.clearLastKey();
+        input.OnEvent(c.down); // the engine's repeat of a held key
+        EXPECT_TRUE(input.held(c.code));
+        EXPECT_FALSE(input.pressed(c.code));
+    }
+}
+
+TEST(Input, ActionsAskTheirKeysTheArrowsAndThePad)
+{
+    Input input;
+    input.bound[static_cast<int>(Action::Forward)] = KEY_KEY_Z;
+    input.bound[static_cast<int>(Action::Fire)] = KEY_SPACE;
+    input.OnEvent(keyEvent(KEY_KEY_Z, true));
+    EXPECT_TRUE(input.held(Action::Forward));
+    EXPECT_FALSE(input.held(Action::Back));
+    input.OnEvent(keyEvent(KEY_KEY_Z, false));
+    input.OnEvent(keyEvent(KEY_DOWN, true));
+    EXPECT_TRUE(input.held(Action::Back));
+    input.bound[static_cast<int>(Action::Aim)] = KEY_DOWN; // taken: Down aims only
+    EXPECT_FALSE(input.held(Action::Back));
+    EXPECT_TRUE(input.held(Action::Aim));
+
+    input.OnEvent(keyEvent(KEY_SPACE, true));
+    input.OnEvent(keyEvent(KEY_SPACE, false));
+    EXPECT_TRUE(input.pressed(Action::Fire));
+    EXPECT_FALSE(input.held(Action::Fire));
+    EXPECT_FALSE(input.pressed(KEY_LBUTTON));
+
+    // Start and Back of the pad are Enter and Escape, once per press.
+    SEvent pad;
+    pad.EventType = EET_JOYSTICK_INPUT_EVENT;
+    pad.JoystickEvent = SEvent::SJoystickEvent();
+    pad.JoystickEvent.Joystick = 0;
+    pad.JoystickEvent.ButtonStates = 1u << pad::kStart;
+    input.clearLastKey();
+    input.OnEvent(pad);
+    EXPECT_TRUE(input.pressed(KEY_RETURN));
+    input.clearLastKey();
+    input.OnEvent(pad);
+    EXPECT_FALSE(input.pressed(KEY_RETURN));
+    pad.JoystickEvent.ButtonStates = 1u << pad::kBack;
+    pad.JoystickEvent.Joystick = 1; // a second pad is not read
+    input.OnEvent(pad);
+    EXPECT_FALSE(input.pressed(KEY_ESCAPE));
+}
+
+// While a binding waits for its key, the GUI sees no key and no click.
+TEST(Input, WhileSwallowingKeysAndButtonsAreKeptFromTheGui)
+{
+    Input input;
+    EXPECT_FALSE(input.OnEvent(keyEvent(KEY_SPACE, true)));
+    input.swallow = true;
+    EXPECT_TRUE(input.OnEvent(keyEvent(KEY_SPACE, false)));
+    EXPECT_TRUE(input.OnEvent(mouseEvent(EMIE_LMOUSE_PRESSED_DOWN)));
+    EXPECT_FALSE(input.OnEvent(mouseEvent(EMIE_MOUSE_MOVED)));
+    EXPECT_TRUE(input.pressed(KEY_LBUTTON));
 }
 
 TEST(Input, MotionWheelAndOtherEventsChangeNothing)

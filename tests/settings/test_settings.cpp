@@ -1,6 +1,7 @@
 // The settings: the table's defaults are the game as it always played, the
 // file reader names every bad line, the writer keeps what a player wrote, the
 // sliders cover each range, and the command line wins for one run.
+#include "input/input.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "temp_dir.h"
@@ -317,5 +318,62 @@ TEST(Settings, UsageListsTheFileAndEveryKey)
         const std::string rest = usage.substr(at, usage.find('\n', at) - at);
         EXPECT_NE(rest.find(kKnobs[i].help), std::string::npos) << rest;
         EXPECT_NE(rest.find(std::string("(default ") + kKnobs[i].fallback + ")"), std::string::npos) << rest;
+    }
+}
+
+// Bindings in the file: a key by name, by place, a mouse button; a line that
+// names no key, binds nothing, takes a menu key or a key another action has is
+// refused in one line naming it, and that action keeps its default.
+TEST(Settings, BindingsAreReadAndBadOnesRefusedLineByLine)
+{
+    using namespace irr;
+    const struct
+    {
+        const char* text;
+        const char* problem; // "" when the file reads cleanly
+        KeyBinding forward, fire, aim;
+    } cases[] = {
+        {"key_forward = F\n", "", {KEY_KEY_F, false}, {KEY_LBUTTON}, {KEY_RBUTTON}},
+        {"key_forward = place Z\nkey_fire = space\nkey_aim = mouse3\n", "",
+         {KEY_KEY_Z, true}, {KEY_SPACE}, {KEY_MBUTTON}},
+        {"key_forward = Foo\n", "settings.ini:1: key_forward: \"Foo\" is no key, keeping place W",
+         {KEY_KEY_W, true}, {KEY_LBUTTON}, {KEY_RBUTTON}},
+        {"key_forward =\n", "settings.ini:1: key_forward: binds nothing, keeping place W",
+         {KEY_KEY_W, true}, {KEY_LBUTTON}, {KEY_RBUTTON}},
+        {"key_fire = Escape\n", "settings.ini:1: key_fire: Escape is kept for the menu, keeping Mouse1",
+         {KEY_KEY_W, true}, {KEY_LBUTTON}, {KEY_RBUTTON}},
+        // Mouse1 is the fire button's by default: the aim line is refused.
+        {"# mine\nkey_aim = Mouse1\n", "settings.ini:2: key_aim: Mouse1 is key_fire's already, keeping Mouse2",
+         {KEY_KEY_W, true}, {KEY_LBUTTON}, {KEY_RBUTTON}},
+        // A swap written by hand is no collision.
+        {"key_aim = Mouse1\nkey_fire = Mouse2\n", "", {KEY_KEY_W, true}, {KEY_RBUTTON}, {KEY_LBUTTON}},
+        // Of two lines on one key the later is refused; what counts is the
+        // file as a whole (W is free once forward moved to F).
+        {"key_fire = W\nkey_forward = F\nkey_aim = F\n",
+         "settings.ini:3: key_aim: F is key_forward's already, keeping Mouse2",
+         {KEY_KEY_F, false}, {KEY_KEY_W, false}, {KEY_RBUTTON}},
+        // A place counts as its US key; a refusal that brings back a default
+        // may refuse an earlier line in turn.
+        {"key_aim = W\nkey_fire = Mouse2\n",
+         "settings.ini:1: key_aim: W is key_forward's already, keeping Mouse2|"
+         "settings.ini:2: key_fire: Mouse2 is key_aim's already, keeping Mouse1",
+         {KEY_KEY_W, true}, {KEY_LBUTTON}, {KEY_RBUTTON}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> problems;
+        const Settings settings = read(c.text, &problems);
+        std::string said;
+        for (const std::string& problem : problems)
+            said += (said.empty() ? "" : "|") + problem;
+        EXPECT_EQ(said, c.problem);
+        EXPECT_TRUE(settings.keyForward == c.forward) << bindingText(settings.keyForward);
+        EXPECT_TRUE(settings.keyFire == c.fire) << bindingText(settings.keyFire);
+        EXPECT_TRUE(settings.keyAim == c.aim) << bindingText(settings.keyAim);
+        for (int a = 0; a < kActionCount; ++a)
+            for (int b = a + 1; b < kActionCount; ++b)
+                EXPECT_FALSE(sameKey(settings.*actionKnob(a).binding, settings.*actionKnob(b).binding))
+                    << actionKnob(a).key << " and " << actionKnob(b).key;
     }
 }
