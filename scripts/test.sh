@@ -21,7 +21,7 @@ ctest --test-dir build --output-on-failure -j"$(nproc)" | tee "$LOGS/release.txt
 # unloaded module that LeakSanitizer's fast unwinder cannot name, and the slow
 # one makes a game run take minutes.
 bash scripts/sanitize.sh \
-  -E '^(Valgrind|WindowTest|ForestViewTest|Session|ScoresAfterAKilledSave|Package|ScoresSavedAtTheEnd|Signals/StoppedBySignal|Focus|Fullscreen|Cases/ConsoleGoneAway|TwoCopies|HeardGame|SettingsWindowTest|Pointer)\.' |
+  -E '^(Valgrind|WindowTest|ForestViewTest|Session|ScoresAfterAKilledSave|Package|ScoresSavedAtTheEnd|Signals/StoppedBySignal|Focus|Fullscreen|Cases/ConsoleGoneAway|TwoCopies|HeardGame|SettingsWindowTest|Pointer|ControlsWindow)\.' |
   tee "$LOGS/sanitize.txt"
 bash scripts/fuzz.sh 30 | tee "$LOGS/fuzz.txt"
 

@@ -70,32 +70,6 @@ struct HeardGame : testing::Test
     AudioRecording recording{folder.file("recording.wav")};
 };
 
-// Loudness of each 10 ms of the samples.
-std::vector<double> envelope(const std::vector<float>& samples)
-{
-    std::vector<double> levels;
-    for (size_t at = 0; at + kWindow <= samples.size(); at += kWindow)
-        levels.push_back(rms(samples, at, kWindow));
-    return levels;
-}
-
-// Where the sound suddenly grows to twice what the 60 ms before it held at
-// their quietest, in seconds from the start, at least 150 ms apart. The wind
-// swells far more slowly than that; a step is heard at once.
-std::vector<double> onsets(const std::vector<float>& samples)
-{
-    const std::vector<double> levels = envelope(samples);
-    std::vector<double> found;
-    for (size_t k = 6; k < levels.size(); ++k)
-    {
-        const double quietest = *std::min_element(levels.begin() + long(k) - 6, levels.begin() + long(k));
-        const double t = double(k) / 100.0;
-        if (levels[k] > 2.0 * quietest && (found.empty() || t - found.back() >= 0.15))
-            found.push_back(t);
-    }
-    return found;
-}
-
 // The number of frames of the forest loop as played at the recording's rate.
 long loopFrames()
 {
@@ -119,7 +93,7 @@ TEST_F(HeardGame, TheForestSoundsInTheMenuAndGoesRoundWithoutAClick)
 
     const std::vector<float> heard = recording.readMix(start, joint + kRate / 2 - start);
     // Heard all along, in every tenth of a second.
-    const std::vector<double> levels = envelope(heard);
+    const std::vector<double> levels = soundEnvelope(heard);
     std::vector<double> sorted = levels;
     std::sort(sorted.begin(), sorted.end());
     const double typical = sorted[sorted.size() / 2];
@@ -181,7 +155,7 @@ TEST_F(HeardGame, StepsSoundWhileWalkingAndNotWhileStanding)
         SCOPED_TRACE(s.name);
         const std::vector<float> heard = recording.readMix(s.from, s.to - s.from);
         EXPECT_GT(rms(heard, 0, heard.size()), 0.002) << "the forest went quiet";
-        const std::vector<double> steps = onsets(heard);
+        const std::vector<double> steps = soundOnsets(heard);
         if (!s.walking)
         {
             EXPECT_TRUE(steps.empty()) << steps.size() << " sounds like steps, the first at "

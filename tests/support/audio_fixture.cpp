@@ -128,6 +128,29 @@ double rms(const std::vector<float>& samples, size_t first, size_t count)
     return end > first ? std::sqrt(sum / double(end - first)) : 0;
 }
 
+std::vector<double> soundEnvelope(const std::vector<float>& samples)
+{
+    const size_t window = AudioRecording::kRate / 100;
+    std::vector<double> levels;
+    for (size_t at = 0; at + window <= samples.size(); at += window)
+        levels.push_back(rms(samples, at, window));
+    return levels;
+}
+
+std::vector<double> soundOnsets(const std::vector<float>& samples)
+{
+    const std::vector<double> levels = soundEnvelope(samples);
+    std::vector<double> found;
+    for (size_t k = 6; k < levels.size(); ++k)
+    {
+        const double quietest = *std::min_element(levels.begin() + long(k) - 6, levels.begin() + long(k));
+        const double t = double(k) / 100.0;
+        if (levels[k] > 2.0 * quietest && (found.empty() || t - found.back() >= 0.15))
+            found.push_back(t);
+    }
+    return found;
+}
+
 Match findPattern(const std::vector<float>& signal, const std::vector<float>& pattern)
 {
     Match best;

@@ -55,6 +55,13 @@ void writeOpenAlConfig(const std::string& path, const std::string& drivers,
 // Root mean square of samples[first, first + count).
 double rms(const std::vector<float>& samples, size_t first, size_t count);
 
+// Loudness of each 10 ms of the samples (at the recording's rate).
+std::vector<double> soundEnvelope(const std::vector<float>& samples);
+// Where the sound suddenly grows to twice what the 60 ms before it held at
+// their quietest, in seconds from the start, at least 150 ms apart. The wind
+// swells far more slowly than that; a step or a shot is heard at once.
+std::vector<double> soundOnsets(const std::vector<float>& samples);
+
 // Where `pattern` best matches inside `signal` (searching every lag), and the
 // normalised correlation there (1 = the same shape, at any loudness).
 struct Match
