@@ -90,8 +90,9 @@ int main(int argc, char** argv)
     device->getLogger()->setLogLevel(ELL_WARNING);
     if (options.fullscreen)
         coverDesktop(device);
-    if (settings.gamepad)
-        openGamepads(device);
+    // Always opened, so that the panel's switch works at once; off, the game
+    // only ignores the pad's reports.
+    openGamepads(device);
     video::IVideoDriver* driver = device->getVideoDriver();
     scene::ISceneManager* smgr = device->getSceneManager();
     device->setWindowCaption(L"Skarrow");

@@ -236,3 +236,11 @@ core::rect<s32> ControlsPanel::controlRect(const char* key) const
         }
     return core::rect<s32>();
 }
+
+std::wstring ControlsPanel::shownKey(int action) const
+{
+    for (const Row& row : rows)
+        if (row.button && row.action == action)
+            return row.button->getText();
+    return L"";
+}

@@ -38,6 +38,7 @@ public:
     // For tests and hands: a row's control on screen, the line under the rows.
     irr::core::rect<irr::s32> controlRect(const char* key) const;
     std::wstring note() const;
+    std::wstring shownKey(int action) const; // what the action's button says
     bool waiting() const { return capturing >= 0; }
 
 private:

@@ -1,0 +1,146 @@
+// The Controls panel on a whole game on the null driver, worked by engine
+// events as a player's hands would send them (through the receiver, then the
+// GUI): a click on a binding and a key press bind it, a key bound elsewhere
+// swaps with a line saying so, Escape cancels, Enter cannot be taken, and the
+// buttons name the keys as the player's layout labels them.
+#include "game_world.h"
+#include "input/keyboard_layout.h"
+#include "settings/controls_panel.h"
+
+#include <gtest/gtest.h>
+
+using namespace irr;
+
+namespace
+{
+const int kForward = static_cast<int>(Action::Forward);
+const int kFire = static_cast<int>(Action::Fire);
+const int kAim = static_cast<int>(Action::Aim);
+
+struct ControlsPanelTest : ::testing::Test
+{
+    void SetUp() override
+    {
+        ASSERT_TRUE(world.ready);
+        world.nd.device->setEventReceiver(&world.input); // the receiver first, then the GUI
+        game().openOptions();
+        game().openControls();
+        ASSERT_NE(game().controlsPanel, nullptr);
+    }
+
+    Game& game() { return *world.game; }
+    ControlsPanel& panel() { return *game().controlsPanel; }
+    void post(SEvent event) { world.nd.device->postEventFromUser(event); }
+    void mouse(EMOUSE_INPUT_EVENT what, core::position2d<s32> at)
+    {
+        SEvent event;
+        event.EventType = EET_MOUSE_INPUT_EVENT;
+        event.MouseInput.Event = what;
+        event.MouseInput.X = at.X;
+        event.MouseInput.Y = at.Y;
+        event.MouseInput.Wheel = 0;
+        event.MouseInput.Shift = event.MouseInput.Control = false;
+        event.MouseInput.ButtonStates = 0;
+        post(event);
+    }
+    // A click on a knob's control, then a frame.
+    void click(const char* key)
+    {
+        const core::position2d<s32> at = panel().controlRect(key).getCenter();
+        world.nd.cursor->setPosition(at);
+        mouse(EMIE_MOUSE_MOVED, at);
+        mouse(EMIE_LMOUSE_PRESSED_DOWN, at);
+        mouse(EMIE_LMOUSE_LEFT_UP, at);
+        world.step(0.05f);
+    }
+    void tap(EKEY_CODE code)
+    {
+        SEvent event;
+        event.EventType = EET_KEY_INPUT_EVENT;
+        event.KeyInput.Key = code;
+        event.KeyInput.Char = 0;
+        event.KeyInput.Shift = event.KeyInput.Control = false;
+        event.KeyInput.PressedDown = true;
+        post(event);
+        event.KeyInput.PressedDown = false;
+        post(event);
+        world.step(0.05f);
+    }
+
+    GameWorld world{0};
+};
+} // namespace
+
+TEST_F(ControlsPanelTest, AClickAndAKeyBindAndAKeyTakenSwaps)
+{
+    EXPECT_EQ(panel().shownKey(kForward), L"W");
+    click("key_forward");
+    EXPECT_TRUE(panel().waiting());
+    EXPECT_EQ(panel().shownKey(kForward), L"press a key...");
+    tap(KEY_SPACE);
+    EXPECT_FALSE(panel().waiting());
+    EXPECT_TRUE(game().settings.keyForward == (KeyBinding{KEY_SPACE, false}));
+    EXPECT_EQ(world.input.bound[kForward], KEY_SPACE);
+    EXPECT_EQ(panel().shownKey(kForward), L"Space");
+    world.step(0.05f, 2);
+    EXPECT_FALSE(panel().waiting()) << "the Space also pressed the focused button";
+
+    click("key_fire");
+    tap(KEY_SPACE);
+    EXPECT_TRUE(game().settings.keyFire == (KeyBinding{KEY_SPACE, false}));
+    EXPECT_TRUE(game().settings.keyForward == (KeyBinding{KEY_LBUTTON, false}));
+    EXPECT_EQ(panel().note(), L"Space was on Walk forward, which now has Mouse1");
+    EXPECT_EQ(world.input.bound[kForward], KEY_LBUTTON);
+
+    // A mouse button binds too; its release is the panel's, not a click.
+    click("key_aim");
+    const core::position2d<s32> far = panel().controlRect("key_forward").getCenter();
+    mouse(EMIE_MMOUSE_PRESSED_DOWN, far);
+    world.step(0.05f);
+    mouse(EMIE_MMOUSE_LEFT_UP, far);
+    world.step(0.05f);
+    EXPECT_TRUE(game().settings.keyAim == (KeyBinding{KEY_MBUTTON, false}));
+    EXPECT_FALSE(panel().waiting());
+}
+
+TEST_F(ControlsPanelTest, EscapeCancelsEnterCannotBeTakenAndEscapeThenLeaves)
+{
+    const Settings before = game().settings;
+    click("key_aim");
+    tap(KEY_RETURN);
+    EXPECT_TRUE(panel().waiting());
+    EXPECT_EQ(panel().note(), L"Enter is kept for the menu: press another key, or Escape");
+    tap(KEY_ESCAPE);
+    EXPECT_FALSE(panel().waiting());
+    ASSERT_NE(game().controlsPanel, nullptr) << "the Escape that cancels must not leave";
+    EXPECT_EQ(panel().note(), L"Not changed");
+    EXPECT_TRUE(game().settings == before);
+
+    tap(KEY_ESCAPE);
+    EXPECT_EQ(game().controlsPanel, nullptr);
+    ASSERT_NE(game().optionsPanel, nullptr) << "Escape goes back to the options";
+    tap(KEY_ESCAPE);
+    EXPECT_EQ(game().optionsPanel, nullptr);
+    EXPECT_TRUE(game().menu);
+}
+
+// On a French layout the default forward key is the one in W's place, which
+// its keyboard labels Z; a key bound by what it types shows as itself.
+TEST_F(ControlsPanelTest, ButtonsNameTheKeysAsTheLayoutLabelsThem)
+{
+    game().boundKey(KeyBinding());
+    game().layout->setPlace(KEY_KEY_W, KEY_KEY_Z);
+    game().layout->setPlace(KEY_KEY_A, KEY_KEY_Q);
+    game().bindKeys();
+    panel().showKeys(world.input);
+    EXPECT_EQ(panel().shownKey(kForward), L"Z");
+    EXPECT_EQ(panel().shownKey(static_cast<int>(Action::Left)), L"Q");
+    EXPECT_EQ(panel().shownKey(kFire), L"Mouse1");
+
+    // Pressing the key labelled Z for fire takes it from walking forward.
+    click("key_fire");
+    tap(KEY_KEY_Z);
+    EXPECT_EQ(world.input.bound[kFire], KEY_KEY_Z);
+    EXPECT_TRUE(game().settings.keyForward == (KeyBinding{KEY_LBUTTON, false}));
+    EXPECT_EQ(panel().note(), L"Z was on Walk forward, which now has Mouse1");
+}
