@@ -33,5 +33,11 @@ void Game::watchLayout(float dt)
         return;
     layoutCheck = kLayoutCheck;
     if (layout && layout->refresh())
+    {
+        // A key held across the switch is let go under its new name: the old
+        // one would walk on for ever.
+        for (bool& key : input->keys)
+            key = false;
         bindKeys();
+    }
 }

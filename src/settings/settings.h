@@ -1,7 +1,7 @@
 #pragma once
-// What a player can set and keep between runs: the look, the loudness and the
-// window. Every setting is one row of kKnobs, which the file reader and
-// writer, the options panel, the usage text and the tests all walk.
+// What a player can set and keep between runs: the look, the loudness, the
+// window, the keys and the pad. Every setting is one row of kKnobs, which the
+// file reader and writer, the panels, the usage text and the tests all walk.
 #include "input/key_names.h"
 
 #include <string>

@@ -113,6 +113,8 @@ TEST_F(ControlsWindow, AClickWithNoPauseStartsAGameAndInPlayFiresAShot)
     EXPECT_GT(loudest(play), 0.2f) << "no shot heard";
     EXPECT_GT(loudest(play), 2.0f * loudest(menu)) << "no shot heard above the forest";
     endAndQuit();
+    // This machine has no pad: the game says nothing about one.
+    EXPECT_EQ(countOf(game->output(), "amepad"), 0u) << game->output();
 }
 
 TEST_F(ControlsWindow, OnAFrenchLayoutTheKeyInWsPlaceWalksFromTheMomentTheLayoutChanges)
