@@ -32,8 +32,8 @@ BurstPool::~BurstPool()
 Game::Game()
     : menu(true), fade(1.0f), driver(nullptr), smgr(nullptr), gui(nullptr), cursor(nullptr),
       font(nullptr), fs(nullptr), input(nullptr), width(0), height(0), exitButton(nullptr),
-      playButton(nullptr), optionsButton(nullptr), optionsPanel(nullptr), controlsPanel(nullptr), layout(nullptr), layoutCheck(0.0f),
-      settingsFile(nullptr),
+      playButton(nullptr), optionsButton(nullptr), optionsPanel(nullptr), controlsPanel(nullptr),
+      layout(nullptr), layoutCheck(0.0f), settingsFile(nullptr),
       orbit(nullptr), camera(nullptr), terrain(nullptr),
       terrainSelector(nullptr), water(nullptr), vumoManager(nullptr), bursts(nullptr),
       player(nullptr), music(nullptr), ambience(0), treeDetail(nullptr), pineImpostor(nullptr),

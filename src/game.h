@@ -136,7 +136,7 @@ public:
     void closeOptions();
     // One frame of the open panel: takes its values, leaves on Escape or Back.
     void updateOptions();
-    // Puts the look and loudness settings into effect at once.
+    // Puts the look, loudness, key and pad settings into effect at once.
     void applySettings();
 
     // ---- settings/controls_menu.cpp: the Controls panel over the menu ----
