@@ -84,7 +84,8 @@ int Game::update(float dt)
         // A click is a press since the last frame, so that one pressed and let
         // go between two frames counts too.
         const bool click = input->pressed(KEY_LBUTTON);
-        if (!optionsPanel && !controlsPanel && click && inside(optionsButton->rect, cursor->getPosition()))
+        const bool panelOpen = optionsPanel || controlsPanel;
+        if (!panelOpen && click && inside(optionsButton->rect, cursor->getPosition()))
             openOptions();
         if (optionsPanel || controlsPanel)
         {

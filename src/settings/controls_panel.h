@@ -63,8 +63,9 @@ private:
     irr::gui::IGUIButton* back;
     irr::gui::IGUIStaticText* line;
     std::vector<Row> rows;
-    int capturing = -1;                       // the action waiting for its key
-    irr::EKEY_CODE releaseWait = irr::KEY_KEY_CODES_COUNT; // bound key still down: its release stays ours
+    int capturing = -1; // the action waiting for its key
+    // The key just bound while it is still down: its release stays ours.
+    irr::EKEY_CODE releaseWait = irr::KEY_KEY_CODES_COUNT;
 };
 
 // The knobs the Controls panel shows rather than the options panel.
