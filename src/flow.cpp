@@ -67,6 +67,8 @@ int Game::update(float dt)
 {
     if (music)
         music->update();
+    if (input->lastKey.Key == KEY_F12)
+        screenshotWanted = true;
     if (paused)
         return updatePaused(); // before the clock: nothing that runs on game time moves
     time += dt;

@@ -32,6 +32,18 @@ const Knob kKnobs[] = {
     {"resolution", "Window size", KnobType::Resolution, 0, 0, "1024x768",
      "the window's size as WxH (640x480 to 2000x2000), or desktop", SliderScale::Linear, 0, 0,
      L"", nullptr, nullptr},
+    {"vsync", "Vertical sync", KnobType::Flag, 0, 0, "true",
+     "true: frames wait for the screen's refresh, where the driver allows it (next start)",
+     SliderScale::Linear, 0, 0, L"", nullptr, &Settings::vsync},
+    {"max_fps", "Frame rate cap", KnobType::Number, 0.0f, 1000.0f, "0",
+     "the most frames a second, 10 to 1000; 0: no cap beyond vertical sync", SliderScale::Linear,
+     100, 1.0f, L" fps", &Settings::maxFps, nullptr},
+    {"ui_scale", "Interface scale", KnobType::Number, 0.5f, 3.0f, "1",
+     "a factor on the size of the interface, 0.5 to 3, over its growth with the window",
+     SliderScale::Linear, 50, 1.0f, L"x", &Settings::uiScale, nullptr},
+    {"crosshair", "Crosshair", KnobType::Flag, 0, 0, "false",
+     "true: a small mark in the middle of the view in play, hidden while aiming",
+     SliderScale::Linear, 0, 0, L"", nullptr, &Settings::crosshair},
 };
 const int kKnobCount = static_cast<int>(sizeof kKnobs / sizeof kKnobs[0]);
 
