@@ -88,6 +88,7 @@ void Game::saveScreenshot()
     {
         const std::string line = "Could not make the folder \"" + folder + "\" for screenshots";
         std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
         showNote(core::stringw(line.c_str()));
         return;
     }

@@ -68,41 +68,59 @@ struct Picture
     video::IImage* image = nullptr;
 };
 
-// The columns of the window's top third that hold sharp edges (the title's
-// letters; the sky behind them changes smoothly), as first and last column.
+// The first and last columns of the window's top third that hold the title's
+// orange letters (the world behind is green, grey and blue).
 std::pair<int, int> titleColumns(const Picture& picture, const Geometry& g)
 {
     int first = -1, last = -1;
-    for (int x = g.x + 1; x < g.x + g.width - 1; ++x)
-        for (int y = g.y + g.height / 20; y < g.y + g.height * 3 / 10; ++y)
-            if (std::abs(picture.brightness(x, y) - picture.brightness(x - 1, y)) > 150)
+    for (int x = g.x; x < g.x + g.width; ++x)
+        for (int y = g.y; y < g.y + g.height / 3; ++y)
+        {
+            const video::SColor p = picture.image->getPixel(static_cast<u32>(x), static_cast<u32>(y));
+            const int r = static_cast<int>(p.getRed()), green = static_cast<int>(p.getGreen()),
+                      b = static_cast<int>(p.getBlue());
+            if (r > 180 && r - green > 40 && r - b > 120)
             {
                 if (first < 0)
                     first = x - g.x;
                 last = x - g.x;
                 break;
             }
+        }
     return {first, last};
 }
 
-// The HUD bar's width in pixels: the run of columns, along a row inside the
-// bar above its text, that are clearly darker than the same column just
-// below the bar (the sky there is nearly the same colour).
-int hudBarWidth(const Picture& picture, const Geometry& g, int insideRow, int belowRow)
+// The HUD bar's width in pixels, along a row inside the bar above its text:
+// from the sharpest darkening from one column to the next (the bar's left
+// edge over the sky) to the sharpest brightening right of it.
+int hudBarWidth(const Picture& picture, const Geometry& g, int row)
 {
-    int first = -1, last = -1;
-    for (int x = g.x; x < g.x + g.width; ++x)
+    const int y = g.y + row;
+    int left = -1;
+    double darkest = 1.0;
+    for (int x = g.x + 1; x < g.x + g.width; ++x)
     {
-        const int inside = picture.brightness(x, g.y + insideRow);
-        const int below = picture.brightness(x, g.y + belowRow);
-        if (below > 60 && inside < below * 0.8)
+        const double ratio = (picture.brightness(x, y) + 1.0) / (picture.brightness(x - 1, y) + 1.0);
+        if (ratio < darkest)
         {
-            if (first < 0)
-                first = x;
-            last = x;
+            darkest = ratio;
+            left = x;
         }
     }
-    return first < 0 ? 0 : last - first + 1;
+    int right = -1;
+    double brightest = 1.0;
+    for (int x = left + 1; left > 0 && x < g.x + g.width; ++x)
+    {
+        const double ratio = (picture.brightness(x, y) + 1.0) / (picture.brightness(x - 1, y) + 1.0);
+        if (ratio > brightest)
+        {
+            brightest = ratio;
+            right = x;
+        }
+    }
+    if (darkest > 0.8 || brightest < 1.25)
+        return 0; // no edge as sharp as the bar's
+    return right - left;
 }
 
 std::vector<std::string> filesIn(const std::string& folder)
@@ -201,8 +219,7 @@ TEST(InterfaceScale, TheHudKeepsItsShareOfTheWindow)
         const Picture picture(shot);
         ASSERT_TRUE(picture.image);
         const double scale = cases[i].height / 768.0;
-        const int width = hudBarWidth(picture, g, static_cast<int>(2 * scale),
-                                      static_cast<int>(34 * scale));
+        const int width = hudBarWidth(picture, g, static_cast<int>(3 * scale));
         shares[i] = static_cast<double>(width) / cases[i].height;
         EXPECT_GT(width, 0) << "no HUD bar";
         xdotool(display, "key Escape");
@@ -254,12 +271,13 @@ TEST(Screenshot, F12SavesAPictureOfTheWindow)
         else
         {
             EXPECT_TRUE(files.empty());
-            EXPECT_NE(game.output().find("Could not make the folder \"" + pictures + "/Skarrow\""),
-                      std::string::npos)
-                << game.output();
         }
         EXPECT_TRUE(game.running()) << "play did not go on";
         xdotool(display, "key Escape");
         EXPECT_EQ(game.wait(60), 0) << game.output();
+        EXPECT_EQ(game.output().find("Could not make the folder \"" + pictures + "/Skarrow\" for screenshots\n") !=
+                      std::string::npos,
+                  !makeable)
+            << game.output();
     }
 }
