@@ -281,3 +281,57 @@ TEST(Screenshot, F12SavesAPictureOfTheWindow)
             << game.output();
     }
 }
+
+// With crosshair = true a small white cross marks the middle of the view in
+// play, and it goes while the player aims down the sights.
+TEST(Crosshair, MarksTheMiddleInPlayUntilThePlayerAims)
+{
+    Xvfb xvfb("1024x768x24");
+    ASSERT_TRUE(xvfb.running());
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.ready());
+    runCommand("mkdir -p " + folder.file("config/skarrow") + " && echo 'crosshair = true' > " +
+               folder.file("config/skarrow/settings.ini"));
+    const std::string& display = xvfb.display();
+    GameProcess game(folder.path(), display, {"-r", "1024x768", "-t", "0", "-a", "0", "-m"});
+    const std::string window = waitForWindow(display, "Skarrow", 120);
+    ASSERT_FALSE(window.empty()) << game.output();
+    const Geometry g = windowGeometry(display, window);
+    const int x = g.x + g.width / 2, y = g.y + g.height / 2;
+    xdotool(display, "mousemove " + std::to_string(x) + " " + std::to_string(y));
+    sleepSeconds(2);
+    const std::string menuShot = folder.file("menu.png");
+    ASSERT_TRUE(screenshot(display, menuShot));
+    holdKey(display, "Return");
+    sleepSeconds(2);
+    const std::string playShot = folder.file("play.png");
+    ASSERT_TRUE(screenshot(display, playShot));
+    xdotool(display, "mousedown 3");
+    sleepSeconds(2);
+    const std::string aimShot = folder.file("aim.png");
+    ASSERT_TRUE(screenshot(display, aimShot));
+    xdotool(display, "mouseup 3");
+    xdotool(display, "key Escape");
+    sleepSeconds(1);
+    xdotool(display, "key Escape");
+    EXPECT_EQ(game.wait(60), 0) << game.output();
+
+    // The four arms, four pixels out from the middle, white; the corners
+    // between them not all so.
+    const auto crossShown = [&](const std::string& file) {
+        const Picture picture(file);
+        if (!picture.image)
+            return false;
+        const auto white = [&](int px, int py) {
+            const video::SColor p = picture.image->getPixel(static_cast<u32>(px), static_cast<u32>(py));
+            return p.getRed() > 190 && p.getGreen() > 190 && p.getBlue() > 190;
+        };
+        const bool arms = white(x - 4, y) && white(x + 4, y) && white(x, y - 4) && white(x, y + 4);
+        const bool corners = white(x - 4, y - 4) && white(x + 4, y - 4) && white(x - 4, y + 4) &&
+                             white(x + 4, y + 4);
+        return arms && !corners;
+    };
+    EXPECT_FALSE(crossShown(menuShot)) << "a crosshair over the menu";
+    EXPECT_TRUE(crossShown(playShot)) << "no crosshair in play";
+    EXPECT_FALSE(crossShown(aimShot)) << "the crosshair stayed while aiming";
+}
