@@ -12,7 +12,7 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-GAME=${GAME:-$ROOT/build/skarrow}
+GAME=$(realpath "${GAME:-$ROOT/build/skarrow}")
 SECONDS_EACH=${SECONDS_EACH:-5}
 EXTRA=${EXTRA:--m}
 SETTINGS=${SETTINGS:-}
@@ -89,8 +89,11 @@ measure menu_behind
 
 xdotool windowactivate --sync "$WINDOW"
 sleep 1
-xdotool key Return
-sleep 3
+# Held: the menu reads Enter's state once a frame.
+xdotool keydown Return
+sleep 1
+xdotool keyup Return
+sleep 2
 measure play_in_front
 [ -n "$OTHER" ] && xdotool windowactivate --sync "$OTHER"
 sleep 2

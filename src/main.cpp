@@ -40,11 +40,9 @@ void runFrames(IrrlichtDevice* device, Game* game)
         previous = now;
         const int result = game->update(dt);
         if (pacer.startFrame(game->paused, game->settings.maxFps))
-        {
             game->draw();
-            std::swprintf(caption, kCaptionSize, L"Skarrow [fps %d]", driver->getFPS());
-            device->setWindowCaption(caption);
-        }
+        std::swprintf(caption, kCaptionSize, L"Skarrow [fps %d]", driver->getFPS());
+        device->setWindowCaption(caption);
         if (result == 1)
             break;
         pacer.finishFrame();
