@@ -2,8 +2,9 @@
 // How often the frame loop draws and how long it sleeps between frames: as
 // fast as the player's cap (and vertical sync) allow while the window is in
 // front, ten frames a second behind other windows, and no drawing at all while
-// nobody can see a change (minimised, or paused behind another window), only
-// waking ten times a second for events and the focus coming back.
+// nobody can see a change (minimised, fully covered, or paused behind another
+// window), only waking ten times a second for events and the focus coming
+// back, and drawing the kept picture again when the window system asks.
 #include <irrlicht.h>
 
 #include <chrono>
@@ -22,6 +23,8 @@ struct WindowView
     bool minimised;
     bool paused;    // play stands still: nothing on screen would change
     bool restShown; // the last frame drawn already showed the window at rest
+    bool covered;   // other windows hide all of it
+    bool exposed;   // the window system lost some of its picture and asks for it again
 };
 
 // The most frames a second behind other windows, and the longest sleep while
@@ -41,6 +44,9 @@ class FramePacer
 {
 public:
     explicit FramePacer(irr::IrrlichtDevice* device);
+    ~FramePacer();
+    FramePacer(const FramePacer&) = delete;
+    FramePacer& operator=(const FramePacer&) = delete;
 
     // At the start of a frame, after the device's events: whether to draw it.
     bool startFrame(bool paused, float maxFps);
@@ -50,9 +56,18 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    // Reads what the window system said about the window since the last frame.
+    void readVisibility();
+
     irr::IrrlichtDevice* device;
     Clock::time_point frameStart;
     FramePlan plan{true, 0.0};
     bool everActive = false; // without a window manager the focus may never be reported
     bool restShown = false;
+    // A connection of our own that hears whether the window is covered and
+    // when its picture is lost (the engine listens for neither); null where
+    // there is no X display to ask.
+    void* display = nullptr;
+    bool covered = false;
+    bool exposed = false;
 };

@@ -83,7 +83,7 @@ TEST(FramePlan, DrawsAsOftenAsTheWindowCanBeSeen)
     const struct
     {
         const char* what;
-        WindowView window; // inFront, minimised, paused, restShown
+        WindowView window; // inFront, minimised, paused, restShown, covered, exposed
         float maxFps;
         bool draw;
         double seconds;
@@ -99,6 +99,11 @@ TEST(FramePlan, DrawsAsOftenAsTheWindowCanBeSeen)
         {"paused behind another window, shown", {false, false, true, true}, 0.0f, false, background},
         {"minimised in the menu", {false, true, false, true}, 0.0f, false, background},
         {"minimised, with the focus still reported", {true, true, false, true}, 500.0f, false, background},
+        {"fully covered in the menu, the rest begins", {false, false, false, false, true}, 0.0f, true, background},
+        {"fully covered in the menu", {false, false, false, true, true}, 0.0f, false, background},
+        {"fully covered, in front", {true, false, false, true, true}, 0.0f, false, background},
+        {"paused out of sight, the picture asked for again", {false, false, true, true, false, true}, 0.0f, true, background},
+        {"minimised, asked for a picture", {false, true, false, true, false, true}, 0.0f, true, background},
     };
     for (const auto& c : cases)
     {
@@ -142,6 +147,17 @@ TEST(FramePacing, RestsBehindOtherWindowsAndWhenMinimised)
     EXPECT_GE(behindFps, 1) << "the menu stopped drawing behind another window";
     EXPECT_LE(behindFps, 10) << "the menu behind another window";
 
+    // The other window grows over the whole screen: nothing of the game shows.
+    const auto cover = [&](bool whole) {
+        xdotool(display, "windowmove --sync " + otherWindow + (whole ? " 0 0" : " 1000 800"));
+        xdotool(display, "windowsize --sync " + otherWindow + (whole ? " 1280 1024" : " 200 150"));
+        sleepSeconds(1);
+    };
+    cover(true);
+    const double coveredShare = cpuShare(game.id(), 3);
+    EXPECT_LE(coveredShare, 0.03) << "the menu under a window that covers it";
+    cover(false);
+
     // Into play, then away: play pauses and the picture stands.
     xdotool(display, "windowactivate --sync " + window);
     sleepSeconds(1);
@@ -153,13 +169,24 @@ TEST(FramePacing, RestsBehindOtherWindowsAndWhenMinimised)
     EXPECT_LE(pausedShare, 0.10) << "paused behind another window; in front the menu took "
                                  << inFrontShare;
 
+    // Covered and uncovered while paused: the window system asks for the
+    // lost picture, and the paused one comes back.
+    const std::string before = folder.file("paused.png"), after = folder.file("uncovered.png");
+    ASSERT_TRUE(screenshot(display, before));
+    cover(true);
+    cover(false);
+    ASSERT_TRUE(screenshot(display, after));
+    EXPECT_LT(imageDifference(before, after, Region{0, 0, 600, 440}), 0.02)
+        << "the paused picture did not come back";
+
     xdotool(display, "windowminimize --sync " + window);
     sleepSeconds(1);
     const double minimisedShare = cpuShare(game.id(), 4);
     EXPECT_LE(minimisedShare, 0.03) << "minimised";
-    std::printf("CPU: menu in front %.0f %%, paused behind another window %.1f %%, "
-                "minimised %.1f %%; menu behind another window %d fps\n",
-                inFrontShare * 100, pausedShare * 100, minimisedShare * 100, behindFps);
+    std::printf("CPU: menu in front %.0f %%, menu covered %.1f %%, paused behind another window "
+                "%.1f %%, minimised %.1f %%; menu behind another window %d fps\n",
+                inFrontShare * 100, coveredShare * 100, pausedShare * 100, minimisedShare * 100,
+                behindFps);
 
     // Back, and the game still answers: Escape ends the game, Escape quits.
     xdotool(display, "windowactivate --sync " + window);
