@@ -117,6 +117,8 @@ TEST_F(WindowFollowed, TheOptionsPanelFollowsAndTakesClicksWhereItShows)
     ASSERT_NE(game().optionsPanel, nullptr);
     const core::rect<s32> boxAt1024 = game().optionsPanel->controlRect("crosshair");
     ASSERT_GT(boxAt1024.getWidth(), 0);
+    gui::IGUISkin* skin = world.nd.gui->getSkin();
+    const s32 tickAt1024 = skin->getSize(gui::EGDS_CHECK_BOX_WIDTH);
 
     resize(1920, 1080);
     ASSERT_NE(game().optionsPanel, nullptr);
@@ -124,6 +126,7 @@ TEST_F(WindowFollowed, TheOptionsPanelFollowsAndTakesClicksWhereItShows)
     const float ui = 1080.0f / 768.0f;
     EXPECT_NEAR(box.getWidth(), boxAt1024.getWidth() * ui, 1.5);
     EXPECT_NEAR(box.getHeight(), boxAt1024.getHeight() * ui, 1.5);
+    EXPECT_NEAR(skin->getSize(gui::EGDS_CHECK_BOX_WIDTH), tickAt1024 * ui, 1.0) << "the tick box drawn small";
     const core::rect<s32> bar = game().optionsPanel->controlRect("ui_scale");
     EXPECT_NEAR(bar.getWidth(), 200 * ui, 1.5);
     EXPECT_NEAR(bar.getCenter().X, 960 + (290 - 260) * ui, 2.0) << "the panel centred in the window";
@@ -134,4 +137,8 @@ TEST_F(WindowFollowed, TheOptionsPanelFollowsAndTakesClicksWhereItShows)
     // Where the box was at 1024x768 there is no box any more.
     click(boxAt1024.getCenter());
     EXPECT_TRUE(game().settings.crosshair);
+
+    // Back at 1024x768 the skin's lengths are the engine's own again.
+    resize(1024, 768);
+    EXPECT_EQ(skin->getSize(gui::EGDS_CHECK_BOX_WIDTH), tickAt1024);
 }

@@ -165,13 +165,13 @@ TEST(Settings, SavingKeepsCommentsUnknownKeysOrderAndUntouchedLines)
                      "fullscreen = false\n"
                      "# the window's size as WxH (640x480 to 2000x2000), or desktop\n"
                      "resolution = 1024x768\n"
-                     "# true: frames wait for the screen's refresh, where the driver allows it (next start)\n"
+                     "# true: frames wait for the screen's refresh if the driver allows (next start)\n"
                      "vsync = true\n"
-                     "# the most frames a second, 10 to 1000; 0: no cap beyond vertical sync\n"
+                     "# the most frames a second, 10 to 1000; 0: no cap but vsync\n"
                      "max_fps = 0\n"
-                     "# a factor on the size of the interface, 0.5 to 3, over its growth with the window\n"
+                     "# the interface's size, a factor from 0.5 to 3 on its growth with the window\n"
                      "ui_scale = 1\n"
-                     "# true: a small mark in the middle of the view in play, hidden while aiming\n"
+                     "# true: a small mark mid-view in play, hidden while aiming\n"
                      "crosshair = false\n");
     EXPECT_TRUE(read(saved) == now);
 }
