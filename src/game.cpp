@@ -37,7 +37,7 @@ Game::Game()
       pineNeedles(nullptr), pineBark(nullptr), pineImpostorTop(-1.0f), forestQueue(nullptr),
       forestCellSide(32.0f), forestCellsPerSide(0),
       clones(0), time(0.0f), scoresCheck(0.0f),
-      paused(false), screenshotWanted(false), windowActive(true)
+      paused(false), screenshotWanted(false), noteUntil(0.0), windowActive(true)
 {
 }
 

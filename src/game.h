@@ -144,7 +144,8 @@ public:
     // Saves what the window shows as a PNG named by the date and time under
     // the player's pictures folder; says on screen how it went.
     void saveScreenshot();
-    // The line that says so, for two seconds.
+    // A line at the foot of the screen for two seconds, and drawing it.
+    void showNote(const irr::core::stringw& text);
     void drawScreenNote();
 
     // ---- settings/options_menu.cpp: the options panel over the menu ----
@@ -304,6 +305,10 @@ public:
     bool paused;
     //! F12 was pressed: the next frame drawn is saved as a picture.
     bool screenshotWanted;
+    //! The line showNote put up, and until when it shows (steady-clock seconds,
+    //! not game time: it shows while paused too).
+    irr::core::stringw noteText;
+    double noteUntil;
     //! The window has the focus and is shown; main keeps it current (a window
     //! without a window manager may never report the focus: then true).
     bool windowActive;

@@ -27,16 +27,6 @@ double now()
         .count();
 }
 
-// The note: kept here rather than in the Game, since only this file shows it.
-core::stringw noteText;
-double noteUntil = 0.0;
-
-void showNote(const core::stringw& text)
-{
-    noteText = text;
-    noteUntil = now() + kNoteSeconds;
-}
-
 bool exists(const std::string& path)
 {
     struct stat info;
@@ -108,6 +98,12 @@ void Game::saveScreenshot()
         return;
     }
     showNote(L"Screenshot saved");
+}
+
+void Game::showNote(const core::stringw& text)
+{
+    noteText = text;
+    noteUntil = now() + kNoteSeconds;
 }
 
 void Game::drawScreenNote()

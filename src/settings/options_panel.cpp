@@ -19,25 +19,11 @@ const wchar_t* const kSizes[] = {L"desktop",  L"640x480",  L"800x600",  L"1024x7
 
 const video::SColor kText(255, 240, 242, 246);
 
-// The skin's own lengths the panel's widgets draw with, scaled with the panel.
-const gui::EGUI_DEFAULT_SIZE kScaledSizes[] = {gui::EGDS_CHECK_BOX_WIDTH, gui::EGDS_SCROLLBAR_SIZE,
-                                               gui::EGDS_BUTTON_WIDTH, gui::EGDS_BUTTON_HEIGHT};
-
 // Colours of the menu buttons: dark slate faces, light text, amber highlight.
-void styleSkin(gui::IGUISkin* skin, gui::IGUIFont* font, float scale)
+void styleSkin(gui::IGUISkin* skin, gui::IGUIFont* font)
 {
     if (font)
         skin->setFont(font);
-    // The engine's lengths as first found, so that scales never compound.
-    static s32 original[sizeof kScaledSizes / sizeof kScaledSizes[0]] = {};
-    static const gui::IGUISkin* seen = nullptr;
-    for (size_t i = 0; i < sizeof kScaledSizes / sizeof kScaledSizes[0]; ++i)
-    {
-        if (seen != skin)
-            original[i] = skin->getSize(kScaledSizes[i]);
-        skin->setSize(kScaledSizes[i], scaled(original[i], scale));
-    }
-    seen = skin;
     skin->setColor(gui::EGDC_3D_FACE, video::SColor(230, 44, 58, 78));
     skin->setColor(gui::EGDC_3D_SHADOW, video::SColor(230, 18, 24, 34));
     skin->setColor(gui::EGDC_3D_DARK_SHADOW, video::SColor(255, 10, 10, 14));
@@ -63,7 +49,15 @@ OptionsPanel::OptionsPanel(gui::IGUIEnvironment* gui, gui::IGUIFont* font,
                            core::position2d<s32> corner, const Settings& settings, float scale)
     : gui(gui), scale(scale)
 {
-    styleSkin(gui->getSkin(), font, scale);
+    styleSkin(gui->getSkin(), font);
+    // The skin's own lengths the widgets draw with, scaled with the panel and
+    // given back when it goes, so that scales never compound.
+    gui::IGUISkin* skin = gui->getSkin();
+    for (size_t i = 0; i < kSkinSizeCount; ++i)
+    {
+        skinSizes[i] = skin->getSize(kSkinSizes[i]);
+        skin->setSize(kSkinSizes[i], at(skinSizes[i]));
+    }
     root = gui->addTab(core::rect<s32>(corner, core::dimension2d<s32>(at(kWidth), at(kHeight))));
     root->grab();
     root->setDrawBackground(true);
@@ -94,6 +88,8 @@ core::rect<s32> OptionsPanel::box(int left, int top, int right, int bottom) cons
 
 OptionsPanel::~OptionsPanel()
 {
+    for (size_t i = 0; i < kSkinSizeCount; ++i)
+        gui->getSkin()->setSize(kSkinSizes[i], skinSizes[i]);
     root->remove();
     root->drop();
 }

@@ -51,8 +51,14 @@ private:
     irr::s32 at(int pixels) const;
     irr::core::rect<irr::s32> box(int left, int top, int right, int bottom) const;
 
+    static constexpr irr::gui::EGUI_DEFAULT_SIZE kSkinSizes[] = {
+        irr::gui::EGDS_CHECK_BOX_WIDTH, irr::gui::EGDS_SCROLLBAR_SIZE, irr::gui::EGDS_BUTTON_WIDTH,
+        irr::gui::EGDS_BUTTON_HEIGHT};
+    static constexpr size_t kSkinSizeCount = sizeof kSkinSizes / sizeof kSkinSizes[0];
+
     irr::gui::IGUIEnvironment* gui;
     float scale;
+    irr::s32 skinSizes[kSkinSizeCount]; // the skin's lengths before the panel scaled them
     irr::gui::IGUITab* root; // one reference ours, so the elements outlive nothing they need
     irr::gui::IGUIButton* back;
     std::vector<Row> rows;

@@ -12,6 +12,7 @@
 #include <dirent.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -221,6 +222,7 @@ TEST(InterfaceScale, TheHudKeepsItsShareOfTheWindow)
         const double scale = cases[i].height / 768.0;
         const int width = hudBarWidth(picture, g, static_cast<int>(3 * scale));
         shares[i] = static_cast<double>(width) / cases[i].height;
+        std::printf("HUD bar at %s: %d pixels wide, %.3f of the height\n", cases[i].size, width, shares[i]);
         EXPECT_GT(width, 0) << "no HUD bar";
         xdotool(display, "key Escape");
         sleepSeconds(1);
