@@ -69,7 +69,7 @@ OptionsPanel::OptionsPanel(gui::IGUIEnvironment* gui, gui::IGUIFont* font,
         addRow(kKnobs[i], kRowTop + i * kRowHeight, settings);
 
     const int noteTop = kRowTop + kKnobCount * kRowHeight + 4;
-    gui->addStaticText(L"Fullscreen, window size and vertical sync apply at the next start.",
+    gui->addStaticText(L"Fullscreen, window size and vsync apply at the next start.",
                        box(kLabelLeft, noteTop, kWidth - 20, noteTop + 20), false, false, root)
         ->setOverrideColor(video::SColor(255, 250, 186, 80));
     back = gui->addButton(box(kWidth / 2 - 60, kHeight - 40, kWidth / 2 + 60, kHeight - 10), root, -1, L"Back", L"Back to the menu; the settings are saved");
