@@ -68,6 +68,8 @@ int Game::update(float dt)
     if (music)
         music->update();
     watchLayout(dt);
+    if (input->pressed(KEY_F12))
+        screenshotWanted = true;
     if (paused)
         return updatePaused(); // before the clock: nothing that runs on game time moves
     time += dt;

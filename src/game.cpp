@@ -31,7 +31,7 @@ BurstPool::~BurstPool()
 
 Game::Game()
     : menu(true), fade(1.0f), driver(nullptr), smgr(nullptr), gui(nullptr), cursor(nullptr),
-      font(nullptr), fs(nullptr), input(nullptr), width(0), height(0), exitButton(nullptr),
+      font(nullptr), ui(1.0f), fs(nullptr), input(nullptr), width(0), height(0), exitButton(nullptr),
       playButton(nullptr), optionsButton(nullptr), optionsPanel(nullptr), controlsPanel(nullptr),
       layout(nullptr), layoutCheck(0.0f), settingsFile(nullptr),
       orbit(nullptr), camera(nullptr), terrain(nullptr),
@@ -40,7 +40,7 @@ Game::Game()
       pineNeedles(nullptr), pineBark(nullptr), pineImpostorTop(-1.0f), forestQueue(nullptr),
       forestCellSide(32.0f), forestCellsPerSide(0),
       clones(0), time(0.0f), scoresCheck(0.0f),
-      paused(false), windowActive(true)
+      paused(false), screenshotWanted(false), noteUntil(0.0), windowActive(true)
 {
 }
 

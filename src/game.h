@@ -130,6 +130,26 @@ public:
     void drawTextC(irr::gui::IGUIFont* font, int x, int y, const irr::video::SColor& colour,
                    const wchar_t* format, ...);
 
+    // ---- screen/window_size.cpp: the window's size and the interface's scale ----
+    // The window has a new size (the player or the window manager resized it):
+    // the view's aspect, the menu's buttons, the interface's scale and an open
+    // options panel follow. Nothing is saved.
+    void followWindow(int width, int height);
+    // Places the menu's buttons for the window's size.
+    void placeButtons();
+    // Works out ui and font from the window's height and the ui_scale setting.
+    void scaleInterface();
+    // The small centre mark in play, when the player wants one and does not aim.
+    void drawCrosshair();
+
+    // ---- screen/screenshot.cpp: F12 saves the picture ----
+    // Saves what the window shows as a PNG named by the date and time under
+    // the player's pictures folder; says on screen how it went.
+    void saveScreenshot();
+    // A line at the foot of the screen for two seconds, and drawing it.
+    void showNote(const irr::core::stringw& text);
+    void drawScreenNote();
+
     // ---- settings/options_menu.cpp: the options panel over the menu ----
     void openOptions();
     // Saves the settings and goes back to the menu.
@@ -219,8 +239,12 @@ public:
     irr::gui::IGUIEnvironment* gui;
     //! engine; from create, like driver.
     irr::gui::ICursorControl* cursor;
-    //! engine (the GUI's font cache); set by init.
+    //! engine (the GUI's font cache); set by init and scaleInterface: the font
+    //! made for the size nearest ui.
     irr::gui::IGUIFont* font;
+    //! The factor on the interface's 1024x768 pixel layout: the window's height
+    //! over 768 times the ui_scale setting; set by init and scaleInterface.
+    float ui;
     //! engine; from create, like driver.
     irr::io::IFileSystem* fs;
     //! main's event receiver, which outlives the Game; from create.
@@ -303,6 +327,12 @@ public:
     //! True while play is paused because the window went away: the clock, the
     //! crowd, the player and the bursts do not run. start and end clear it.
     bool paused;
+    //! F12 was pressed: the next frame drawn is saved as a picture.
+    bool screenshotWanted;
+    //! The line showNote put up, and until when it shows (steady-clock seconds,
+    //! not game time: it shows while paused too).
+    irr::core::stringw noteText;
+    double noteUntil;
     //! The window has the focus and is shown; main keeps it current (a window
     //! without a window manager may never report the focus: then true).
     bool windowActive;

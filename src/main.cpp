@@ -1,6 +1,7 @@
 // Skarrow: reads the command line, opens the window and runs the frame loop.
 #include "desktop/console.h"
 #include "desktop/desktop.h"
+#include "desktop/frame_pacer.h"
 #include "desktop/shutdown.h"
 #include "desktop/window_watch.h"
 #include "game.h"
@@ -30,6 +31,7 @@ void runFrames(IrrlichtDevice* device, Game* game)
     video::IVideoDriver* driver = device->getVideoDriver();
     wchar_t caption[kCaptionSize];
     WindowWatch window(device);
+    FramePacer pacer(device);
     u32 previous = device->getTimer()->getTime();
     while (stopSignal() == 0 && device->run())
     {
@@ -38,11 +40,13 @@ void runFrames(IrrlichtDevice* device, Game* game)
         const float dt = frameStep(now, previous);
         previous = now;
         const int result = game->update(dt);
-        game->draw();
+        if (pacer.startFrame(game->paused, game->settings.maxFps))
+            game->draw();
         std::swprintf(caption, kCaptionSize, L"Skarrow [fps %d]", driver->getFPS());
         device->setWindowCaption(caption);
         if (result == 1)
             break;
+        pacer.finishFrame();
     }
 }
 } // namespace
@@ -77,9 +81,14 @@ int main(int argc, char** argv)
     Input input;
     // Always a window: fullscreen is the window manager's, at the desktop's
     // size (the engine's own would switch the video mode and grab the keyboard).
-    IrrlichtDevice* device = createDevice(
-        video::EDT_OPENGL, core::dimension2d<u32>(options.width, options.height), 32, false,
-        true, false, &input);
+    SIrrlichtCreationParameters window;
+    window.DriverType = video::EDT_OPENGL;
+    window.WindowSize = core::dimension2d<u32>(options.width, options.height);
+    window.Bits = 32;
+    window.Stencilbuffer = true;
+    window.Vsync = settings.vsync;
+    window.EventReceiver = &input;
+    IrrlichtDevice* device = createPacedDevice(window);
     if (!device)
     {
         std::printf("Could not open an OpenGL window of %dx%d\n", options.width, options.height);
@@ -88,6 +97,7 @@ int main(int argc, char** argv)
     // The engine's notes on every texture it loads would break up the game's
     // own progress line; its warnings and errors still show.
     device->getLogger()->setLogLevel(ELL_WARNING);
+    device->setResizable(true); // the view and the interface follow the window's size
     if (options.fullscreen)
         coverDesktop(device);
     // Always opened, so that the panel's switch works at once; off, the game

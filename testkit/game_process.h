@@ -34,6 +34,9 @@ public:
     bool running();
     // Sends a signal to the program itself (not to a wrapper); false when it has ended.
     bool signal(int number);
+    // The program's process id (the wrapper's when there is one), for reading
+    // what it costs from /proc.
+    pid_t id() const { return pid; }
     // Everything the game (and the wrapper) printed so far.
     std::string output() const;
 

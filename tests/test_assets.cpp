@@ -1,5 +1,6 @@
 // The generated assets: the tool's repeatability, and the images read back
 // through the engine the way the game reads them.
+#include "files/asset_files.h"
 #include "generators.h"
 #include "height_field.h"
 #include "null_device.h"
@@ -95,6 +96,7 @@ TEST(AssetTool, TwoRunsWriteEveryFileWithTheSameBytes)
     const char* expected[] = {
         "terrain.bmp", "terrain-tex.jpg", "terrain-detail.jpg", "sky_bk.png", "sky_ft.png", "sky_rt.png",
         "sky_lt.png",  "sky_dn.png",      "sky_up.png",         "water.png",  "particle.png", "fontlucida.png",
+        "font10.png",  "font21.png",      "font42.png",
         "title.png",   "play.png",        "exit.png",           "options.png",          "coach_gun.x", "vumo.x",    "vumo_low.x",
         "fire.wav",    "music.ogg",       "pinebark.png",       "pineleaf.png", "pinebill.png",
         "step1.wav",   "step2.wav",       "step3.wav",          "step4.wav",    "vumo_death.wav",
@@ -551,6 +553,29 @@ TEST_F(Font, ReadableAtHudSizeAndFitsTheLayout)
     {
         EXPECT_LT(size(fit.text).Width, fit.room) << core::stringc(fit.text).c_str();
         EXPECT_GT(size(fit.text).Width, fit.room / 5) << core::stringc(fit.text).c_str();
+    }
+}
+
+// The interface drawn larger or smaller uses the same face at other sizes:
+// each a whole font to the engine, as tall and as wide as the 1024x768 font
+// times its scale, so the HUD's fields still fit their scaled room.
+TEST_F(Font, EveryOtherSizeIsTheSameFaceInProportion)
+{
+    const core::dimension2du reference = size(L"Accuracy 100.0");
+    for (const asset::ScaledFont& scaled : asset::kScaledFonts)
+    {
+        SCOPED_TRACE(scaled.file);
+        const std::string name = std::string(scaled.file).substr(std::string("data/").size());
+        gui::IGUIFont* other = nd.gui->getFont(dir->file(name.c_str()).c_str());
+        ASSERT_NE(other, nullptr);
+        ASSERT_NE(other, nd.gui->getBuiltInFont());
+        ASSERT_EQ(other->getType(), gui::EGFT_BITMAP);
+        EXPECT_EQ(static_cast<gui::IGUIFontBitmap*>(other)->getSpriteBank()->getPositions().size(),
+                  224u);
+        const core::dimension2du d = other->getDimension(L"Accuracy 100.0");
+        EXPECT_NEAR(d.Height, reference.Height * scaled.scale, 1.0 + 0.1 * reference.Height * scaled.scale);
+        EXPECT_NEAR(d.Width, reference.Width * scaled.scale, 0.1 * reference.Width * scaled.scale);
+        EXPECT_LT(d.Width, 130 * scaled.scale) << "wider than its field in the HUD";
     }
 }
 

@@ -15,7 +15,7 @@ using namespace irr;
 
 namespace
 {
-const int kPixelSize = 14;      // HUD text; lines come out 18 pixels high
+const int kPixelSize = 14;      // HUD text at 1024x768; lines come out 18 pixels high
 const unsigned kFirstCode = 32; // the engine numbers characters from the space
 const unsigned kLastCode = 255; // Latin-1
 const unsigned kImageWidth = 512;
@@ -86,11 +86,10 @@ unsigned nextPowerOfTwo(unsigned v)
         p *= 2;
     return p;
 }
-} // namespace
 
-bool generateFont(const AssetContext& ctx)
+bool writeFont(const AssetContext& ctx, int pixelSize, const char* name)
 {
-    const FontFace face(kSansFont, kPixelSize);
+    const FontFace face(kSansFont, pixelSize);
     if (!face.ok())
         return false;
     FontFace::Glyph space;
@@ -137,5 +136,14 @@ bool generateFont(const AssetContext& ctx)
         image->setPixel(1, 0, kLowerRight);
         image->setPixel(2, 0, video::SColor(0, 0, 0, 0));
     }
-    return imageutil::saveImage(ctx, image, asset::kFont);
+    return imageutil::saveImage(ctx, image, name);
+}
+} // namespace
+
+bool generateFont(const AssetContext& ctx)
+{
+    bool written = writeFont(ctx, kPixelSize, asset::kFont);
+    for (const asset::ScaledFont& font : asset::kScaledFonts)
+        written = writeFont(ctx, font.pixelSize, font.file) && written;
+    return written;
 }

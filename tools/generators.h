@@ -11,7 +11,7 @@ bool generateWater(const AssetContext& ctx);           // water.png
 bool generateParticle(const AssetContext& ctx);        // particle.png
 
 // Menu and text.
-bool generateFont(const AssetContext& ctx);            // fontlucida.png
+bool generateFont(const AssetContext& ctx);            // fontlucida.png, font<size>.png
 bool generateMenuImages(const AssetContext& ctx);      // title.png, play.png, exit.png, options.png
 
 // Meshes.

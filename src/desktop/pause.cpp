@@ -4,6 +4,7 @@
 #include "game.h"
 
 #include "input/input.h"
+#include "screen/ui_scale.h"
 
 using namespace irr;
 
@@ -52,11 +53,10 @@ int Game::updatePaused()
 void Game::drawPause()
 {
     const core::position2d<s32> centre(width / 2, height / 2);
-    driver->draw2DRectangle(kNoteBack, core::rect<s32>(centre.X - kNoteHalfWidth,
-                                                       centre.Y - kNoteHalfHeight,
-                                                       centre.X + kNoteHalfWidth,
-                                                       centre.Y + kNoteHalfHeight));
-    drawTextC(font, centre.X, centre.Y - 14, kNoteText, L"Paused");
-    drawTextC(font, centre.X, centre.Y + 12, kNoteText,
+    const s32 halfWidth = scaled(kNoteHalfWidth, ui), halfHeight = scaled(kNoteHalfHeight, ui);
+    driver->draw2DRectangle(kNoteBack, core::rect<s32>(centre.X - halfWidth, centre.Y - halfHeight,
+                                                       centre.X + halfWidth, centre.Y + halfHeight));
+    drawTextC(font, centre.X, centre.Y - scaled(14, ui), kNoteText, L"Paused");
+    drawTextC(font, centre.X, centre.Y + scaled(12, ui), kNoteText,
               L"Click in the window or press Enter to play on, Escape to end the game");
 }

@@ -56,8 +56,16 @@ void install(int flags)
 // Xlib calls these from inside whatever request found the fault, so nothing
 // may touch the display again; the process ends here. _exit, because exit
 // handlers (the sound device's among them) could wait on what is broken.
+bool forgiving = false;
+int forgiven = 0;
+
 int onXError(Display* display, XErrorEvent* error)
 {
+    if (forgiving)
+    {
+        ++forgiven;
+        return 0;
+    }
     char text[160];
     XGetErrorText(display, error->error_code, text, sizeof text);
     std::printf("Window system error, quitting: %s\n", text);
@@ -97,6 +105,14 @@ const char* stopMessage(int signal)
         if (stop.number == signal)
             return stop.message;
     return "Stopped by a signal\n";
+}
+
+int forgiveWindowSystemErrors(bool forgive)
+{
+    const int count = forgiven;
+    forgiving = forgive;
+    forgiven = 0;
+    return count;
 }
 
 void watchWindowSystem()

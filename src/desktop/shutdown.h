@@ -19,3 +19,9 @@ const char* stopMessage(int signal);
 // connection (a killed or destroyed window) by one line and exit status 1.
 // Neither can be recovered from: the device's window is gone.
 void watchWindowSystem();
+
+// While forgiving, an X error is let pass and counted rather than ending the
+// process: a driver may turn down a request the engine makes on the way to
+// its window (vertical sync, which Xvfb's GLX refuses), and the game plays on
+// without what was refused. Returns the errors let pass since forgiving began.
+int forgiveWindowSystemErrors(bool forgive);

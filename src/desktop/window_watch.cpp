@@ -17,6 +17,10 @@ void WindowWatch::beforeUpdate(Game& game)
         game.windowActive = active;
     wasActive = active;
 
+    // The driver has the window's new size from the resize's event on.
+    const irr::core::dimension2du size = device->getVideoDriver()->getScreenSize();
+    game.followWindow(static_cast<int>(size.Width), static_cast<int>(size.Height));
+
     // The engine's clock drives the particles, the water and the animations,
     // and main's time step: held, the paused world stands still, and play goes
     // on from the moment it stopped, without a jump.

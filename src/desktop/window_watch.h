@@ -11,8 +11,8 @@ public:
     explicit WindowWatch(irr::IrrlichtDevice* device);
 
     // Once a frame, after the device has delivered its events and before the
-    // game's update: reports a lost window to the game, and holds the engine's
-    // clock while play is paused.
+    // game's update: reports a lost window and a new window size to the game,
+    // and holds the engine's clock while play is paused.
     void beforeUpdate(Game& game);
 
 private:

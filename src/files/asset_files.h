@@ -38,6 +38,19 @@ constexpr const char* kPlayButton = "data/play.png";
 constexpr const char* kExitButton = "data/exit.png";
 constexpr const char* kOptionsButton = "data/options.png";
 constexpr const char* kFont = "data/fontlucida.png";
+// The same face at other sizes, for the interface drawn larger or smaller than
+// at 1024x768: each with the interface scale it is drawn at (kFont's is 1).
+struct ScaledFont
+{
+    const char* file;
+    int pixelSize; // kFont's is 14
+    float scale;
+};
+constexpr ScaledFont kScaledFonts[] = {
+    {"data/font10.png", 10, 0.7f},  {"data/font18.png", 18, 1.25f}, {"data/font21.png", 21, 1.5f},
+    {"data/font25.png", 25, 1.75f}, {"data/font28.png", 28, 2.0f},  {"data/font35.png", 35, 2.5f},
+    {"data/font42.png", 42, 3.0f},
+};
 
 //! The part of a path after its last '/': the name of the file within its folder.
 constexpr const char* fileName(const char* path)

@@ -4,6 +4,7 @@
 #include "files/asset_files.h"
 #include "hud.h"
 #include "player.h"
+#include "ui_scale.h"
 
 #include <cstdarg>
 #include <cwchar>
@@ -73,28 +74,40 @@ void Game::draw()
         drawHUD(s);
     if (f > 0.0f)
         drawMenu(s);
+    if (f < 1.0f)
+        drawCrosshair();
     if (paused)
         drawPause();
+    if (screenshotWanted)
+        saveScreenshot(); // the picture without the note that says so
+    screenshotWanted = false;
+    drawScreenNote();
     driver->endScene();
 }
 
 void Game::drawHUD(float s)
 {
-    const int o = hudOffset(s);
-    driver->draw2DRectangle(video::SColor(100, 0, 0, 0), core::rect<s32>(120, o, 470, o + 30));
-    drawText(font, 130, o + 6, kWhite, L"Kills %d", player->kills);
-    drawText(font, 230, o + 6, kWhite, L"Accuracy %1.1f",
+    // Laid out in 1024x768 pixels; u() takes a position to the window's.
+    const float k = ui;
+    const auto u = [k](int pixels) { return scaled(pixels, k); };
+    const int r = hudOffset(s); // the bar's offset in those pixels
+    driver->draw2DRectangle(video::SColor(100, 0, 0, 0),
+                            core::rect<s32>(u(120), u(r), u(470), u(r + 30)));
+    drawText(font, u(130), u(r + 6), kWhite, L"Kills %d", player->kills);
+    drawText(font, u(230), u(r + 6), kWhite, L"Accuracy %1.1f",
              static_cast<double>(player->accuracy * 100.0f));
-    drawText(font, 360, o + 6, kWhite, L"Score %d", player->score);
+    drawText(font, u(360), u(r + 6), kWhite, L"Score %d", player->score);
 
     const float m = player->multiplier;
     if (m <= 1.0f)
         return;
     core::position2d<s32> points[kMaxGaugePoints];
-    const int count = gaugePoints(m, o, points);
+    const int count = gaugePoints(m, r, points);
+    for (int i = 0; i < count; ++i)
+        points[i] = core::position2d<s32>(u(points[i].X), u(points[i].Y));
     for (int i = 1; i < count; ++i)
         driver->draw2DLine(points[i - 1], points[i], kWhite);
-    drawTextC(font, 450, o + 15, kWhite, L"%d", static_cast<int>(m));
+    drawTextC(font, u(450), u(r + 15), kWhite, L"%d", static_cast<int>(m));
 }
 
 void Game::drawButton(MenuButton* button, bool hover, float s)
@@ -146,24 +159,27 @@ void Game::drawScores(float s)
     const video::SColor white(alpha, 255, 255, 255);
     const video::SColor red(alpha, 255, 0, 0);
     const core::position2d<s32> c = sPos(0.5f, 0.4f);
-    const int x0 = c.X - 150;
+    const float k = ui;
+    const auto u = [k](int pixels) { return scaled(pixels, k); };
+    const int x0 = c.X - u(150);
     const int y0 = c.Y;
 
     driver->draw2DRectangle(video::SColor(static_cast<u32>(s * 100.0f), 0, 0, 0),
-                            core::rect<s32>(x0, y0, c.X + 150, c.Y + 200));
-    drawText(font, x0 + 40, y0 + 10, white, L"Highscores");
-    drawText(font, x0 + 20, y0 + 30, white, L"Kills");
-    drawText(font, x0 + 80, y0 + 30, white, L"Time");
-    drawText(font, x0 + 140, y0 + 30, white, L"Score");
+                            core::rect<s32>(x0, y0, c.X + u(150), c.Y + u(200)));
+    drawText(font, x0 + u(40), y0 + u(10), white, L"Highscores");
+    drawText(font, x0 + u(20), y0 + u(30), white, L"Kills");
+    drawText(font, x0 + u(80), y0 + u(30), white, L"Time");
+    drawText(font, x0 + u(140), y0 + u(30), white, L"Score");
 
     wchar_t timeText[32];
-    int y = y0 + 45;
-    for (auto entry = scores.begin(); entry != scores.end() && y < y0 + 185; ++entry, y += 15)
+    int row = 45;
+    for (auto entry = scores.begin(); entry != scores.end() && row < 185; ++entry, row += 15)
     {
         const video::SColor& colour = entry->time < 0.0f ? red : white;
-        drawText(font, x0 + 30, y, colour, L"%d", entry->kills);
+        const int y = y0 + u(row);
+        drawText(font, x0 + u(30), y, colour, L"%d", entry->kills);
         formatScoreTime(entry->time, timeText, 32);
-        drawText(font, x0 + 90, y, colour, L"%ls", timeText);
-        drawText(font, x0 + 150, y, colour, L"%d", entry->score);
+        drawText(font, x0 + u(90), y, colour, L"%ls", timeText);
+        drawText(font, x0 + u(150), y, colour, L"%d", entry->score);
     }
 }

@@ -6,6 +6,7 @@
 #include "audio/sound.h"
 #include "input/input.h"
 #include "options_panel.h"
+#include "screen/ui_scale.h"
 #include "settings_file.h"
 
 using namespace irr;
@@ -15,9 +16,11 @@ void Game::openOptions()
     if (optionsPanel)
         return;
     // Under the title when the window is tall enough, else as high as it fits.
-    const s32 left = (width - OptionsPanel::kWidth) / 2;
-    const s32 top = core::max_(0, core::min_(sPos(0.0f, 0.33f).Y, height - OptionsPanel::kHeight - 8));
-    optionsPanel = new OptionsPanel(gui, font, core::position2d<s32>(left, top), settings);
+    const s32 panelWidth = scaled(OptionsPanel::kWidth, ui);
+    const s32 panelHeight = scaled(OptionsPanel::kHeight, ui);
+    const s32 left = (width - panelWidth) / 2;
+    const s32 top = core::max_(0, core::min_(sPos(0.0f, 0.33f).Y, height - panelHeight - scaled(8, ui)));
+    optionsPanel = new OptionsPanel(gui, font, core::position2d<s32>(left, top), settings, ui);
 }
 
 void Game::closeOptions()
@@ -50,4 +53,7 @@ void Game::applySettings()
         music->setVolume(settings.musicVolume);
     Sounds::setEffectsVolume(settings.effectsVolume);
     bindKeys();
+    // The open panel keeps its size until it is opened again: it would move
+    // under the pointer that drags its scale.
+    scaleInterface();
 }

@@ -12,12 +12,14 @@
 class OptionsPanel
 {
 public:
-    // The panel's size in pixels; the game places it.
+    // The panel's size in pixels at 1024x768; the game places it. Every length
+    // is drawn times the interface's scale.
     static constexpr int kWidth = 520;
-    static constexpr int kHeight = 352;
+    static constexpr int kHeight = 488;
 
     OptionsPanel(irr::gui::IGUIEnvironment* gui, irr::gui::IGUIFont* font,
-                 irr::core::position2d<irr::s32> corner, const Settings& settings);
+                 irr::core::position2d<irr::s32> corner, const Settings& settings,
+                 float scale = 1.0f);
     ~OptionsPanel(); // takes its elements out of the GUI
     OptionsPanel(const OptionsPanel&) = delete;
     OptionsPanel& operator=(const OptionsPanel&) = delete;
@@ -47,7 +49,18 @@ private:
     void showValue(Row& row, float value);
     bool readRow(Row& row, Settings& settings);
 
+    // A length of the 1024x768 layout at the panel's scale.
+    irr::s32 at(int pixels) const;
+    irr::core::rect<irr::s32> box(int left, int top, int right, int bottom) const;
+
+    static constexpr irr::gui::EGUI_DEFAULT_SIZE kSkinSizes[] = {
+        irr::gui::EGDS_CHECK_BOX_WIDTH, irr::gui::EGDS_SCROLLBAR_SIZE, irr::gui::EGDS_BUTTON_WIDTH,
+        irr::gui::EGDS_BUTTON_HEIGHT};
+    static constexpr size_t kSkinSizeCount = sizeof kSkinSizes / sizeof kSkinSizes[0];
+
     irr::gui::IGUIEnvironment* gui;
+    float scale;
+    irr::s32 skinSizes[kSkinSizeCount]; // the skin's lengths before the panel scaled them
     irr::gui::IGUITab* root; // one reference ours, so the elements outlive nothing they need
     irr::gui::IGUIButton* back;
     irr::gui::IGUIButton* controls;

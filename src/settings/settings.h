@@ -18,6 +18,10 @@ struct Settings
     bool fullscreen;        // the whole desktop, at its own size
     bool desktopSize;       // resolution = desktop: a window of the desktop's size
     int width, height;      // the window's size when desktopSize is false
+    bool vsync;             // frames wait for the screen's refresh, where the driver allows it
+    float maxFps;           // the most frames a second, 0 for no cap beyond vsync
+    float uiScale;          // a factor on everything drawn over the world
+    bool crosshair;         // a small mark in the middle of the view in play
     // The keys of the actions, in the order of Action; no two share a key.
     KeyBinding keyForward, keyBack, keyLeft, keyRight, keyFire, keyAim;
     bool gamepad;           // a pad found at start-up plays

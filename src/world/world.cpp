@@ -24,10 +24,9 @@ const float kForestGain = 0.045f; // under everything else: heard when nothing e
 const int kBurstSlots = 64;
 } // namespace
 
-static MenuButton* makeButton(const Game& game, const char* file, float left, float right)
+static MenuButton* makeButton(const char* file)
 {
-    return new MenuButton{file, nullptr,
-                          core::rect<s32>(game.sPos(left, 0.8f), game.sPos(right, 0.883f)), 2, 1};
+    return new MenuButton{file, nullptr, core::rect<s32>(), 2, 1};
 }
 
 static void addSkyBox(video::IVideoDriver* driver, scene::ISceneManager* smgr)
@@ -116,10 +115,11 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     this->clones = clones;
     this->width = width;
     this->height = height;
-    playButton = makeButton(*this, asset::kPlayButton, 0.7f, 0.825f);
-    exitButton = makeButton(*this, asset::kExitButton, 0.175f, 0.3f);
-    optionsButton = makeButton(*this, asset::kOptionsButton, 0.4375f, 0.5625f);
-    font = gui->getFont(asset::kFont);
+    playButton = makeButton(asset::kPlayButton);
+    exitButton = makeButton(asset::kExitButton);
+    optionsButton = makeButton(asset::kOptionsButton);
+    placeButtons();
+    scaleInterface();
 
     addSkyBox(driver, smgr);
     smgr->setAmbientLight(video::SColorf(0.6f, 0.6f, 0.6f, 0.6f));

@@ -1,0 +1,105 @@
+#include "frame_pacer.h"
+
+#include "shutdown.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <thread>
+
+using namespace irr;
+
+IrrlichtDevice* createPacedDevice(const SIrrlichtCreationParameters& parameters)
+{
+    if (!parameters.Vsync)
+        return createDeviceEx(parameters);
+    forgiveWindowSystemErrors(true);
+    IrrlichtDevice* device = createDeviceEx(parameters);
+    // The refusal comes back from the X server some time after the request.
+    if (device)
+        XSync(static_cast<Display*>(
+                  device->getVideoDriver()->getExposedVideoData().OpenGLLinux.X11Display),
+              False);
+    if (forgiveWindowSystemErrors(false) > 0)
+        std::printf("The graphics driver turned vertical sync down; frames are not held to the "
+                    "screen's refresh\n");
+    return device;
+}
+
+FramePlan planFrame(const WindowView& window, float maxFps)
+{
+    const double background = 1.0 / kBackgroundFps;
+    const bool resting =
+        window.minimised || window.covered || (window.paused && !window.inFront);
+    if (resting)
+        // One frame more when the rest begins, so the picture left on screen
+        // is the paused one, and one whenever the window system lost it.
+        return FramePlan{!window.restShown || window.exposed, background};
+    double seconds = 0.0;
+    if (maxFps > 0.0f)
+        seconds = 1.0 / (maxFps < 10.0f ? 10.0 : static_cast<double>(maxFps));
+    if (!window.inFront && seconds < background)
+        seconds = background;
+    return FramePlan{true, seconds};
+}
+
+FramePacer::FramePacer(IrrlichtDevice* device) : device(device), frameStart(Clock::now())
+{
+    const video::SExposedVideoData& data = device->getVideoDriver()->getExposedVideoData();
+    const Window window = static_cast<Window>(data.OpenGLLinux.X11Window);
+    if (!data.OpenGLLinux.X11Display || window == 0)
+        return; // not an X window: nothing to hear
+    Display* own = XOpenDisplay(XDisplayString(static_cast<Display*>(data.OpenGLLinux.X11Display)));
+    if (!own)
+        return;
+    // Another client may listen to a window's events too; only this mask is ours.
+    XSelectInput(own, window, VisibilityChangeMask | ExposureMask);
+    XFlush(own);
+    display = own;
+}
+
+FramePacer::~FramePacer()
+{
+    if (display)
+        XCloseDisplay(static_cast<Display*>(display));
+}
+
+void FramePacer::readVisibility()
+{
+    exposed = false;
+    if (!display)
+        return;
+    Display* own = static_cast<Display*>(display);
+    while (XPending(own) > 0)
+    {
+        XEvent event;
+        XNextEvent(own, &event);
+        if (event.type == VisibilityNotify)
+            covered = event.xvisibility.state == VisibilityFullyObscured;
+        else if (event.type == Expose)
+            exposed = true;
+    }
+}
+
+bool FramePacer::startFrame(bool paused, float maxFps)
+{
+    frameStart = Clock::now();
+    const bool active = device->isWindowActive();
+    everActive = everActive || active;
+    const bool minimised = device->isWindowMinimized();
+    readVisibility();
+    const WindowView window{active || !everActive, minimised, paused, restShown, covered, exposed};
+    plan = planFrame(window, maxFps);
+    restShown = minimised || covered || (paused && !window.inFront);
+    return plan.draw;
+}
+
+void FramePacer::finishFrame()
+{
+    if (plan.seconds <= 0.0)
+        return;
+    const auto next = frameStart + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(plan.seconds));
+    std::this_thread::sleep_until(next);
+}

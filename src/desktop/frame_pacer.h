@@ -1,0 +1,73 @@
+#pragma once
+// How often the frame loop draws and how long it sleeps between frames: as
+// fast as the player's cap (and vertical sync) allow while the window is in
+// front, ten frames a second behind other windows, and no drawing at all while
+// nobody can see a change (minimised, fully covered, or paused behind another
+// window), only waking ten times a second for events and the focus coming
+// back, and drawing the kept picture again when the window system asks.
+#include <irrlicht.h>
+
+#include <chrono>
+
+// What the loop does with one frame.
+struct FramePlan
+{
+    bool draw;      // draw the world and the interface again
+    double seconds; // the least time from this frame's start to the next one's
+};
+
+// The window as the loop sees it.
+struct WindowView
+{
+    bool inFront;   // has the focus, or has never been told either way
+    bool minimised;
+    bool paused;    // play stands still: nothing on screen would change
+    bool restShown; // the last frame drawn already showed the window at rest
+    bool covered;   // other windows hide all of it
+    bool exposed;   // the window system lost some of its picture and asks for it again
+};
+
+// The most frames a second behind other windows, and the longest sleep while
+// nothing is drawn: the loop still notices events ten times a second.
+const double kBackgroundFps = 10.0;
+
+// Makes the engine's device as asked; where the driver turns vertical sync
+// down, the device is made all the same and frames are not held to the
+// screen's refresh.
+irr::IrrlichtDevice* createPacedDevice(const irr::SIrrlichtCreationParameters& parameters);
+
+// The plan for one frame. maxFps 0 (or below) is no cap; a cap below 10 is
+// taken as 10.
+FramePlan planFrame(const WindowView& window, float maxFps);
+
+class FramePacer
+{
+public:
+    explicit FramePacer(irr::IrrlichtDevice* device);
+    ~FramePacer();
+    FramePacer(const FramePacer&) = delete;
+    FramePacer& operator=(const FramePacer&) = delete;
+
+    // At the start of a frame, after the device's events: whether to draw it.
+    bool startFrame(bool paused, float maxFps);
+    // At the end of a frame: sleeps away what is left of its share of time.
+    void finishFrame();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // Reads what the window system said about the window since the last frame.
+    void readVisibility();
+
+    irr::IrrlichtDevice* device;
+    Clock::time_point frameStart;
+    FramePlan plan{true, 0.0};
+    bool everActive = false; // without a window manager the focus may never be reported
+    bool restShown = false;
+    // A connection of our own that hears whether the window is covered and
+    // when its picture is lost (the engine listens for neither); null where
+    // there is no X display to ask.
+    void* display = nullptr;
+    bool covered = false;
+    bool exposed = false;
+};

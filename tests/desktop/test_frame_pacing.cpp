@@ -1,0 +1,221 @@
+// The frame loop at rest: how often it draws in front, behind other windows,
+// paused and minimised, and the frame-rate cap, with the real binary under
+// Xvfb and openbox (the CPU the game child uses read from /proc).
+#include "desktop/frame_pacer.h"
+#include "scratch_folder.h"
+#include "window_manager.h"
+#include "window_session.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+
+namespace
+{
+double now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The process's CPU time so far (all its threads, the renderer's too), in seconds.
+double cpuSeconds(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    for (int number = 3; number <= 15 && fields >> field; ++number)
+    {
+        if (number == 14)
+            utime = std::stoull(field);
+        if (number == 15)
+            stime = std::stoull(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The share of one core the process uses over the next while.
+double cpuShare(pid_t pid, double seconds)
+{
+    const double cpu = cpuSeconds(pid), start = now();
+    sleepSeconds(seconds);
+    return (cpuSeconds(pid) - cpu) / (now() - start);
+}
+
+// The highest "fps N" the caption shows while sampled over a while.
+int highestCaptionFps(const std::string& display, const std::string& window, double seconds)
+{
+    int highest = -1;
+    for (double waited = 0; waited < seconds; waited += 0.25)
+    {
+        std::smatch m;
+        const std::string name = windowName(display, window);
+        if (std::regex_search(name, m, std::regex(R"(fps (\d+))")))
+            highest = std::max(highest, std::stoi(m[1]));
+        sleepSeconds(0.25);
+    }
+    return highest;
+}
+
+void writeSettings(const ScratchFolder& folder, const std::string& text)
+{
+    mkdir(folder.file("config").c_str(), 0755);
+    mkdir(folder.file("config/skarrow").c_str(), 0755);
+    std::ofstream(folder.file("config/skarrow/settings.ini")) << text;
+}
+} // namespace
+
+TEST(FramePlan, DrawsAsOftenAsTheWindowCanBeSeen)
+{
+    const double none = 0.0, background = 1.0 / kBackgroundFps;
+    const struct
+    {
+        const char* what;
+        WindowView window; // inFront, minimised, paused, restShown, covered, exposed
+        float maxFps;
+        bool draw;
+        double seconds;
+    } cases[] = {
+        {"in front, no cap", {true, false, false, false}, 0.0f, true, none},
+        {"in front, capped", {true, false, false, false}, 20.0f, true, 0.05},
+        {"in front, a cap below ten", {true, false, false, false}, 4.0f, true, 0.1},
+        {"paused in front: the player may come back any moment", {true, false, true, false}, 0.0f, true, none},
+        {"behind another window in the menu", {false, false, false, false}, 0.0f, true, background},
+        {"behind another window, a cap above ten", {false, false, false, false}, 200.0f, true, background},
+        {"behind another window, a cap below ten", {false, false, false, false}, 5.0f, true, 0.1},
+        {"paused behind another window: the paused picture once", {false, false, true, false}, 0.0f, true, background},
+        {"paused behind another window, shown", {false, false, true, true}, 0.0f, false, background},
+        {"minimised in the menu", {false, true, false, true}, 0.0f, false, background},
+        {"minimised, with the focus still reported", {true, true, false, true}, 500.0f, false, background},
+        {"fully covered in the menu, the rest begins", {false, false, false, false, true}, 0.0f, true, background},
+        {"fully covered in the menu", {false, false, false, true, true}, 0.0f, false, background},
+        {"fully covered, in front", {true, false, false, true, true}, 0.0f, false, background},
+        {"paused out of sight, the picture asked for again", {false, false, true, true, false, true}, 0.0f, true, background},
+        {"minimised, asked for a picture", {false, true, false, true, false, true}, 0.0f, true, background},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const FramePlan plan = planFrame(c.window, c.maxFps);
+        EXPECT_EQ(plan.draw, c.draw);
+        EXPECT_NEAR(plan.seconds, c.seconds, 1e-9);
+    }
+}
+
+// Behind another window in the menu the game draws at most ten frames a
+// second; paused behind it, and minimised, it draws nothing and sleeps, and
+// still answers the player who comes back.
+TEST(FramePacing, RestsBehindOtherWindowsAndWhenMinimised)
+{
+    Xvfb xvfb("1280x1024x24");
+    ASSERT_TRUE(xvfb.running());
+    WindowManager openbox(xvfb.display());
+    ASSERT_TRUE(openbox.running()) << "openbox did not start";
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.ready());
+    const std::string& display = xvfb.display();
+
+    GameProcess game(folder.path(), display, {"-r", "640x480", "-t", "0", "-a", "20", "-m"});
+    const std::string window = waitForWindow(display, "Skarrow", 120);
+    ASSERT_FALSE(window.empty()) << game.output();
+    sleepSeconds(2);
+    xdotool(display, "windowactivate --sync " + window);
+    sleepSeconds(2);
+    const double inFrontShare = cpuShare(game.id(), 2);
+
+    OtherClient other(display);
+    const std::string otherWindow = waitForWindow(display, "Other client", 30);
+    ASSERT_FALSE(otherWindow.empty());
+    xdotool(display, "windowmove --sync " + otherWindow + " 1000 800");
+    xdotool(display, "windowactivate --sync " + otherWindow);
+    // The caption's count spans a second and a half, and the one that began
+    // in front shows until the next.
+    sleepSeconds(3.5);
+    const int behindFps = highestCaptionFps(display, window, 3);
+    EXPECT_GE(behindFps, 1) << "the menu stopped drawing behind another window";
+    EXPECT_LE(behindFps, 10) << "the menu behind another window";
+
+    // The other window grows over the whole screen: nothing of the game shows.
+    const auto cover = [&](bool whole) {
+        xdotool(display, "windowmove --sync " + otherWindow + (whole ? " 0 0" : " 1000 800"));
+        xdotool(display, "windowsize --sync " + otherWindow + (whole ? " 1280 1024" : " 200 150"));
+        sleepSeconds(1);
+    };
+    cover(true);
+    const double coveredShare = cpuShare(game.id(), 3);
+    EXPECT_LE(coveredShare, 0.03) << "the menu under a window that covers it";
+    cover(false);
+
+    // Into play, then away: play pauses and the picture stands.
+    xdotool(display, "windowactivate --sync " + window);
+    sleepSeconds(1);
+    holdKey(display, "Return");
+    sleepSeconds(1);
+    xdotool(display, "windowactivate --sync " + otherWindow);
+    sleepSeconds(1);
+    const double pausedShare = cpuShare(game.id(), 4);
+    EXPECT_LE(pausedShare, 0.10) << "paused behind another window; in front the menu took "
+                                 << inFrontShare;
+
+    // Covered and uncovered while paused: the window system asks for the
+    // lost picture, and the paused one comes back.
+    const std::string before = folder.file("paused.png"), after = folder.file("uncovered.png");
+    ASSERT_TRUE(screenshot(display, before));
+    cover(true);
+    cover(false);
+    ASSERT_TRUE(screenshot(display, after));
+    EXPECT_LT(imageDifference(before, after, Region{0, 0, 600, 440}), 0.02)
+        << "the paused picture did not come back";
+
+    xdotool(display, "windowminimize --sync " + window);
+    sleepSeconds(1);
+    const double minimisedShare = cpuShare(game.id(), 4);
+    EXPECT_LE(minimisedShare, 0.03) << "minimised";
+    std::printf("CPU: menu in front %.0f %%, menu covered %.1f %%, paused behind another window "
+                "%.1f %%, minimised %.1f %%; menu behind another window %d fps\n",
+                inFrontShare * 100, coveredShare * 100, pausedShare * 100, minimisedShare * 100,
+                behindFps);
+
+    // Back, and the game still answers: Escape ends the game, Escape quits.
+    xdotool(display, "windowactivate --sync " + window);
+    sleepSeconds(1);
+    xdotool(display, "key Escape");
+    sleepSeconds(1);
+    xdotool(display, "key Escape");
+    EXPECT_EQ(game.wait(60), 0) << game.output();
+}
+
+TEST(FramePacing, MaxFpsKeepsTheCaptionAtTheCap)
+{
+    Xvfb xvfb("1024x768x24");
+    ASSERT_TRUE(xvfb.running());
+    WindowManager openbox(xvfb.display());
+    ASSERT_TRUE(openbox.running()) << "openbox did not start";
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.ready());
+    writeSettings(folder, "max_fps = 20\n");
+    const std::string& display = xvfb.display();
+
+    GameProcess game(folder.path(), display, {"-r", "320x240", "-t", "0", "-a", "0", "-m"});
+    const std::string window = waitForWindow(display, "Skarrow", 120);
+    ASSERT_FALSE(window.empty()) << game.output();
+    xdotool(display, "windowactivate --sync " + window);
+    sleepSeconds(3);
+    const int fps = highestCaptionFps(display, window, 4);
+    EXPECT_GE(fps, 11) << "in front, the menu is drawn at more than the background's rate";
+    EXPECT_LE(fps, 21);
+    xdotool(display, "key Escape");
+    EXPECT_EQ(game.wait(60), 0) << game.output();
+}
