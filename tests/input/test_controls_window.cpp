@@ -5,6 +5,7 @@
 // walks after a restart, and the W-place key no longer does.
 #include "audio_fixture.h"
 #include "scratch_folder.h"
+#include "settings/options_panel.h"
 #include "window_session.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,13 @@
 namespace
 {
 // Where things are in a 1024x768 window: the Play and Options buttons of the
-// menu; the options panel's Controls button; the Controls panel's first row
-// (walk forward). Both panels have their top left corner at (252,253).
+// menu; the options panel's Controls button (its bottom left, the panel under
+// the title or as high as it fits); the Controls panel's first row (walk
+// forward), with its top left corner at (252,253).
 const int kPlayX = 781, kPlayY = 646;
 const int kOptionsX = 512, kOptionsY = 646;
-const int kControlsX = 332, kControlsY = 580;
+const int kOptionsTop = std::min(253, 768 - OptionsPanel::kHeight - 8);
+const int kControlsX = 332, kControlsY = kOptionsTop + OptionsPanel::kHeight - 25;
 const int kForwardX = 542, kForwardY = 308;
 
 struct ControlsWindow : ::testing::Test
