@@ -2,13 +2,15 @@
 
 #include "CTreeSceneNode.h"
 
+#include <algorithm>
+
 namespace irr
 {
 namespace scene
 {
 
 CTreeDetailCache::CTreeDetailCache(u32 capacity)
-	: Capacity(core::max_(capacity, 1u))
+	: Capacity(core::max_(capacity, 1u)), GrowthBudget(0)
 {
 }
 
@@ -40,6 +42,44 @@ void CTreeDetailCache::remove(CTreeSceneNode* tree)
 		Trees[i] = Trees.getLast();
 		Trees.erase(Trees.size() - 1);
 		return;
+	}
+}
+
+void CTreeDetailCache::requestGrowth(CTreeSceneNode* tree)
+{
+	Requests.push_back(tree);
+}
+
+u32 CTreeDetailCache::growRequested()
+{
+	if (Requests.empty())
+		return 0;
+	CTreeSceneNode** first = Requests.pointer();
+	const u32 grown = core::min_(GrowthBudget > 0 ? GrowthBudget : Requests.size(), Requests.size());
+	// Nearest first, by the distance each measured when it asked; equal ones in the
+	// order they asked, so that the same walk grows the same trees.
+	std::stable_sort(first, first + Requests.size(),
+		[](const CTreeSceneNode* a, const CTreeSceneNode* b)
+		{ return a->getCameraDistanceSQ() < b->getCameraDistanceSQ(); });
+	// Growing may take detail from other trees, never adds to the requests.
+	core::array<CTreeSceneNode*> chosen;
+	chosen.reallocate(grown);
+	for (u32 i = 0; i < grown; ++i)
+		chosen.push_back(Requests[i]);
+	Requests.set_used(0);
+	for (u32 i = 0; i < chosen.size(); ++i)
+		chosen[i]->growDetail();
+	return grown;
+}
+
+void CTreeDetailCache::forget(CTreeSceneNode* tree)
+{
+	for (u32 i = 0; i < Requests.size(); )
+	{
+		if (Requests[i] == tree)
+			Requests.erase(i);
+		else
+			++i;
 	}
 }
 

@@ -46,4 +46,5 @@ void Game::applySettings()
     if (music)
         music->setVolume(settings.musicVolume);
     Sounds::setEffectsVolume(settings.effectsVolume);
+    applyDetail();
 }

@@ -127,6 +127,14 @@ void OptionsPanel::addRow(const Knob& knob, int top, const Settings& settings)
         element = row.list;
         break;
     }
+    case KnobType::Choice:
+        row.list = gui->addComboBox(control, root);
+        for (int i = 0; knob.choices[i]; ++i)
+            row.list->addItem(wide(knob.choices[i]).c_str());
+        row.list->setSelected(settings.*knob.choice);
+        row.shown = settings.*knob.choice;
+        element = row.list;
+        break;
     }
     element->setToolTipText(help.c_str());
     rows.push_back(row);
@@ -134,6 +142,11 @@ void OptionsPanel::addRow(const Knob& knob, int top, const Settings& settings)
 
 void OptionsPanel::showValue(Row& row, float value)
 {
+    if (value == 0.0f && row.knob->zeroText)
+    {
+        row.value->setText(row.knob->zeroText);
+        return;
+    }
     wchar_t text[32];
     std::swprintf(text, 32, L"%.3g%ls", static_cast<double>(value * row.knob->panelScale),
                   row.knob->unit);

@@ -16,6 +16,8 @@ struct Settings
     bool fullscreen;        // the whole desktop, at its own size
     bool desktopSize;       // resolution = desktop: a window of the desktop's size
     int width, height;      // the window's size when desktopSize is false
+    int detail;             // an index into kDetailChoices: auto, low, medium or high
+    float viewDistance;     // where the fog ends, in units; 0: as the detail level chooses
 
     bool operator==(const Settings& other) const;
     bool operator!=(const Settings& other) const { return !(*this == other); }
@@ -32,7 +34,11 @@ enum class KnobType
     Number,     // a float within [minimum, maximum]
     Flag,       // true or false
     Resolution, // "<width>x<height>" within the window bounds, or "desktop"
+    Choice,     // one word of a list, kept as its index
 };
+
+// The detail levels, in the order of Settings::detail (see world/detail.h).
+extern const char* const kDetailChoices[]; // ends with a null
 
 // How a number's slider spreads its range over the steps of a scroll bar.
 enum class SliderScale
@@ -55,6 +61,9 @@ struct Knob
     const wchar_t* unit; // ... followed by this
     float Settings::*number;
     bool Settings::*flag;
+    const char* const* choices = nullptr; // for a choice: its words, ending with a null
+    int Settings::*choice = nullptr;
+    const wchar_t* zeroText = nullptr; // the panel shows a number of 0 as this
 };
 
 extern const Knob kKnobs[];
