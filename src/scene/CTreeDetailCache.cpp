@@ -45,6 +45,18 @@ void CTreeDetailCache::remove(CTreeSceneNode* tree)
 	}
 }
 
+namespace
+{
+//! Trees that let their detail go a frame at most, for each one grown: releasing is
+//! much cheaper than growing.
+const u32 ReleasesPerGrowth = 16;
+}
+
+void CTreeDetailCache::requestRelease(CTreeSceneNode* tree)
+{
+	Releases.push_back(tree);
+}
+
 void CTreeDetailCache::requestGrowth(CTreeSceneNode* tree)
 {
 	Requests.push_back(tree);
@@ -52,6 +64,22 @@ void CTreeDetailCache::requestGrowth(CTreeSceneNode* tree)
 
 u32 CTreeDetailCache::growRequested()
 {
+	if (!Releases.empty())
+	{
+		// The farthest first; the others ask again on their next measure.
+		const u32 count = core::min_(core::max_(GrowthBudget, 1u) * ReleasesPerGrowth, Releases.size());
+		CTreeSceneNode** all = Releases.pointer();
+		std::stable_sort(all, all + Releases.size(),
+			[](const CTreeSceneNode* a, const CTreeSceneNode* b)
+			{ return a->getCameraDistanceSQ() > b->getCameraDistanceSQ(); });
+		core::array<CTreeSceneNode*> chosen;
+		chosen.reallocate(count);
+		for (u32 i = 0; i < count; ++i)
+			chosen.push_back(Releases[i]);
+		Releases.set_used(0);
+		for (u32 i = 0; i < chosen.size(); ++i)
+			chosen[i]->releaseDetail(); // calls remove
+	}
 	if (Requests.empty())
 		return 0;
 	CTreeSceneNode** first = Requests.pointer();
@@ -74,13 +102,15 @@ u32 CTreeDetailCache::growRequested()
 
 void CTreeDetailCache::forget(CTreeSceneNode* tree)
 {
-	for (u32 i = 0; i < Requests.size(); )
-	{
-		if (Requests[i] == tree)
-			Requests.erase(i);
-		else
-			++i;
-	}
+	core::array<CTreeSceneNode*>* lists[] = { &Requests, &Releases };
+	for (core::array<CTreeSceneNode*>* list : lists)
+		for (u32 i = 0; i < list->size(); )
+		{
+			if ((*list)[i] == tree)
+				list->erase(i);
+			else
+				++i;
+		}
 }
 
 } // end namespace scene

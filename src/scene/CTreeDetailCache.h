@@ -19,7 +19,9 @@ without holding them: each tree leaves the cache when it lets its detail go.
 With a growth budget, a tree coming within reach does not grow on the frame it asks but
 waits for growRequested, which grows the nearest asking trees up to the budget (once a
 frame); until then the tree draws its impostor. Growing a tree takes about as long as a
-whole frame of the forest, and a walk brings several within reach at once. */
+whole frame of the forest, and a walk brings several within reach at once. Trees the camera
+has left let their detail go a few a frame too, the farthest first: a camera put elsewhere
+leaves hundreds behind at once. */
 class CTreeDetailCache : public IReferenceCounted
 {
 public:
@@ -50,6 +52,9 @@ public:
 	//! Trees that asked since the last growRequested.
 	u32 getRequestCount() const { return Requests.size(); }
 
+	//! A tree the camera has left asks to let its detail go (with a budget).
+	void requestRelease(CTreeSceneNode* tree);
+
 	//! A tree goes away: it asks no more.
 	void forget(CTreeSceneNode* tree);
 
@@ -59,6 +64,7 @@ private:
 	core::array<CTreeSceneNode*> Trees;
 	u32 GrowthBudget;
 	core::array<CTreeSceneNode*> Requests;
+	core::array<CTreeSceneNode*> Releases;
 };
 
 } // end namespace scene

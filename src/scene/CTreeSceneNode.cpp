@@ -422,8 +422,14 @@ void CTreeSceneNode::followCamera(const core::vector3df& eye, bool mayGrow)
 		else
 			growDetail();
 	}
-	else if (squared(Radius + FarRange + ReleaseMargin) < CameraDistanceSQ)
-		releaseDetail();
+	else if (squared(Radius + FarRange + ReleaseMargin) < CameraDistanceSQ && HighLODMeshBuffer)
+	{
+		// Letting go of hundreds at once (the camera put somewhere else) is a frame's work too.
+		if (DetailCache && DetailCache->getGrowthBudget() > 0)
+			DetailCache->requestRelease(this);
+		else
+			releaseDetail();
+	}
 }
 
 void CTreeSceneNode::render()

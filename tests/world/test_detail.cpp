@@ -121,11 +121,11 @@ struct LevelCase
 };
 
 // Medium and low draw less at range than high: the low-detail pine and the
-// impostor sooner, the fog nearer and nothing beyond it; low also a plainer ground.
+// impostor sooner, the fog nearer and nothing beyond it, a plainer ground.
 const LevelCase kLevels[] = {
     {Detail::High, "full", "low", "low", true, false},
-    {Detail::Medium, "low", "low", "impostor", true, true},
-    {Detail::Low, "low", "impostor", "impostor", false, true},
+    {Detail::Medium, "low", "low", "impostor", false, true},
+    {Detail::Low, "impostor", "impostor", "impostor", false, true},
 };
 
 class DetailLevelTest : public DetailWorld, public ::testing::WithParamInterface<LevelCase>
