@@ -64,7 +64,9 @@ OptionsPanel::OptionsPanel(gui::IGUIEnvironment* gui, gui::IGUIFont* font,
                        core::rect<s32>(kLabelLeft, noteTop, kWidth - 20, noteTop + 20), false, false,
                        root)
         ->setOverrideColor(video::SColor(255, 250, 186, 80));
-    back = gui->addButton(core::rect<s32>(kWidth / 2 - 60, kHeight - 40, kWidth / 2 + 60, kHeight - 10),
+    // At the right: in the middle it would lie on the menu's Options button, and the
+    // release of the click that opened the panel would press it.
+    back = gui->addButton(core::rect<s32>(kWidth - 140, kHeight - 40, kWidth - 20, kHeight - 10),
                           root, -1, L"Back", L"Back to the menu; the settings are saved");
     back->setIsPushButton(true); // a click leaves it pressed, for the game to poll
 }
