@@ -11,7 +11,7 @@
 // time does not, so its ratio is the steadier one.
 //
 // Usage: frame_bench [--frames N] [--warmup N] [--walk] [--detail LEVEL]
-//                    [--world TREES CLONES]... [--levels]
+//                    [--world TREES CLONES]... [--levels] [--grow-at-once]
 // --walk holds W all the way, so the player's own walking (and its footsteps)
 // runs on top of the path.
 // Worlds given with --world replace the default pair (for finding which part
@@ -19,7 +19,11 @@
 // detail level of every world (high by default: the game as it always drew).
 // --levels measures, for low, medium and high in turn, the bare world, the
 // default world and 10000 trees (no clones), and prints each level's ratios
-// to its own bare world and to the bare world at high.
+// to its own bare world and to the bare world at high. --grow-at-once lets every
+// tree within reach grow its detail on the frame it asks, as before the growing
+// was spread over frames: the path moves some 3 units a frame, faster than a
+// tree a frame can follow, so without it the nearest trees may show their
+// impostors for a while.
 #include <irrlicht.h>
 
 #include <algorithm>
@@ -37,6 +41,7 @@
 #include "input/input.h"
 #include "manager.h"
 #include "player.h"
+#include "scene/CTreeDetailCache.h"
 #include "scratch_folder.h"
 
 using namespace irr;
@@ -48,6 +53,7 @@ const int kHeight = 768;
 const float kStep = 1.0f / 60.0f; // fixed, so both worlds see the same game time
 const int kWindowAttempts = 20;
 const useconds_t kWindowRetryMicroseconds = 500000;
+bool growAtOnce = false;
 
 // The path: a walk once round a circle over the middle of the terrain, looking
 // along the way with a slow sweep to the sides and a slight nod.
@@ -183,6 +189,8 @@ Figures flyPath(const WorldSize& size, int frames, int warmup, bool walk)
     }
     std::fflush(stdout);
     f.setupSeconds = wallSeconds() - setupStart;
+    if (growAtOnce && game->treeDetail)
+        game->treeDetail->setGrowthBudget(0);
     game->start();
     input.keys[KEY_KEY_W] = walk;
 
@@ -285,6 +293,7 @@ int main(int argc, char** argv)
     {
         walk = walk || std::strcmp(argv[i], "--walk") == 0;
         levels = levels || std::strcmp(argv[i], "--levels") == 0;
+        growAtOnce = growAtOnce || std::strcmp(argv[i], "--grow-at-once") == 0;
         if (std::strcmp(argv[i], "--detail") == 0 && i + 1 < argc)
             detail = argv[i + 1];
     }

@@ -14,7 +14,7 @@ const DetailProfile kHigh = {20.0f, 80.0f, 1000.0f, false, true, 1.0f};
 // most of the forest's cost and the impostor is cheap, the ground's detail
 // texture costs a fifth of the bare world's frame, and the land beyond 600
 // units is fog.
-const DetailProfile kMedium = {10.0f, 30.0f, 800.0f, true, false, 2.0f};
+const DetailProfile kMedium = {8.0f, 20.0f, 700.0f, true, false, 2.0f};
 const DetailProfile kLow = {4.0f, 8.0f, 600.0f, true, false, 3.0f};
 
 const char* const kSoftwareRenderers[] = {"llvmpipe", "softpipe", "swrast"};

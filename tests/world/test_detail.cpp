@@ -124,7 +124,7 @@ struct LevelCase
 // impostor sooner, the fog nearer and nothing beyond it, a plainer ground.
 const LevelCase kLevels[] = {
     {Detail::High, "full", "low", "low", true, false},
-    {Detail::Medium, "low", "low", "impostor", false, true},
+    {Detail::Medium, "low", "impostor", "impostor", false, true},
     {Detail::Low, "impostor", "impostor", "impostor", false, true},
 };
 
