@@ -11,11 +11,15 @@
 // three arcs round the terrain's middle (radii 150, 280 and 400, a third of a
 // circle each), looking ahead with a sweep to the sides.
 //
-// Usage: forest_scale [--trees N]... [--step UNITS] [--first N] [--rounds N]
+// Each frame's figures: the median, the 95th and 99th percentiles and the worst
+// frame; a worst frame far above the median is a hitch a player sees.
+//
+// Usage: forest_scale [--trees N]... [--step UNITS] [--first N] [--rounds N] [--detail LEVEL]
 // Counts given with --trees replace 0, 1000, 10000; a single count runs in
 // this process (for callgrind: --toggle-collect='Game::draw*'). --step sets
 // the units walked a frame, --first limits the frames, --rounds how often
-// each world is measured (5; the worlds take turns, and each one's best round counts).
+// each world is measured (5; the worlds take turns, and each one's best round counts),
+// --detail the level drawn (high, the default, is what the null driver's auto picks).
 #include <irrlicht.h>
 
 #include <algorithm>
@@ -58,6 +62,8 @@ struct Figures
     double peakMB = 0;
     double frameMedianMs = 0;
     double frameP95Ms = 0;
+    double frameP99Ms = 0;
+    double frameWorstMs = 0;
     int frames = 0;
 };
 
@@ -139,6 +145,8 @@ struct QuietStdout
     int saved;
 };
 
+const char* detailLevel = "high";
+
 bool measure(int trees, float unitsPerFrame, int firstFrames, Figures& f)
 {
     f.trees = trees;
@@ -152,6 +160,7 @@ bool measure(int trees, float unitsPerFrame, int firstFrames, Figures& f)
     cursor.setPosition(kWidth / 2, kHeight / 2);
     Game* game = Game::create(device->getVideoDriver(), device->getSceneManager(), &input,
                               device->getGUIEnvironment(), &cursor, device->getFileSystem());
+    setKnob(*findKnob("detail"), detailLevel, game->settings);
     bool ready;
     {
         QuietStdout quiet;
@@ -181,6 +190,8 @@ bool measure(int trees, float unitsPerFrame, int firstFrames, Figures& f)
         f.frames = total;
         f.frameMedianMs = percentile(frames, 0.5);
         f.frameP95Ms = percentile(frames, 0.95);
+        f.frameP99Ms = percentile(frames, 0.99);
+        f.frameWorstMs = percentile(frames, 1.0);
         f.peakMB = statusMB("VmHWM:");
     }
     game->releaseWorld();
@@ -192,9 +203,10 @@ bool measure(int trees, float unitsPerFrame, int firstFrames, Figures& f)
 void print(const Figures& f)
 {
     std::printf("forest trees=%d init_cpu_s=%.3f rss_mb=%.0f peak_mb=%.0f frames=%d "
-                "frame_cpu_median_ms=%.3f frame_cpu_p95_ms=%.3f\n",
+                "frame_cpu_median_ms=%.3f frame_cpu_p95_ms=%.3f frame_cpu_p99_ms=%.3f "
+                "frame_cpu_worst_ms=%.3f\n",
                 f.trees, f.initCpu, f.residentMB, f.peakMB, f.frames, f.frameMedianMs,
-                f.frameP95Ms);
+                f.frameP95Ms, f.frameP99Ms, f.frameWorstMs);
     std::fflush(stdout);
 }
 
@@ -218,7 +230,7 @@ bool measureApart(int trees, float unitsPerFrame, int firstFrames, Figures& f)
         const std::string step = std::to_string(unitsPerFrame);
         const std::string first = std::to_string(firstFrames);
         execl("/proc/self/exe", "forest_scale", "--trees", count.c_str(), "--step", step.c_str(),
-              "--first", first.c_str(), static_cast<char*>(nullptr));
+              "--first", first.c_str(), "--detail", detailLevel, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(channel[1]);
@@ -234,9 +246,10 @@ bool measureApart(int trees, float unitsPerFrame, int firstFrames, Figures& f)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 && line != std::string::npos &&
            std::sscanf(output.c_str() + line,
                        "forest trees=%d init_cpu_s=%lf rss_mb=%lf peak_mb=%lf frames=%d "
-                       "frame_cpu_median_ms=%lf frame_cpu_p95_ms=%lf",
+                       "frame_cpu_median_ms=%lf frame_cpu_p95_ms=%lf frame_cpu_p99_ms=%lf "
+                       "frame_cpu_worst_ms=%lf",
                        &f.trees, &f.initCpu, &f.residentMB, &f.peakMB, &f.frames, &f.frameMedianMs,
-                       &f.frameP95Ms) == 7;
+                       &f.frameP95Ms, &f.frameP99Ms, &f.frameWorstMs) == 9;
 }
 
 // One world's figures over its rounds: the least of each time, memory the largest.
@@ -250,6 +263,8 @@ Figures bestOf(const std::vector<Figures>& rounds)
         best.initCpu = std::min(best.initCpu, f.initCpu);
         best.frameMedianMs = std::min(best.frameMedianMs, f.frameMedianMs);
         best.frameP95Ms = std::min(best.frameP95Ms, f.frameP95Ms);
+        best.frameP99Ms = std::min(best.frameP99Ms, f.frameP99Ms);
+        best.frameWorstMs = std::min(best.frameWorstMs, f.frameWorstMs);
         best.residentMB = std::max(best.residentMB, f.residentMB);
         best.peakMB = std::max(best.peakMB, f.peakMB);
     }
@@ -273,6 +288,8 @@ int main(int argc, char** argv)
             firstFrames = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--rounds") == 0)
             roundCount = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--detail") == 0)
+            detailLevel = argv[i + 1];
     }
     setenv("ALSOFT_DRIVERS", "null", 0); // the world plays no sound
 
@@ -305,8 +322,10 @@ int main(int argc, char** argv)
     for (const std::vector<Figures>& world : rounds)
         all.push_back(bestOf(world));
     for (const Figures& f : all)
-        std::printf("best trees=%d init_cpu_s=%.3f frame_cpu_median_ms=%.3f\n", f.trees,
-                    f.initCpu, f.frameMedianMs);
+        std::printf("best trees=%d init_cpu_s=%.3f frame_cpu_median_ms=%.3f frame_cpu_p99_ms=%.3f "
+                    "frame_cpu_worst_ms=%.3f worst_to_median=%.1f\n",
+                    f.trees, f.initCpu, f.frameMedianMs, f.frameP99Ms, f.frameWorstMs,
+                    f.frameWorstMs / f.frameMedianMs);
     // Ratios against the first world (the bare one by default) and between the last two.
     const Figures& bare = all.front();
     for (const Figures& f : all)

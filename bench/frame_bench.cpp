@@ -10,11 +10,20 @@
 // the wall clock also counts the time other programs held the cores; the CPU
 // time does not, so its ratio is the steadier one.
 //
-// Usage: frame_bench [--frames N] [--warmup N] [--walk] [--world TREES CLONES]...
+// Usage: frame_bench [--frames N] [--warmup N] [--walk] [--detail LEVEL]
+//                    [--world TREES CLONES]... [--levels] [--grow-at-once]
 // --walk holds W all the way, so the player's own walking (and its footsteps)
 // runs on top of the path.
 // Worlds given with --world replace the default pair (for finding which part
-// costs what); each is then printed on its own, without a ratio.
+// costs what); each is then printed on its own, without a ratio. --detail sets the
+// detail level of every world (high by default: the game as it always drew).
+// --levels measures, for low, medium and high in turn, the bare world, the
+// default world and 10000 trees (no clones), and prints each level's ratios
+// to its own bare world and to the bare world at high. --grow-at-once lets every
+// tree within reach grow its detail on the frame it asks, as before the growing
+// was spread over frames: the path moves some 3 units a frame, faster than a
+// tree a frame can follow, so without it the nearest trees may show their
+// impostors for a while.
 #include <irrlicht.h>
 
 #include <algorithm>
@@ -32,6 +41,7 @@
 #include "input/input.h"
 #include "manager.h"
 #include "player.h"
+#include "scene/CTreeDetailCache.h"
 #include "scratch_folder.h"
 
 using namespace irr;
@@ -43,6 +53,7 @@ const int kHeight = 768;
 const float kStep = 1.0f / 60.0f; // fixed, so both worlds see the same game time
 const int kWindowAttempts = 20;
 const useconds_t kWindowRetryMicroseconds = 500000;
+bool growAtOnce = false;
 
 // The path: a walk once round a circle over the middle of the terrain, looking
 // along the way with a slow sweep to the sides and a slight nod.
@@ -57,6 +68,7 @@ struct WorldSize
     const char* name;
     int trees;
     int clones;
+    const char* detail = "high";
 };
 
 // Milliseconds per frame.
@@ -168,6 +180,7 @@ Figures flyPath(const WorldSize& size, int frames, int warmup, bool walk)
     Game* game = Game::create(device->getVideoDriver(), device->getSceneManager(), &input,
                               device->getGUIEnvironment(), device->getCursorControl(),
                               device->getFileSystem());
+    setKnob(*findKnob("detail"), size.detail, game->settings);
     if (!game->init(kWidth, kHeight, size.clones, size.trees, false))
     {
         device->drop();
@@ -176,6 +189,8 @@ Figures flyPath(const WorldSize& size, int frames, int warmup, bool walk)
     }
     std::fflush(stdout);
     f.setupSeconds = wallSeconds() - setupStart;
+    if (growAtOnce && game->treeDetail)
+        game->treeDetail->setGrowthBudget(0);
     game->start();
     input.keys[KEY_KEY_W] = walk;
 
@@ -217,12 +232,53 @@ int readCount(int argc, char** argv, const char* name, int fallback)
 
 void printWorld(const WorldSize& size, const Figures& f)
 {
-    std::printf("frame world=%s trees=%d clones=%d setup_s=%.2f", size.name, size.trees,
-                size.clones, f.setupSeconds);
+    std::printf("frame world=%s detail=%s trees=%d clones=%d setup_s=%.2f", size.name, size.detail,
+                size.trees, size.clones, f.setupSeconds);
     std::printf(" wall_median_ms=%.2f wall_p95_ms=%.2f wall_mean_ms=%.2f wall_max_ms=%.2f",
                 f.wall.median, f.wall.p95, f.wall.mean, f.wall.worst);
     std::printf(" cpu_median_ms=%.2f cpu_p95_ms=%.2f cpu_mean_ms=%.2f cpu_max_ms=%.2f\n",
                 f.cpu.median, f.cpu.p95, f.cpu.mean, f.cpu.worst);
+}
+// Each level's bare world, default world and forest of 10000, level after level.
+int measureLevels(int frames, int warmup, bool walk)
+{
+    const char* const levels[] = {"low", "medium", "high"};
+    struct Row
+    {
+        const char* level;
+        Figures bare, full, forest;
+    };
+    std::vector<Row> rows;
+    for (const char* level : levels)
+    {
+        Row row{level, {}, {}, {}};
+        const WorldSize bare = {"bare", 0, 0, level};
+        const WorldSize full = {"defaults", 1000, 100, level};
+        const WorldSize forest = {"forest", 10000, 0, level};
+        row.bare = flyPath(bare, frames, warmup, walk);
+        printWorld(bare, row.bare);
+        row.full = flyPath(full, frames, warmup, walk);
+        printWorld(full, row.full);
+        row.forest = flyPath(forest, frames, warmup, walk);
+        printWorld(forest, row.forest);
+        std::fflush(stdout);
+        if (!row.bare.ok || !row.full.ok || !row.forest.ok)
+            return 1;
+        rows.push_back(row);
+    }
+    const Figures& highBare = rows.back().bare;
+    for (const Row& row : rows)
+        std::printf("levels detail=%s cpu_median_ms bare=%.2f defaults=%.2f forest=%.2f "
+                    "defaults_to_bare=%.2f forest_to_bare=%.2f defaults_to_high_bare=%.2f "
+                    "forest_to_high_bare=%.2f wall defaults_to_bare=%.2f forest_to_bare=%.2f\n",
+                    row.level, row.bare.cpu.median, row.full.cpu.median, row.forest.cpu.median,
+                    row.full.cpu.median / row.bare.cpu.median,
+                    row.forest.cpu.median / row.bare.cpu.median,
+                    row.full.cpu.median / highBare.cpu.median,
+                    row.forest.cpu.median / highBare.cpu.median,
+                    row.full.wall.median / row.bare.wall.median,
+                    row.forest.wall.median / row.bare.wall.median);
+    return 0;
 }
 } // namespace
 
@@ -231,22 +287,32 @@ int main(int argc, char** argv)
     const int frames = readCount(argc, argv, "--frames", 600);
     const int warmup = readCount(argc, argv, "--warmup", 60);
     bool walk = false;
+    bool levels = false;
+    const char* detail = "high";
     for (int i = 1; i < argc; ++i)
+    {
         walk = walk || std::strcmp(argv[i], "--walk") == 0;
+        levels = levels || std::strcmp(argv[i], "--levels") == 0;
+        growAtOnce = growAtOnce || std::strcmp(argv[i], "--grow-at-once") == 0;
+        if (std::strcmp(argv[i], "--detail") == 0 && i + 1 < argc)
+            detail = argv[i + 1];
+    }
     ScratchFolder folder(ScratchFolder::WorkInIt);
     if (!folder.ready())
         return 1;
 
-    const WorldSize full = {"defaults", 1000, 100};
-    const WorldSize bare = {"bare", 0, 0};
+    const WorldSize full = {"defaults", 1000, 100, detail};
+    const WorldSize bare = {"bare", 0, 0, detail};
     std::vector<WorldSize> chosen;
     for (int i = 1; i + 2 < argc; ++i)
         if (std::strcmp(argv[i], "--world") == 0)
-            chosen.push_back({"chosen", std::atoi(argv[i + 1]), std::atoi(argv[i + 2])});
+            chosen.push_back({"chosen", std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), detail});
     std::printf("frame_bench %dx%d, %d frames (+%d warm-up), dt 1/60, circle r=%.0f about "
                 "(%.0f, %.0f)\n",
                 kWidth, kHeight, frames, warmup, kRadius, kCentreX, kCentreZ);
     std::fflush(stdout);
+    if (levels)
+        return measureLevels(frames, warmup, walk);
 
     if (!chosen.empty())
     {

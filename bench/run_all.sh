@@ -3,9 +3,11 @@
 # figure: start-up time, peak memory, frame times (forest and crowd against the
 # bare world) and the game logic's update time. Stops all it started.
 #
-# Usage: bench/run_all.sh [--no-build] [--only startup|crowd|memory|frame|update]...
+# Usage: bench/run_all.sh [--no-build] [--only startup|crowd|memory|frame|levels|update]...
 # Environment: BUILD_DIR (default build-bench), STARTUP_RUNS (5), MEMORY_RUNS (3),
-# FRAMES (600), CROWD_RUNS (5).
+# FRAMES (600), CROWD_RUNS (5), LEVEL_FRAMES (300).
+# The frame figure is taken at detail high; "levels" takes each detail level's
+# bare world, default world and 10000 trees in one run.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,6 +16,7 @@ STARTUP_RUNS=${STARTUP_RUNS:-5}
 MEMORY_RUNS=${MEMORY_RUNS:-3}
 FRAMES=${FRAMES:-600}
 CROWD_RUNS=${CROWD_RUNS:-5}
+LEVEL_FRAMES=${LEVEL_FRAMES:-300}
 BUILD=1
 ONLY=()
 while [ $# -gt 0 ]; do
@@ -234,6 +237,12 @@ run_frame() {
   FRAME_LINES=$(grep '^frame ' "$SCRATCH/frame.txt")
 }
 
+run_levels() {
+  "$BUILD_DIR/bench/frame_bench" --levels --frames "$LEVEL_FRAMES" --warmup 30 |
+    tee "$SCRATCH/levels.txt" | grep -v '^Generating'
+  LEVEL_LINES=$(grep '^levels ' "$SCRATCH/levels.txt")
+}
+
 run_update() {
   "$BUILD_DIR/bench/bench_update" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true | tee "$SCRATCH/update.txt" | grep -v '^Generating'
@@ -245,15 +254,16 @@ make_scratch
 start_xvfb
 echo "== on $(nproc) cores, $(glxinfo -B 2>/dev/null | awk -F': ' '/OpenGL renderer/ {print $2}'), display $DISPLAY, load $(cut -d' ' -f1-3 /proc/loadavg)"
 
-STARTUP_LINE="" CROWD_LINE="" MEMORY_LINE="" FRAME_LINES="" UPDATE_LINES=""
+STARTUP_LINE="" CROWD_LINE="" MEMORY_LINE="" FRAME_LINES="" LEVEL_LINES="" UPDATE_LINES=""
 wanted startup && run_startup
 wanted crowd && run_crowd
 wanted memory && run_memory
 wanted frame && run_frame
+wanted levels && run_levels
 wanted update && run_update
 
 echo "== figures"
-for line in "$STARTUP_LINE" "$CROWD_LINE" "$MEMORY_LINE" "$FRAME_LINES" "$UPDATE_LINES"; do
+for line in "$STARTUP_LINE" "$CROWD_LINE" "$MEMORY_LINE" "$FRAME_LINES" "$LEVEL_LINES" "$UPDATE_LINES"; do
   [ -n "$line" ] && echo "$line"
 done
 exit 0

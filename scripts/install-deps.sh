@@ -12,7 +12,7 @@ PACKAGES=(
   libjpeg-dev libpng-dev zlib1g-dev
   libgtest-dev googletest libbenchmark-dev
   xvfb xdotool imagemagick x11-utils libx11-dev openbox
-  libgl1-mesa-dri libglx-mesa0 mesa-utils
+  libgl1-mesa-dri libglx-mesa0 mesa-utils libgl-dev
   sox valgrind clang libclang-rt-14-dev strace
   time
   dpkg-dev file lintian desktop-file-utils appstream

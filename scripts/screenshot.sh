@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Remakes docs/screenshot.png, the picture at the top of the README: starts the
 # game on a private Xvfb display, starts a game, looks around and fires once,
-# then captures the screen and keeps a small copy of it.
+# then captures the screen and keeps a small copy of it. It draws at detail high.
 #
 #   scripts/screenshot.sh [OUTPUT]      default docs/screenshot.png
 set -euo pipefail
@@ -35,8 +35,11 @@ export DISPLAY=":$(head -1 "$work/display")"
 
 # Sound goes to a file: there may be no sound card.
 printf '[general]\ndrivers=wave\n[wave]\nfile=%s/sound.wav\n' "$work" >"$work/alsoft.conf"
+# The picture shows the detail level high, whatever auto would pick on this machine.
+mkdir -p "$work/config/skarrow"
+printf 'detail = high\n' >"$work/config/skarrow/settings.ini"
 binary="$PWD/build/skarrow"
-(cd "$work" && ALSOFT_CONF="$work/alsoft.conf" exec "$binary" -m) >"$work/output.txt" 2>&1 &
+(cd "$work" && XDG_CONFIG_HOME="$work/config" ALSOFT_CONF="$work/alsoft.conf" exec "$binary" -m) >"$work/output.txt" 2>&1 &
 game=$!
 for _ in $(seq 600); do
   grep -q 'Done\.' "$work/output.txt" && break

@@ -38,8 +38,8 @@ Game::Game()
       terrainSelector(nullptr), water(nullptr), vumoManager(nullptr), bursts(nullptr),
       player(nullptr), music(nullptr), ambience(0), treeDetail(nullptr), pineImpostor(nullptr),
       pineNeedles(nullptr), pineBark(nullptr), pineImpostorTop(-1.0f), forestQueue(nullptr),
-      forestCellSide(32.0f), forestCellsPerSide(0),
-      clones(0), time(0.0f), scoresCheck(0.0f),
+      forestCellSide(32.0f), forestCellsPerSide(0), autoDetail(Detail::High),
+      detail(detailProfile(Detail::High)), clones(0), time(0.0f), scoresCheck(0.0f),
       paused(false), screenshotWanted(false), noteUntil(0.0), windowActive(true)
 {
 }

@@ -4,6 +4,7 @@
 #include "audio/sound.h"
 #include "files/file_stamp.h"
 #include "settings/settings.h"
+#include "world/detail.h"
 #include "world/memory_gauge.h"
 
 #include <irrlicht.h>
@@ -106,6 +107,16 @@ public:
     irr::core::position2d<irr::s32> sPos(float x, float y) const;
     // Ground height at (x, z): the terrain inside the square 0..1024, 0 outside.
     float groundHeight(float x, float z) const;
+
+    // ---- world/world_detail.cpp: the detail level in force ----
+    // Picks the level auto stands for on this machine's renderer and says in
+    // one line which, when the settings ask for auto.
+    void chooseAutoDetail();
+    // The level the settings ask for, auto taken as what it stands for here.
+    Detail detailLevel() const;
+    // Puts the detail level and the view distance into effect at once: the
+    // fog, the far plane, the ground, every tree's distances and the crowd's.
+    void applyDetail();
 
     // ---- world/world.cpp: building the world at start-up ----
     // Builds the world. Returns false, after printing one line, when a required
@@ -310,6 +321,10 @@ public:
     //! tree (trees added without it get the smallest), and how many cells make a row.
     float forestCellSide;
     int forestCellsPerSide;
+    //! The level auto stands for on this renderer; chosen by init (high until then).
+    Detail autoDetail;
+    //! What the world is drawn with; applyDetail keeps it, the trees and Vumos follow it.
+    DetailProfile detail;
     //! The crowd's size from the command line; set by init.
     int clones;
     //! Seconds since the current game started (start resets it).

@@ -320,7 +320,9 @@ void Vumo::update(float dt)
 
     scene::IAnimatedMeshSceneNode* model = models[lod];
     ++jointCounter;
-    if (jointCounter > jointInterval(distanceSQ))
+    // A lower detail level counts a Vumo farther away than it is.
+    const float reach = game->detail.crowdReach;
+    if (jointCounter > jointInterval(distanceSQ * reach * reach))
     {
         if (model)
             model->animateJoints(true);

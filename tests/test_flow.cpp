@@ -4,8 +4,11 @@
 #include "game_world.h"
 #include "manager.h"
 #include "player.h"
+#include "settings/options_panel.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace irr;
 
@@ -204,4 +207,34 @@ TEST_F(Flow, AButtonHeldSinceAnEarlierFrameIsNoClick)
     pointAt(*game().playButton);
     world.step(0.1f, 3);
     EXPECT_TRUE(game().menu);
+}
+
+// A level picked from the panel's list is put into effect in the same frame:
+// the world's ground, fog and trees follow, and the panel saves the word.
+TEST_F(Flow, TheDetailPickedOnThePanelTakesEffectAtOnce)
+{
+    ASSERT_EQ(game().detailLevel(), Detail::High); // auto, on the null driver
+    game().openOptions();
+    const core::rect<s32> place = game().optionsPanel->controlRect("detail");
+    // The list is the combo box at the row's place.
+    std::function<gui::IGUIElement*(gui::IGUIElement*)> find = [&](gui::IGUIElement* element) {
+        if (element->getType() == gui::EGUIET_COMBO_BOX && element->getAbsolutePosition() == place)
+            return element;
+        for (gui::IGUIElement* child : element->getChildren())
+            if (gui::IGUIElement* found = find(child))
+                return found;
+        return static_cast<gui::IGUIElement*>(nullptr);
+    };
+    gui::IGUIElement* element = find(game().gui->getRootGUIElement());
+    ASSERT_NE(element, nullptr);
+    auto* list = static_cast<gui::IGUIComboBox*>(element);
+    EXPECT_EQ(core::stringc(list->getItem(list->getSelected())), "auto");
+    list->setSelected(1);
+    EXPECT_EQ(world.step(0.1f), 0);
+
+    EXPECT_EQ(knobText(*findKnob("detail"), game().settings), "low");
+    EXPECT_EQ(game().detailLevel(), Detail::Low);
+    EXPECT_EQ(game().terrain->getMaterial(0).MaterialType, video::EMT_SOLID);
+    EXPECT_EQ(game().camera->getFarValue(), game().detail.viewDistance);
+    game().closeOptions();
 }

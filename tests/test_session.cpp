@@ -71,6 +71,10 @@ TEST(Session, APlayerPlaysOneGameAndQuits)
     EXPECT_TRUE(std::regex_search(output, std::regex(R"(Generating 1000 Trees:0% 5% 10% (\d+% )*95% Done\.)")))
         << output;
     EXPECT_NE(output.find("Opening stream ./data/music.ogg - success"), std::string::npos) << output;
+    // Xvfb has no graphics card: Mesa draws in software, and auto (the default) picks low.
+    EXPECT_TRUE(std::regex_search(
+        output, std::regex(R"(Detail: auto chose low for the renderer "[^"\n]*(llvmpipe|softpipe|swrast)[^"\n]*"\n)")))
+        << output;
 
     // The old entries and exactly one new one, in rank order, with a positive time.
     std::istringstream scores(readFile(folder.file("scores")));

@@ -354,6 +354,34 @@ TEST_F(VumoTest, SkeletonIsAnimatedLessOftenFarAway)
     }
 }
 
+// Lower detail levels count a Vumo as farther away: fewer move their skeleton at
+// every update, while the nearest still do.
+TEST_F(VumoTest, LowerDetailMovesFarSkeletonsLessOften)
+{
+    struct Case
+    {
+        Detail level;
+        float dx;
+        int interval;
+    } cases[] = {{Detail::High, 8, 0},   {Detail::Medium, 8, 0},   {Detail::Low, 8, 0},
+                 {Detail::High, 40, 1},  {Detail::Medium, 40, 2},  {Detail::Low, 40, 4}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(detailName(c.level)) + " at " + std::to_string(c.dx));
+        world.game->detail = detailProfile(c.level);
+        vumo->spawn(core::vector3df(500, kGroundHeight, 500), 0);
+        vumo->jointCounter = 0;
+        hold();
+        world.placeCamera(core::vector3df(500 + c.dx, kGroundHeight, 500));
+        for (int k = 1; k <= 2 * (c.interval + 1); ++k)
+        {
+            vumo->update(0.05f);
+            EXPECT_EQ(vumo->jointCounter, k % (c.interval + 1)) << "update " << k;
+        }
+    }
+    world.game->detail = detailProfile(Detail::High);
+}
+
 // The engine advances the frames (and the 0.2 s blend between clips) as it
 // animates the scene; the Vumo's updates carry the frames to the skeleton.
 TEST_F(VumoTest, WalkingMovesTheSkeletonOfTheShownModel)

@@ -1,6 +1,7 @@
 #include "CNearFirstSceneNode.h"
 
 #include "BoxCulling.h"
+#include "CTreeDetailCache.h"
 
 #include <algorithm>
 
@@ -10,7 +11,8 @@ namespace scene
 {
 
 CNearFirstSceneNode::CNearFirstSceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id)
-	: ISceneNode(parent, mgr, id), Eye(0.0f, 0.0f, 0.0f), Box(core::vector3df(0.0f, 0.0f, 0.0f))
+	: ISceneNode(parent, mgr, id), Eye(0.0f, 0.0f, 0.0f), Box(core::vector3df(0.0f, 0.0f, 0.0f)),
+	DetailCache(0)
 {
 	#ifdef _DEBUG
 	setDebugName("CNearFirstSceneNode");
@@ -19,11 +21,28 @@ CNearFirstSceneNode::CNearFirstSceneNode(ISceneNode* parent, ISceneManager* mgr,
 	setAutomaticCulling(EAC_OFF);
 }
 
+CNearFirstSceneNode::~CNearFirstSceneNode()
+{
+	if (DetailCache)
+		DetailCache->drop();
+}
+
+void CNearFirstSceneNode::setDetailCache(CTreeDetailCache* cache)
+{
+	if (cache)
+		cache->grab();
+	if (DetailCache)
+		DetailCache->drop();
+	DetailCache = cache;
+}
+
 void CNearFirstSceneNode::OnRegisterSceneNode()
 {
 	Queue.set_used(0);
 	if (!IsVisible)
 		return;
+	if (DetailCache)
+		DetailCache->growRequested();
 	const ICameraSceneNode* camera = SceneManager->getActiveCamera();
 	Eye = camera ? camera->getAbsolutePosition() : core::vector3df(0.0f, 0.0f, 0.0f);
 	SceneManager->registerNodeForRendering(this, ESNRP_SOLID);

@@ -8,6 +8,8 @@ namespace irr
 namespace scene
 {
 
+class CTreeDetailCache;
+
 //! The scene-node type of a near-first queue, made like the engine's own type codes.
 const ESCENE_NODE_TYPE ESNT_NEAR_FIRST = static_cast<ESCENE_NODE_TYPE>(MAKE_IRR_ID('n','r','f','s'));
 
@@ -28,6 +30,11 @@ class CNearFirstSceneNode : public ISceneNode
 public:
 
 	CNearFirstSceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id = -1);
+	virtual ~CNearFirstSceneNode();
+
+	//! The cache whose trees asked to grow in the last frame: the queue grows them, within
+	//! the cache's budget, when it is registered, before the trees register again.
+	void setDetailCache(CTreeDetailCache* cache);
 
 	//! Queues node for this frame's drawing; worldBox is what it draws, in world space.
 	void queue(ISceneNode* node, const core::aabbox3d<f32>& worldBox);
@@ -61,6 +68,7 @@ private:
 	core::array<SEntry> Queue;
 	core::vector3df Eye;
 	core::aabbox3d<f32> Box;
+	CTreeDetailCache* DetailCache;
 };
 
 //! Registers node for drawing: through queue when there is one, else with the scene manager.

@@ -78,7 +78,10 @@ CTreeSceneNode::~CTreeSceneNode()
 	if (Generator)
 		Generator->drop();
 	if (DetailCache)
+	{
+		DetailCache->forget(this);
 		DetailCache->drop();
+	}
 	SceneManager->getVideoDriver()->removeHardwareBuffer(&BillboardMeshBuffer);
 }
 
@@ -112,7 +115,10 @@ void CTreeSceneNode::setup(const STreeMesh* highLOD, const STreeMesh* lowLOD,
 		Generator->drop();
 	Generator = 0;
 	if (DetailCache)
+	{
+		DetailCache->forget(this);
 		DetailCache->drop();
+	}
 	DetailCache = 0;
 
 	adoptMeshes(highLOD, lowLOD);
@@ -230,6 +236,8 @@ void CTreeSceneNode::setDistances(f32 midRange, f32 farRange)
 {
 	MidRange = midRange;
 	FarRange = farRange;
+	// The cell's batch begins where its trees draw only their impostors.
+	tellCellReachChanged();
 }
 
 void CTreeSceneNode::setDrawQueue(CNearFirstSceneNode* queue)
@@ -348,8 +356,10 @@ core::aabbox3d<f32> CTreeSceneNode::getImpostorBounds() const
 
 bool CTreeSceneNode::drawsImpostor() const
 {
-	// Equality counts as near.
-	return squared(Radius + FarRange) < CameraDistanceSQ && BillboardMaterial.getTexture(0);
+	// Equality counts as near. A tree still waiting for its detail to grow shows its
+	// impostor meanwhile.
+	return (squared(Radius + FarRange) < CameraDistanceSQ || (Generator && !HighLODMeshBuffer)) &&
+		BillboardMaterial.getTexture(0);
 }
 
 const IMeshBuffer* CTreeSceneNode::getDrawnMeshBuffer() const
@@ -404,11 +414,22 @@ void CTreeSceneNode::followCamera(const core::vector3df& eye, bool mayGrow)
 	const bool impostor = BillboardMaterial.getTexture(0) != 0;
 	if (!impostor || squared(Radius + FarRange + GrowMargin) >= CameraDistanceSQ)
 	{
-		if (mayGrow)
+		// With a budget, the cache grows the nearest asking trees on the next frame.
+		if (!mayGrow || HighLODMeshBuffer)
+			return;
+		if (impostor && DetailCache && DetailCache->getGrowthBudget() > 0)
+			DetailCache->requestGrowth(this);
+		else
 			growDetail();
 	}
-	else if (squared(Radius + FarRange + ReleaseMargin) < CameraDistanceSQ)
-		releaseDetail();
+	else if (squared(Radius + FarRange + ReleaseMargin) < CameraDistanceSQ && HighLODMeshBuffer)
+	{
+		// Letting go of hundreds at once (the camera put somewhere else) is a frame's work too.
+		if (DetailCache && DetailCache->getGrowthBudget() > 0)
+			DetailCache->requestRelease(this);
+		else
+			releaseDetail();
+	}
 }
 
 void CTreeSceneNode::render()

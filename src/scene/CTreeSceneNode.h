@@ -26,7 +26,9 @@ leaves are hidden. Both ranges count from the edge of the tree (Radius).
 A tree grown from a generator keeps only its measure (box and vertex count) and the
 impostor until the camera comes within reach of its meshes: then it grows them and its
 leaves from the same seed, and it lets them go again once the camera has gone well away.
-The generator is held for that. Asking for the leaf group grows the detail at once. */
+The generator is held for that. Asking for the leaf group grows the detail at once. When
+the cache spreads the growing over frames, a tree within reach draws its impostor until
+its turn comes. */
 class CTreeSceneNode : public ISceneNode
 {
 public:
@@ -47,7 +49,10 @@ public:
 	void setup(const STreeMesh* highLOD, const STreeMesh* lowLOD,
 		video::ITexture* billboardTexture);
 
+	//! The low-detail mesh beyond midRange, the impostor beyond farRange (from the tree's edge).
 	void setDistances(f32 midRange, f32 farRange);
+	f32 getMidRange() const { return MidRange; }
+	f32 getFarRange() const { return FarRange; }
 
 	//! Draws the tree and its leaves through queue, nearest first (0: the scene manager's order).
 	void setDrawQueue(CNearFirstSceneNode* queue);
@@ -120,6 +125,8 @@ public:
 	virtual ESCENE_NODE_TYPE getType() const { return ESNT_TREE; }
 
 protected:
+
+	friend class CTreeDetailCache; // grows the trees that asked, within its budget
 
 	void releaseMeshes();
 	//! Tells the forest cell holding the tree, if any, that what the tree may draw changed.

@@ -53,6 +53,7 @@ void Game::applySettings()
         music->setVolume(settings.musicVolume);
     Sounds::setEffectsVolume(settings.effectsVolume);
     bindKeys();
+    applyDetail();
     // The open panel keeps its size until it is opened again: it would move
     // under the pointer that drags its scale.
     scaleInterface();

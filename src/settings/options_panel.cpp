@@ -75,7 +75,9 @@ OptionsPanel::OptionsPanel(gui::IGUIEnvironment* gui, gui::IGUIFont* font,
     gui->addStaticText(L"Fullscreen, window size and vsync apply at the next start.",
                        box(kLabelLeft, noteTop, kWidth - 20, noteTop + 20), false, false, root)
         ->setOverrideColor(video::SColor(255, 250, 186, 80));
-    back = gui->addButton(box(kWidth / 2 - 60, kHeight - 40, kWidth / 2 + 60, kHeight - 10), root, -1,
+    // At the right: in the middle it would lie on the menu's Options button, and the
+    // release of the click that opened the panel would press it.
+    back = gui->addButton(box(kWidth - 140, kHeight - 40, kWidth - 20, kHeight - 10), root, -1,
                           L"Back", L"Back to the menu; the settings are saved");
     back->setIsPushButton(true); // a click leaves it pressed, for the game to poll
     controls = gui->addButton(box(kLabelLeft, kHeight - 40, kLabelLeft + 120, kHeight - 10), root, -1,
@@ -153,6 +155,14 @@ void OptionsPanel::addRow(const Knob& knob, int top, const Settings& settings)
         break;
     }
     case KnobType::Binding: return; // the Controls panel's
+    case KnobType::Choice:
+        row.list = gui->addComboBox(control, root);
+        for (int i = 0; knob.choices[i]; ++i)
+            row.list->addItem(wide(knob.choices[i]).c_str());
+        row.list->setSelected(settings.*knob.choice);
+        row.shown = settings.*knob.choice;
+        element = row.list;
+        break;
     }
     element->setToolTipText(help.c_str());
     rows.push_back(row);
@@ -160,6 +170,11 @@ void OptionsPanel::addRow(const Knob& knob, int top, const Settings& settings)
 
 void OptionsPanel::showValue(Row& row, float value)
 {
+    if (value == 0.0f && row.knob->zeroText)
+    {
+        row.value->setText(row.knob->zeroText);
+        return;
+    }
     wchar_t text[32];
     std::swprintf(text, 32, L"%.3g%ls", static_cast<double>(value * row.knob->panelScale),
                   row.knob->unit);

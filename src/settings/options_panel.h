@@ -1,7 +1,7 @@
 #pragma once
 // The options panel over the menu, made of the engine's own GUI elements: one
 // row per knob of the settings table, a scroll bar for a number, a check box
-// for a flag, a drop-down list for the window size. The game polls it once a
+// for a flag, a drop-down list for the window size or a choice of words. The game polls it once a
 // frame, as it polls the keys.
 #include "settings.h"
 
@@ -15,7 +15,7 @@ public:
     // The panel's size in pixels at 1024x768; the game places it. Every length
     // is drawn times the interface's scale.
     static constexpr int kWidth = 520;
-    static constexpr int kHeight = 488;
+    static constexpr int kHeight = 556;
 
     OptionsPanel(irr::gui::IGUIEnvironment* gui, irr::gui::IGUIFont* font,
                  irr::core::position2d<irr::s32> corner, const Settings& settings,

@@ -11,6 +11,8 @@
 // The rows in the order the panel shows them and a new file lists them. The
 // defaults are the game as it always played: turn rates of 0.2 and 0.3 degrees
 // a pixel, the camera's angle of pi / 2.5, the music at 0.3, a 1024x768 window.
+const char* const kDetailChoices[] = {"auto", "low", "medium", "high", nullptr};
+
 const Knob kKnobs[] = {
     {"mouse_sensitivity", "Mouse sensitivity", KnobType::Number, 0.1f, 10.0f, "1",
      "how fast the mouse turns the view, a factor from 0.1 to 10", SliderScale::Logarithmic, 200,
@@ -45,6 +47,13 @@ const Knob kKnobs[] = {
     {"crosshair", "Crosshair", KnobType::Flag, 0, 0, "false",
      "true: a small mark mid-view in play, hidden while aiming",
      SliderScale::Linear, 0, 0, L"", nullptr, &Settings::crosshair},
+    {"detail", "Detail", KnobType::Choice, 0, 0, "auto",
+     "low, medium or high; auto: low on a software renderer, else high", SliderScale::Linear, 0,
+     0, L"", nullptr, nullptr, nullptr, kDetailChoices, &Settings::detail},
+    {"view_distance", "View distance", KnobType::Number, 0.0f, 3000.0f, "0",
+     "where the fog ends, in units up to 3000; 0: as the detail level chooses",
+     SliderScale::Linear, 60, 1.0f, L" units", &Settings::viewDistance, nullptr, nullptr, nullptr,
+     nullptr, L"as detail"},
     {"key_forward", "Walk forward", KnobType::Binding, 0, 0, "place W",
      "walks forward: a key (W, Up, Space, Mouse1) or place W, the key where W is on a US keyboard",
      SliderScale::Linear, 0, 0, L"", nullptr, nullptr, &Settings::keyForward},
@@ -144,6 +153,26 @@ bool readSide(const std::string& text, long& side)
     return true;
 }
 
+std::string choiceList(const Knob& knob)
+{
+    std::string list;
+    for (int i = 0; knob.choices[i]; ++i)
+        list += std::string(i > 0 ? (knob.choices[i + 1] ? ", " : " or ") : "") + knob.choices[i];
+    return list;
+}
+
+std::string setChoice(const Knob& knob, const std::string& value, Settings& settings)
+{
+    const std::string word = lower(value);
+    for (int i = 0; knob.choices[i]; ++i)
+        if (word == knob.choices[i])
+        {
+            settings.*knob.choice = i;
+            return "";
+        }
+    return "\"" + value + "\" is not " + choiceList(knob);
+}
+
 std::string setResolution(const std::string& value, Settings& settings)
 {
     if (lower(value) == kDesktop)
@@ -225,6 +254,7 @@ std::string setKnob(const Knob& knob, const std::string& value, Settings& settin
     case KnobType::Flag: return setFlag(knob, value, settings);
     case KnobType::Resolution: return setResolution(value, settings);
     case KnobType::Binding: return readBinding(value, settings.*knob.binding);
+    case KnobType::Choice: return setChoice(knob, value, settings);
     }
     return "";
 }
@@ -245,6 +275,7 @@ std::string knobText(const Knob& knob, const Settings& settings)
             return kDesktop;
         return std::to_string(settings.width) + "x" + std::to_string(settings.height);
     case KnobType::Binding: return bindingText(settings.*knob.binding);
+    case KnobType::Choice: return knob.choices[settings.*knob.choice];
     }
     return "";
 }
@@ -259,6 +290,7 @@ bool sameValue(const Knob& knob, const Settings& a, const Settings& b)
         return a.desktopSize == b.desktopSize &&
                (a.desktopSize || (a.width == b.width && a.height == b.height));
     case KnobType::Binding: return a.*knob.binding == b.*knob.binding;
+    case KnobType::Choice: return a.*knob.choice == b.*knob.choice;
     }
     return true;
 }

@@ -22,6 +22,8 @@ struct Settings
     float maxFps;           // the most frames a second, 0 for no cap beyond vsync
     float uiScale;          // a factor on everything drawn over the world
     bool crosshair;         // a small mark in the middle of the view in play
+    int detail;             // an index into kDetailChoices: auto, low, medium or high
+    float viewDistance;     // where the fog ends, in units; 0: as the detail level chooses
     // The keys of the actions, in the order of Action; no two share a key.
     KeyBinding keyForward, keyBack, keyLeft, keyRight, keyFire, keyAim;
     bool gamepad;           // a pad found at start-up plays
@@ -45,7 +47,11 @@ enum class KnobType
     Flag,       // true or false
     Resolution, // "<width>x<height>" within the window bounds, or "desktop"
     Binding,    // a key or mouse button, by name or by place (key_names.h)
+    Choice,     // one word of a list, kept as its index
 };
+
+// The detail levels, in the order of Settings::detail (see world/detail.h).
+extern const char* const kDetailChoices[]; // ends with a null
 
 // How a number's slider spreads its range over the steps of a scroll bar.
 enum class SliderScale
@@ -69,6 +75,9 @@ struct Knob
     float Settings::*number;
     bool Settings::*flag;
     KeyBinding Settings::*binding = nullptr;
+    const char* const* choices = nullptr; // for a choice: its words, ending with a null
+    int Settings::*choice = nullptr;
+    const wchar_t* zeroText = nullptr; // the panel shows a number of 0 as this
 };
 
 extern const Knob kKnobs[];

@@ -25,11 +25,13 @@ const float kSpotRange = 1014.0f; // x and z of a spot lie in 0..1014
 const float kSinkDepth = 0.5f;  // trees stand half a unit into the ground
 const float kDryLand = ground::kDryLand - kSinkDepth; // sunk height above which a spot is kept
 const long long kAttemptsPerTree = 1000; // gives up on terrains with (almost) no dry land
-const float kMidRange = 20.0f;  // beyond the tree's radius: low-detail mesh
-const float kFarRange = 80.0f;  // beyond the tree's radius: impostor, no leaves
 // The most trees that keep their meshes and leaves at once: about twice those
 // within their reach of a camera in a forest of 10000 (some 180 MB).
 const unsigned kTreesWithDetail = 1024;
+// The most trees that grow their meshes and leaves in one frame, nearest first:
+// growing one costs about a whole frame of the forest, and a walk brings about a
+// tree a frame within reach of a forest of 10000, some frames several at once.
+const unsigned kTreesGrownPerFrame = 1;
 // A forest cell: one box test culls its trees, and a far cell draws their
 // impostors at once. Its side is chosen for about this many trees a cell: in a
 // sparse forest small cells would cost more to visit than their trees.
@@ -232,6 +234,7 @@ scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const cor
     if (!treeDetail)
     {
         treeDetail = new scene::CTreeDetailCache(kTreesWithDetail);
+        treeDetail->setGrowthBudget(kTreesGrownPerFrame);
         pineImpostor = driver->getTexture(asset::kPineImpostor);
         pineNeedles = driver->getTexture(asset::kPineLeaf);
         pineBark = driver->getTexture(asset::kPineBark);
@@ -240,6 +243,7 @@ scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const cor
     {
         forestQueue = new scene::CNearFirstSceneNode(smgr->getRootSceneNode(), smgr, kPropNodeId);
         forestQueue->drop(); // the scene root keeps it
+        forestQueue->setDetailCache(treeDetail);
     }
     if (forestCells.empty())
     {
@@ -276,7 +280,7 @@ scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const cor
     for (u32 i = 0; i < tree->getMaterialCount(); ++i)
         tree->getMaterial(i).setTexture(0, pineBark);
 
-    tree->setDistances(kMidRange, kFarRange);
+    tree->setDistances(detail.midRange, detail.leafRange); // the detail level's
     tree->setDrawQueue(forestQueue);
     tree->setPosition(position);
     tree->drop(); // the cell keeps it

@@ -139,8 +139,8 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     }
     orbit = new MenuOrbit{camera, core::vector3df(0, 0, 0), 0.0f, 0.0f, 0.0f};
 
-    driver->setFog(video::SColor(0, 240, 240, 245), video::EFT_FOG_LINEAR, 250.0f, 1000.0f,
-                   0.0f, true, false);
+    chooseAutoDetail();
+    detail = detailProfile(detailLevel(), settings.viewDistance); // the forest is planted with it
     terrain = addTerrain(driver, smgr);
     if (!terrain)
     {
@@ -168,7 +168,7 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     this->music = new OggStream();
     if (music)
         this->music->play(asset::kMusic, true);
-    applySettings(); // the music's volume, the effects' and the field of view
+    applySettings(); // the music's volume, the effects', the field of view and the detail
     // The forest sounds in the menu and in play, with or without the music.
     ambience = Sounds::play(asset::kForestSound, true, nullptr, nullptr, kForestGain, 1.0f,
                             kAtListener);

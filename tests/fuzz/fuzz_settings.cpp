@@ -40,6 +40,7 @@ void checkInRange(const Settings& settings)
         if (knob.type == KnobType::Number)
             check(settings.*knob.number >= knob.minimum && settings.*knob.number <= knob.maximum);
     }
+    check(settings.detail >= 0 && settings.detail <= 3);
     check(settings.width >= kMinWidth && settings.width <= kMaxSide);
     check(settings.height >= kMinHeight && settings.height <= kMaxSide);
     // No two actions on one key, and every binding reads back as itself.

@@ -62,6 +62,8 @@ TEST(Settings, DefaultsAreTheGameAsItAlwaysPlayed)
     EXPECT_FALSE(defaults.desktopSize);
     EXPECT_EQ(defaults.width, 1024);
     EXPECT_EQ(defaults.height, 768);
+    EXPECT_EQ(knobText(*findKnob("detail"), defaults), "auto");
+    EXPECT_EQ(defaults.viewDistance, 0.0f); // as the detail level chooses
     EXPECT_TRUE(read("") == defaults);
 }
 
@@ -96,6 +98,12 @@ TEST(Settings, EachValueIsReadClampedOrRefused)
         {"resolution = 99999999999999x99", "2000x480", "using 2000x480"},
         {"resolution = 800x", "1024x768", "is not WxH or desktop"},
         {"resolution = -800x600", "1024x768", "is not WxH or desktop"},
+        {"detail = Medium", "medium", ""},
+        {"detail = low", "low", ""},
+        {"detail = ultra", "auto", "\"ultra\" is not auto, low, medium or high, keeping auto"},
+        {"detail =", "auto", "\"\" is not auto"},
+        {"view_distance = 450", "450", ""},
+        {"view_distance = 5000", "3000", "outside 0 to 3000, using 3000"},
         {"fullscreen", "false", "expected key = value"},
         {"= 3", "false", "expected key = value"},
     };
@@ -174,6 +182,10 @@ TEST(Settings, SavingKeepsCommentsUnknownKeysOrderAndUntouchedLines)
                      "ui_scale = 1\n"
                      "# true: a small mark mid-view in play, hidden while aiming\n"
                      "crosshair = false\n"
+                     "# low, medium or high; auto: low on a software renderer, else high\n"
+                     "detail = auto\n"
+                     "# where the fog ends, in units up to 3000; 0: as the detail level chooses\n"
+                     "view_distance = 0\n"
                      "# walks forward: a key (W, Up, Space, Mouse1) or place W, the key where W is on a US keyboard\n"
                      "key_forward = place W\n"
                      "# walks back: a key's name, or place S\n"

@@ -213,7 +213,7 @@ TEST_F(SettingsWindowTest, MusicVolumeZeroIsSilentWhileTheDefaultPlaysMusic)
 TEST_F(SettingsWindowTest, SensitivityScalesTheTurnAndInvertFlipsThePitch)
 {
     auto measure = [&](const std::string& settings, const std::string& name) {
-        writeSettings(settings);
+        writeSettings("detail = high\n" + settings); // the pictures compared are high's
         startGame({"-t", "0", "-a", "0", "-m"});
         holdKey(xvfb.display(), "Return");
         sleepSeconds(1.5);

@@ -10,6 +10,7 @@
 #include "scene/CBillboardGroupSceneNode.h"
 #include "scene/CForestCellSceneNode.h"
 #include "scene/CNearFirstSceneNode.h"
+#include "scene/CTreeDetailCache.h"
 #include "scene/CTreeGenerator.h"
 #include "scene/CTreeSceneNode.h"
 #include "temp_dir.h"
@@ -243,9 +244,16 @@ TEST_F(ForestTest, ForestIsDrawnNearestFirst)
     scene::ICameraSceneNode* camera = nd.smgr->addCameraSceneNode(
         0, eye, core::vector3df(512.0f, eye.Y, 512.0f));
     camera->updateAbsolutePosition();
-    nd.driver->beginScene(true, true, video::SColor(0));
-    nd.smgr->drawAll();
-    nd.driver->endScene();
+    // The trees within reach grow a few a frame, nearest first; the last frame grew none.
+    int frames = 0;
+    do
+    {
+        nd.driver->beginScene(true, true, video::SColor(0));
+        nd.smgr->drawAll();
+        nd.driver->endScene();
+        ++frames;
+    } while (game->treeDetail->getRequestCount() > 0 && frames < 1000);
+    ASSERT_TRUE(standIn->hasDetail());
 
     const scene::CNearFirstSceneNode* queue = game->forestQueue;
     ASSERT_NE(queue, nullptr);
@@ -254,6 +262,56 @@ TEST_F(ForestTest, ForestIsDrawnNearestFirst)
     EXPECT_NE(std::find(firstTwo.begin(), firstTwo.end(), standIn), firstTwo.end());
     EXPECT_NE(std::find(firstTwo.begin(), firstTwo.end(), standIn->getLeafNode()), firstTwo.end());
     EXPECT_EQ(queue->getQueuedNode(queue->getQueuedCount() - 1)->getType(), scene::ESNT_FOREST_CELL);
+}
+
+// Trees coming within reach grow their meshes and leaves a tree a frame, the
+// nearest first, and show their impostors until then: no frame grows them all.
+TEST_F(ForestTest, TreesWithinReachGrowOneAFrameNearestFirst)
+{
+    plant(1000);
+    scene::ICameraSceneNode* camera = nd.smgr->addCameraSceneNode(
+        0, core::vector3df(512.0f, 40.0f, 512.0f), core::vector3df(700.0f, 20.0f, 600.0f));
+    camera->updateAbsolutePosition();
+    auto frame = [&] {
+        nd.driver->beginScene(true, true, video::SColor(0));
+        nd.smgr->drawAll();
+        nd.driver->endScene();
+    };
+    auto grown = [&] {
+        std::vector<CTreeSceneNode*> held;
+        for (CTreeSceneNode* tree : trees())
+            if (tree->hasDetail())
+                held.push_back(tree);
+        return held;
+    };
+
+    frame();
+    const u32 asked = game->treeDetail->getRequestCount();
+    ASSERT_GT(asked, 3u);
+    EXPECT_TRUE(grown().empty());
+    // Meanwhile every tree in the view draws its impostor, near or not.
+    for (u32 i = 0; i < game->forestQueue->getQueuedCount(); ++i)
+    {
+        scene::ISceneNode* node = game->forestQueue->getQueuedNode(i);
+        if (node->getType() == scene::ESNT_TREE)
+            EXPECT_EQ(static_cast<CTreeSceneNode*>(node)->getDrawnMeshBuffer()->getVertexCount(), 4u);
+    }
+
+    std::vector<CTreeSceneNode*> order;
+    for (u32 f = 0; f < asked + 5 && game->treeDetail->getRequestCount() > 0; ++f)
+    {
+        frame();
+        const std::vector<CTreeSceneNode*> now = grown();
+        ASSERT_EQ(now.size(), order.size() + 1) << "frame " << f;
+        for (CTreeSceneNode* tree : now)
+            if (std::find(order.begin(), order.end(), tree) == order.end())
+                order.push_back(tree);
+    }
+    EXPECT_EQ(game->treeDetail->getRequestCount(), 0u);
+    EXPECT_EQ(order.size(), asked);
+    // Nearest first: the camera stood still, so each grew no nearer than the one before.
+    for (size_t i = 1; i < order.size(); ++i)
+        EXPECT_LE(order[i - 1]->getCameraDistanceSQ(), order[i]->getCameraDistanceSQ()) << i;
 }
 
 TEST_F(ForestTest, TwoRunsPlantTheSameForest)

@@ -1,7 +1,8 @@
 // The forest as a player sees it, in a real OpenGL window (Mesa's software
 // rasteriser under a private Xvfb): the default world from fixed camera poses
 // among the trees (20, 60 and 150 units from one pine, so the full tree, the
-// low-detail tree and the impostor) and from the menu orbit. Each picture must
+// low-detail tree and the impostor) and from the menu orbit, at the detail level
+// high (what auto picks on a hardware renderer). Each picture must
 // match the reference kept in tests/support/forest_views within the tolerance
 // below; the references show the forest as it was before its detail was built
 // on demand, so how the forest is kept and drawn may change, its look may not.
@@ -11,6 +12,7 @@
 #include "game.h"
 #include "input/input.h"
 #include "player.h"
+#include "scene/CTreeDetailCache.h"
 #include "scene/CTreeSceneNode.h"
 #include "scratch_folder.h"
 #include "window_session.h"
@@ -99,6 +101,7 @@ protected:
                             device->getGUIEnvironment(), device->getCursorControl(),
                             device->getFileSystem());
         resetGameRandom(); // the same forest whichever test runs first
+        game->settings.detail = static_cast<int>(Detail::High); // what the references show
         testing::internal::CaptureStdout(); // the progress line
         const bool ready = game->init(kWidth, kHeight, 0, kTrees, false);
         testing::internal::GetCapturedStdout();
@@ -142,10 +145,30 @@ protected:
         game->camera->updateAbsolutePosition();
     }
 
-    // The scene alone, twice: the second frame sees whatever the first one prepared.
+    // Frames until every tree within reach has grown its detail (a few grow a
+    // frame, nearest first, the others meanwhile show their impostors).
+    template <typename DrawFrame> void growForest(DrawFrame drawFrame)
+    {
+        for (int frame = 0; frame < 1000; ++frame)
+        {
+            drawFrame();
+            if (game->treeDetail->getRequestCount() == 0)
+                return;
+        }
+        ADD_FAILURE() << "the forest kept growing";
+    }
+
+    // The scene alone, twice once the forest has grown: the second frame sees
+    // whatever the first one prepared.
     video::IImage* drawScene()
     {
         video::IVideoDriver* driver = device->getVideoDriver();
+        growForest([&] {
+            device->run();
+            driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
+            device->getSceneManager()->drawAll();
+            driver->endScene();
+        });
         for (int frame = 0; frame < 2; ++frame)
         {
             device->run();
@@ -158,6 +181,10 @@ protected:
 
     video::IImage* drawMenu()
     {
+        growForest([&] {
+            device->run();
+            game->draw();
+        });
         for (int frame = 0; frame < 2; ++frame)
         {
             device->run();
