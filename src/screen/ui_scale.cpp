@@ -6,7 +6,13 @@
 
 float interfaceScale(int windowHeight, float uiScale)
 {
-    return static_cast<float>(windowHeight) / static_cast<float>(kReferenceHeight) * uiScale;
+    // Never below the smallest font's size: its text would overrun a layout
+    // drawn any smaller.
+    float smallest = 1.0f;
+    for (const asset::ScaledFont& font : asset::kScaledFonts)
+        smallest = font.scale < smallest ? font.scale : smallest;
+    const float scale = static_cast<float>(windowHeight) / static_cast<float>(kReferenceHeight) * uiScale;
+    return scale < smallest ? smallest : scale;
 }
 
 int scaled(int pixels, float scale)

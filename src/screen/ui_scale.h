@@ -8,7 +8,8 @@
 // The window height the interface's pixel positions are written for.
 const int kReferenceHeight = 768;
 
-// The factor on the interface's reference pixels for a window of that height.
+// The factor on the interface's reference pixels for a window of that height;
+// never below the smallest font's scale (0.7), whose text would not fit.
 float interfaceScale(int windowHeight, float uiScale);
 
 // A reference length in pixels at the scale, rounded to the nearest pixel.

@@ -37,6 +37,9 @@ TEST(InterfaceScaleArithmetic, TheNearestFontIsChosenAndNeverStretched)
         const float scale = interfaceScale(c.height, c.uiScale);
         EXPECT_STREQ(fontFileFor(scale), c.font);
     }
+    // A window smaller than the smallest font's layout keeps that layout: text never overruns it.
+    EXPECT_FLOAT_EQ(interfaceScale(240, 1.0f), 0.7f);
+    EXPECT_FLOAT_EQ(interfaceScale(1080, 0.5f), 0.703125f);
     EXPECT_EQ(scaled(350, 1.0f), 350);
     EXPECT_EQ(scaled(350, 1080.0f / 768.0f), 492);
 }

@@ -257,7 +257,7 @@ TEST(Screenshot, F12SavesAPictureOfTheWindow)
         xdotool(display, "mousemove " + std::to_string(g.x + g.width / 2) + " " +
                              std::to_string(g.y + g.height / 2));
         sleepSeconds(2);
-        holdKey(display, "F12", 0.3);
+        xdotool(display, "key F12"); // a tap: held, the key repeats and saves again
         sleepSeconds(1);
         const std::vector<std::string> files = filesIn(pictures + "/Skarrow");
         if (makeable)
