@@ -5,6 +5,7 @@
 #include "audio_fixture.h"
 #include "recorded_wav.h"
 #include "scratch_folder.h"
+#include "settings/options_panel.h"
 #include "settings/settings_file.h"
 #include "window_session.h"
 
@@ -23,10 +24,12 @@
 namespace
 {
 // Where things are in a 1024x768 window: the Options button spans
-// (448,614)-(576,678); the panel's top left corner is (252,253), its rows
-// 34 pixels apart from 297, each scroll bar 200x20 from x = 442.
+// (448,614)-(576,678); the panel's left edge is at 252 and its top under the
+// title, or as high as it fits; its rows 34 pixels apart from 44 below its
+// top, each scroll bar 200x20 from x = 442.
 const int kOptionsX = 512, kOptionsY = 646;
-const int kBarLeft = 442, kFirstRowY = 297, kRowStep = 34;
+const int kPanelTop = std::min(253, 768 - OptionsPanel::kHeight - 8);
+const int kBarLeft = 442, kFirstRowY = kPanelTop + 44, kRowStep = 34;
 
 int rowOf(const char* key)
 {
