@@ -3,7 +3,9 @@
 // moves the interface scale.
 #include "game.h"
 
+#include "input/input.h"
 #include "player.h"
+#include "settings/controls_panel.h"
 #include "settings/options_panel.h"
 #include "ui_scale.h"
 
@@ -32,6 +34,14 @@ void Game::followWindow(int newWidth, int newHeight)
         delete optionsPanel;
         optionsPanel = nullptr;
         openOptions();
+    }
+    if (controlsPanel)
+    {
+        // The same; a binding that waited for its key is given up.
+        delete controlsPanel;
+        controlsPanel = nullptr;
+        input->swallow = false;
+        openControls();
     }
     if (!menu && !paused)
         mouseDelta(); // the middle moved: the pointer's way to it is no look

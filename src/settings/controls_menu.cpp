@@ -5,17 +5,22 @@
 #include "controls_panel.h"
 #include "input/input.h"
 #include "options_panel.h"
+#include "screen/ui_scale.h"
 #include "settings_file.h"
 
 using namespace irr;
 
 void Game::openControls()
 {
-    const s32 left = (width - ControlsPanel::kWidth) / 2;
-    const s32 top = core::max_(0, core::min_(sPos(0.0f, 0.33f).Y, height - ControlsPanel::kHeight - 8));
+    // Placed as the options panel is, at the interface's scale.
+    const s32 panelWidth = scaled(ControlsPanel::kWidth, ui);
+    const s32 panelHeight = scaled(ControlsPanel::kHeight, ui);
+    const s32 left = (width - panelWidth) / 2;
+    const s32 top = core::max_(0, core::min_(sPos(0.0f, 0.33f).Y, height - panelHeight - scaled(8, ui)));
     delete optionsPanel;
     optionsPanel = nullptr;
-    controlsPanel = new ControlsPanel(gui, font, core::position2d<s32>(left, top), settings, *input);
+    controlsPanel =
+        new ControlsPanel(gui, font, core::position2d<s32>(left, top), settings, *input, ui);
 }
 
 void Game::closeControls()

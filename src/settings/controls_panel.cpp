@@ -31,16 +31,17 @@ bool isControlsKnob(const Knob& knob)
 
 ControlsPanel::ControlsPanel(gui::IGUIEnvironment* gui, gui::IGUIFont*,
                              core::position2d<s32> corner, const Settings& settings,
-                             const Input& input)
-    : gui(gui)
+                             const Input& input, float scale)
+    : gui(gui), layout(gui->getSkin(), scale)
 {
     // The options panel styled the skin already; this one opens from it.
-    root = gui->addTab(core::rect<s32>(corner, core::dimension2d<s32>(kWidth, kHeight)));
+    root = gui->addTab(
+        core::rect<s32>(corner, core::dimension2d<s32>(layout.at(kWidth), layout.at(kHeight))));
     root->grab();
     root->setDrawBackground(true);
     root->setBackgroundColor(video::SColor(170, 0, 0, 0));
     gui->addStaticText(L"Controls: click a key, then press the key or button it should be",
-                       core::rect<s32>(kLabelLeft, 12, kWidth - 10, 36), false, false, root)
+                       layout.box(kLabelLeft, 12, kWidth - 10, 36), false, false, root)
         ->setOverrideColor(kText);
     int top = kRowTop;
     for (int i = 0; i < kKnobCount; ++i)
@@ -49,10 +50,10 @@ ControlsPanel::ControlsPanel(gui::IGUIEnvironment* gui, gui::IGUIFont*,
             addRow(kKnobs[i], top, settings);
             top += kRowHeight;
         }
-    line = gui->addStaticText(L"", core::rect<s32>(kLabelLeft, top + 4, kWidth - 10, top + 26),
+    line = gui->addStaticText(L"", layout.box(kLabelLeft, top + 4, kWidth - 10, top + 26),
                               false, false, root);
     line->setOverrideColor(kNote);
-    back = gui->addButton(core::rect<s32>(kWidth / 2 - 60, kHeight - 40, kWidth / 2 + 60, kHeight - 10),
+    back = gui->addButton(layout.box(kWidth / 2 - 60, kHeight - 40, kWidth / 2 + 60, kHeight - 10),
                           root, -1, L"Back", L"Back to the options");
     back->setIsPushButton(true);
     showKeys(input);
@@ -70,10 +71,10 @@ void ControlsPanel::addRow(const Knob& knob, int top, const Settings& settings)
     row.knob = &knob;
     row.action = knobAction(knob);
     gui->addStaticText(wide(knob.label).c_str(),
-                       core::rect<s32>(kLabelLeft, top, kControlLeft - 8, top + kControlHeight),
+                       layout.box(kLabelLeft, top, kControlLeft - 8, top + kControlHeight),
                        false, false, root)
         ->setOverrideColor(kText);
-    const core::rect<s32> control(kControlLeft, top, kControlRight, top + kControlHeight);
+    const core::rect<s32> control = layout.box(kControlLeft, top, kControlRight, top + kControlHeight);
     gui::IGUIElement* element = nullptr;
     if (knob.type == KnobType::Binding)
     {
@@ -81,7 +82,7 @@ void ControlsPanel::addRow(const Knob& knob, int top, const Settings& settings)
         row.button->setIsPushButton(true); // a click leaves it pressed, for the panel to poll
         if (row.action < 4)
             gui->addStaticText(kArrowNote[row.action],
-                               core::rect<s32>(kValueLeft, top + 2, kWidth - 10, top + kControlHeight),
+                               layout.box(kValueLeft, top + 2, kWidth - 10, top + kControlHeight),
                                false, false, root)
                 ->setOverrideColor(kText);
         element = row.button;
@@ -89,7 +90,7 @@ void ControlsPanel::addRow(const Knob& knob, int top, const Settings& settings)
     else if (knob.type == KnobType::Flag)
     {
         row.box = gui->addCheckBox(settings.*knob.flag,
-                                   core::rect<s32>(kControlLeft, top, kControlLeft + kControlHeight + 4,
+                                   layout.box(kControlLeft, top, kControlLeft + kControlHeight + 4,
                                                    top + kControlHeight),
                                    root);
         element = row.box;
@@ -104,7 +105,7 @@ void ControlsPanel::addRow(const Knob& knob, int top, const Settings& settings)
         row.bar->setPos(sliderPosition(knob, settings.*knob.number));
         row.shown = row.bar->getPos();
         row.value = gui->addStaticText(
-            L"", core::rect<s32>(kValueLeft, top, kWidth - 10, top + kControlHeight), false, false,
+            L"", layout.box(kValueLeft, top, kWidth - 10, top + kControlHeight), false, false,
             root);
         row.value->setOverrideColor(kText);
         showValue(row, settings.*knob.number);

@@ -3,6 +3,7 @@
 // showing its key as the player's keyboard labels it (click it, then press a
 // key or button to bind it; Escape cancels), and the pad's knobs. A key bound
 // elsewhere swaps with the old one and a line under the rows says so.
+#include "screen/scaled_layout.h"
 #include "settings.h"
 
 #include <irrlicht.h>
@@ -15,12 +16,14 @@ class Input;
 class ControlsPanel
 {
 public:
+    // The panel's size in pixels at 1024x768; every length is drawn times the
+    // interface's scale.
     static constexpr int kWidth = 520;
     static constexpr int kHeight = 420;
 
     ControlsPanel(irr::gui::IGUIEnvironment* gui, irr::gui::IGUIFont* font,
                   irr::core::position2d<irr::s32> corner, const Settings& settings,
-                  const Input& input);
+                  const Input& input, float scale = 1.0f);
     ~ControlsPanel();
     ControlsPanel(const ControlsPanel&) = delete;
     ControlsPanel& operator=(const ControlsPanel&) = delete;
@@ -59,6 +62,7 @@ private:
     void say(const std::wstring& text);
 
     irr::gui::IGUIEnvironment* gui;
+    ScaledLayout layout; // its lengths and the skin's at the interface's scale
     irr::gui::IGUITab* root;
     irr::gui::IGUIButton* back;
     irr::gui::IGUIStaticText* line;

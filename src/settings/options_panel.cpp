@@ -1,7 +1,6 @@
 #include "options_panel.h"
 
 #include "controls_panel.h"
-#include "screen/ui_scale.h"
 
 #include <cwchar>
 
@@ -48,23 +47,17 @@ core::stringw wide(const char* text)
 
 OptionsPanel::OptionsPanel(gui::IGUIEnvironment* gui, gui::IGUIFont* font,
                            core::position2d<s32> corner, const Settings& settings, float scale)
-    : gui(gui), scale(scale)
+    : gui(gui), layout(gui->getSkin(), scale)
 {
     styleSkin(gui->getSkin(), font);
-    // The skin's own lengths the widgets draw with, scaled with the panel and
-    // given back when it goes, so that scales never compound.
-    gui::IGUISkin* skin = gui->getSkin();
-    for (size_t i = 0; i < kSkinSizeCount; ++i)
-    {
-        skinSizes[i] = skin->getSize(kSkinSizes[i]);
-        skin->setSize(kSkinSizes[i], at(skinSizes[i]));
-    }
-    root = gui->addTab(core::rect<s32>(corner, core::dimension2d<s32>(at(kWidth), at(kHeight))));
+    root = gui->addTab(
+        core::rect<s32>(corner, core::dimension2d<s32>(layout.at(kWidth), layout.at(kHeight))));
     root->grab();
     root->setDrawBackground(true);
     root->setBackgroundColor(video::SColor(170, 0, 0, 0)); // as the high-score panel
 
-    gui->addStaticText(L"Options", box(kLabelLeft, 12, kWidth - 20, 36), false, false, root)
+    gui->addStaticText(L"Options", layout.box(kLabelLeft, 12, kWidth - 20, 36), false, false,
+                       root)
         ->setOverrideColor(kText);
     int shownRows = 0;
     for (int i = 0; i < kKnobCount; ++i)
@@ -73,32 +66,21 @@ OptionsPanel::OptionsPanel(gui::IGUIEnvironment* gui, gui::IGUIFont* font,
 
     const int noteTop = kRowTop + shownRows * kRowHeight + 4;
     gui->addStaticText(L"Fullscreen, window size and vsync apply at the next start.",
-                       box(kLabelLeft, noteTop, kWidth - 20, noteTop + 20), false, false, root)
+                       layout.box(kLabelLeft, noteTop, kWidth - 20, noteTop + 20), false, false,
+                       root)
         ->setOverrideColor(video::SColor(255, 250, 186, 80));
     // At the right: in the middle it would lie on the menu's Options button, and the
     // release of the click that opened the panel would press it.
-    back = gui->addButton(box(kWidth - 140, kHeight - 40, kWidth - 20, kHeight - 10), root, -1,
-                          L"Back", L"Back to the menu; the settings are saved");
+    back = gui->addButton(layout.box(kWidth - 140, kHeight - 40, kWidth - 20, kHeight - 10), root,
+                          -1, L"Back", L"Back to the menu; the settings are saved");
     back->setIsPushButton(true); // a click leaves it pressed, for the game to poll
-    controls = gui->addButton(box(kLabelLeft, kHeight - 40, kLabelLeft + 120, kHeight - 10), root, -1,
-                              L"Controls", L"The keys, the mouse buttons and the gamepad");
+    controls = gui->addButton(layout.box(kLabelLeft, kHeight - 40, kLabelLeft + 120, kHeight - 10),
+                              root, -1, L"Controls", L"The keys, the mouse buttons and the gamepad");
     controls->setIsPushButton(true);
-}
-
-s32 OptionsPanel::at(int pixels) const
-{
-    return scaled(pixels, scale);
-}
-
-core::rect<s32> OptionsPanel::box(int left, int top, int right, int bottom) const
-{
-    return core::rect<s32>(at(left), at(top), at(right), at(bottom));
 }
 
 OptionsPanel::~OptionsPanel()
 {
-    for (size_t i = 0; i < kSkinSizeCount; ++i)
-        gui->getSkin()->setSize(kSkinSizes[i], skinSizes[i]);
     root->remove();
     root->drop();
 }
@@ -109,10 +91,10 @@ void OptionsPanel::addRow(const Knob& knob, int top, const Settings& settings)
     row.knob = &knob;
     const core::stringw help = wide(knob.help);
     gui->addStaticText(wide(knob.label).c_str(),
-                       box(kLabelLeft, top, kControlLeft - 8, top + kControlHeight), false, false,
+                       layout.box(kLabelLeft, top, kControlLeft - 8, top + kControlHeight), false, false,
                        root)
         ->setOverrideColor(kText);
-    const core::rect<s32> control = box(kControlLeft, top, kControlRight, top + kControlHeight);
+    const core::rect<s32> control = layout.box(kControlLeft, top, kControlRight, top + kControlHeight);
     gui::IGUIElement* element = nullptr;
     switch (knob.type)
     {
@@ -125,14 +107,15 @@ void OptionsPanel::addRow(const Knob& knob, int top, const Settings& settings)
         row.bar->setPos(sliderPosition(knob, settings.*knob.number));
         row.shown = row.bar->getPos();
         row.value = gui->addStaticText(
-            L"", box(kValueLeft, top, kWidth - 10, top + kControlHeight), false, false, root);
+            L"", layout.box(kValueLeft, top, kWidth - 10, top + kControlHeight), false, false,
+            root);
         row.value->setOverrideColor(kText);
         showValue(row, settings.*knob.number);
         element = row.bar;
         break;
     case KnobType::Flag:
         row.box = gui->addCheckBox(settings.*knob.flag,
-                                   box(kControlLeft, top, kControlLeft + kControlHeight + 4,
+                                   layout.box(kControlLeft, top, kControlLeft + kControlHeight + 4,
                                        top + kControlHeight),
                                    root);
         element = row.box;

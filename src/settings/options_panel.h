@@ -3,6 +3,7 @@
 // row per knob of the settings table, a scroll bar for a number, a check box
 // for a flag, a drop-down list for the window size or a choice of words. The game polls it once a
 // frame, as it polls the keys.
+#include "screen/scaled_layout.h"
 #include "settings.h"
 
 #include <irrlicht.h>
@@ -49,18 +50,8 @@ private:
     void showValue(Row& row, float value);
     bool readRow(Row& row, Settings& settings);
 
-    // A length of the 1024x768 layout at the panel's scale.
-    irr::s32 at(int pixels) const;
-    irr::core::rect<irr::s32> box(int left, int top, int right, int bottom) const;
-
-    static constexpr irr::gui::EGUI_DEFAULT_SIZE kSkinSizes[] = {
-        irr::gui::EGDS_CHECK_BOX_WIDTH, irr::gui::EGDS_SCROLLBAR_SIZE, irr::gui::EGDS_BUTTON_WIDTH,
-        irr::gui::EGDS_BUTTON_HEIGHT};
-    static constexpr size_t kSkinSizeCount = sizeof kSkinSizes / sizeof kSkinSizes[0];
-
     irr::gui::IGUIEnvironment* gui;
-    float scale;
-    irr::s32 skinSizes[kSkinSizeCount]; // the skin's lengths before the panel scaled them
+    ScaledLayout layout; // its lengths and the skin's at the interface's scale
     irr::gui::IGUITab* root; // one reference ours, so the elements outlive nothing they need
     irr::gui::IGUIButton* back;
     irr::gui::IGUIButton* controls;

@@ -40,7 +40,7 @@ const Knob kKnobs[] = {
      SliderScale::Linear, 0, 0, L"", nullptr, &Settings::vsync},
     {"max_fps", "Frame rate cap", KnobType::Number, 0.0f, 1000.0f, "0",
      "the most frames a second, 10 to 1000; 0: no cap but vsync", SliderScale::Linear,
-     100, 1.0f, L" fps", &Settings::maxFps, nullptr},
+     100, 1.0f, L" fps", &Settings::maxFps, nullptr, nullptr, nullptr, nullptr, L"no cap"},
     {"ui_scale", "Interface scale", KnobType::Number, 0.5f, 3.0f, "1",
      "the interface's size, a factor from 0.5 to 3 on its growth with the window",
      SliderScale::Linear, 50, 1.0f, L"x", &Settings::uiScale, nullptr},
