@@ -1,8 +1,7 @@
 #include "controls_panel.h"
 
 #include "input/input.h"
-
-#include <cwchar>
+#include "knob_slider.h"
 
 using namespace irr;
 
@@ -74,7 +73,8 @@ void ControlsPanel::addRow(const Knob& knob, int top, const Settings& settings)
                        layout.box(kLabelLeft, top, kControlLeft - 8, top + kControlHeight),
                        false, false, root)
         ->setOverrideColor(kText);
-    const core::rect<s32> control = layout.box(kControlLeft, top, kControlRight, top + kControlHeight);
+    const core::rect<s32> control =
+        layout.box(kControlLeft, top, kControlRight, top + kControlHeight);
     gui::IGUIElement* element = nullptr;
     if (knob.type == KnobType::Binding)
     {
@@ -97,30 +97,16 @@ void ControlsPanel::addRow(const Knob& knob, int top, const Settings& settings)
     }
     else
     {
-        row.bar = gui->addScrollBar(true, control, root);
-        row.bar->setMin(0);
-        row.bar->setMax(knob.steps);
-        row.bar->setSmallStep(1);
-        row.bar->setLargeStep(knob.steps / 10);
-        row.bar->setPos(sliderPosition(knob, settings.*knob.number));
+        const KnobSlider slider =
+            addKnobSlider(gui, root, knob, settings, control,
+                          layout.box(kValueLeft, top, kWidth - 10, top + kControlHeight), kText);
+        row.bar = slider.bar;
+        row.value = slider.value;
         row.shown = row.bar->getPos();
-        row.value = gui->addStaticText(
-            L"", layout.box(kValueLeft, top, kWidth - 10, top + kControlHeight), false, false,
-            root);
-        row.value->setOverrideColor(kText);
-        showValue(row, settings.*knob.number);
         element = row.bar;
     }
     element->setToolTipText(wide(knob.help).c_str());
     rows.push_back(row);
-}
-
-void ControlsPanel::showValue(Row& row, float value)
-{
-    wchar_t text[32];
-    std::swprintf(text, 32, L"%.3g%ls", static_cast<double>(value * row.knob->panelScale),
-                  row.knob->unit);
-    row.value->setText(text);
 }
 
 void ControlsPanel::showKeys(const Input& input)
@@ -209,7 +195,7 @@ ControlsPanel::Result ControlsPanel::update(Input& input, Settings& settings)
             {
                 row.shown = row.bar->getPos();
                 settings.*row.knob->number = sliderValue(*row.knob, row.shown);
-                showValue(row, settings.*row.knob->number);
+                showKnobValue(row.value, *row.knob, settings.*row.knob->number);
                 result.changed = true;
             }
         }

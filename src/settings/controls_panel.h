@@ -57,7 +57,6 @@ private:
     };
 
     void addRow(const Knob& knob, int top, const Settings& settings);
-    void showValue(Row& row, float value);
     bool bind(int action, irr::EKEY_CODE key, Input& input, Settings& settings);
     void say(const std::wstring& text);
 

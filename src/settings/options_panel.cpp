@@ -1,8 +1,7 @@
 #include "options_panel.h"
 
 #include "controls_panel.h"
-
-#include <cwchar>
+#include "knob_slider.h"
 
 using namespace irr;
 
@@ -91,32 +90,29 @@ void OptionsPanel::addRow(const Knob& knob, int top, const Settings& settings)
     row.knob = &knob;
     const core::stringw help = wide(knob.help);
     gui->addStaticText(wide(knob.label).c_str(),
-                       layout.box(kLabelLeft, top, kControlLeft - 8, top + kControlHeight), false, false,
-                       root)
+                       layout.box(kLabelLeft, top, kControlLeft - 8, top + kControlHeight), false,
+                       false, root)
         ->setOverrideColor(kText);
-    const core::rect<s32> control = layout.box(kControlLeft, top, kControlRight, top + kControlHeight);
+    const core::rect<s32> control =
+        layout.box(kControlLeft, top, kControlRight, top + kControlHeight);
     gui::IGUIElement* element = nullptr;
     switch (knob.type)
     {
     case KnobType::Number:
-        row.bar = gui->addScrollBar(true, control, root);
-        row.bar->setMin(0);
-        row.bar->setMax(knob.steps);
-        row.bar->setSmallStep(1);
-        row.bar->setLargeStep(knob.steps / 10);
-        row.bar->setPos(sliderPosition(knob, settings.*knob.number));
+    {
+        const KnobSlider slider =
+            addKnobSlider(gui, root, knob, settings, control,
+                          layout.box(kValueLeft, top, kWidth - 10, top + kControlHeight), kText);
+        row.bar = slider.bar;
+        row.value = slider.value;
         row.shown = row.bar->getPos();
-        row.value = gui->addStaticText(
-            L"", layout.box(kValueLeft, top, kWidth - 10, top + kControlHeight), false, false,
-            root);
-        row.value->setOverrideColor(kText);
-        showValue(row, settings.*knob.number);
         element = row.bar;
         break;
+    }
     case KnobType::Flag:
         row.box = gui->addCheckBox(settings.*knob.flag,
                                    layout.box(kControlLeft, top, kControlLeft + kControlHeight + 4,
-                                       top + kControlHeight),
+                                              top + kControlHeight),
                                    root);
         element = row.box;
         break;
@@ -151,19 +147,6 @@ void OptionsPanel::addRow(const Knob& knob, int top, const Settings& settings)
     rows.push_back(row);
 }
 
-void OptionsPanel::showValue(Row& row, float value)
-{
-    if (value == 0.0f && row.knob->zeroText)
-    {
-        row.value->setText(row.knob->zeroText);
-        return;
-    }
-    wchar_t text[32];
-    std::swprintf(text, 32, L"%.3g%ls", static_cast<double>(value * row.knob->panelScale),
-                  row.knob->unit);
-    row.value->setText(text);
-}
-
 bool OptionsPanel::readRow(Row& row, Settings& settings)
 {
     const Knob& knob = *row.knob;
@@ -175,7 +158,7 @@ bool OptionsPanel::readRow(Row& row, Settings& settings)
             return false;
         row.shown = row.bar->getPos();
         settings.*knob.number = sliderValue(knob, row.shown);
-        showValue(row, settings.*knob.number);
+        showKnobValue(row.value, knob, settings.*knob.number);
         return true;
     }
     if (row.box)

@@ -47,7 +47,6 @@ private:
     };
 
     void addRow(const Knob& knob, int top, const Settings& settings);
-    void showValue(Row& row, float value);
     bool readRow(Row& row, Settings& settings);
 
     irr::gui::IGUIEnvironment* gui;

@@ -23,30 +23,6 @@ double now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Where a window's inside lies on the screen and its size, as xwininfo reports
-// them (xdotool's position is off by the frame a window manager adds).
-struct Geometry
-{
-    int x = -1, y = -1, width = 0, height = 0;
-};
-
-Geometry windowGeometry(const std::string& display, const std::string& window)
-{
-    std::string text;
-    runCommand("DISPLAY=" + display + " xwininfo -id " + window, &text);
-    Geometry g;
-    std::smatch m;
-    if (std::regex_search(text, m, std::regex(R"(Absolute upper-left X:\s+(-?\d+))")))
-        g.x = std::stoi(m[1]);
-    if (std::regex_search(text, m, std::regex(R"(Absolute upper-left Y:\s+(-?\d+))")))
-        g.y = std::stoi(m[1]);
-    if (std::regex_search(text, m, std::regex(R"(Width:\s+(\d+))")))
-        g.width = std::stoi(m[1]);
-    if (std::regex_search(text, m, std::regex(R"(Height:\s+(\d+))")))
-        g.height = std::stoi(m[1]);
-    return g;
-}
-
 std::pair<int, int> pointer(const std::string& display)
 {
     std::string text;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -40,6 +41,23 @@ int runCommand(const std::string& command, std::string* output)
     if (output)
         *output = text;
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+Geometry windowGeometry(const std::string& display, const std::string& window)
+{
+    std::string text;
+    runCommand("DISPLAY=" + display + " xwininfo -id " + window, &text);
+    Geometry g;
+    std::smatch m;
+    if (std::regex_search(text, m, std::regex(R"(Absolute upper-left X:\s+(-?\d+))")))
+        g.x = std::stoi(m[1]);
+    if (std::regex_search(text, m, std::regex(R"(Absolute upper-left Y:\s+(-?\d+))")))
+        g.y = std::stoi(m[1]);
+    if (std::regex_search(text, m, std::regex(R"(Width:\s+(\d+))")))
+        g.width = std::stoi(m[1]);
+    if (std::regex_search(text, m, std::regex(R"(Height:\s+(\d+))")))
+        g.height = std::stoi(m[1]);
+    return g;
 }
 
 int xdotool(const std::string& display, const std::string& args)

@@ -16,6 +16,13 @@ std::string waitForWindow(const std::string& display, const std::string& name, d
 std::string windowName(const std::string& display, const std::string& window);
 // Asks the window to close as a window manager would (WM_DELETE_WINDOW).
 bool closeWindow(const std::string& display, const std::string& window);
+// Where a window's inside lies on the screen and its size, as xwininfo reports
+// them (xdotool's position is off by the frame a window manager adds).
+struct Geometry
+{
+    int x = -1, y = -1, width = 0, height = 0;
+};
+Geometry windowGeometry(const std::string& display, const std::string& window);
 // Runs xdotool with the arguments on the display.
 int xdotool(const std::string& display, const std::string& args);
 // Holds a key (an xdotool key name) down for a while, so that a frame sees it.
