@@ -160,8 +160,32 @@ Settings readSettings(const std::string& text, const std::string& fileName,
     return settings;
 }
 
+namespace
+{
+bool bindingsDiffer(const Settings& a, const Settings& b)
+{
+    for (int action = 0; action < kActionCount; ++action)
+        if (!sameValue(actionKnob(action), a, b))
+            return true;
+    return false;
+}
+
+// A binding line that does not read as the key in force: one refused for
+// taking another action's key, which would come to life once that action
+// moves to another key.
+bool readsOtherwise(const Knob& knob, const std::string& value, const Settings& now)
+{
+    KeyBinding binding;
+    return knob.type == KnobType::Binding &&
+           (!readBinding(value, binding).empty() || !(binding == now.*knob.binding));
+}
+} // namespace
+
 std::string writeSettings(const std::string& text, const Settings& loaded, const Settings& now)
 {
+    // The bindings hang together: when one changes, every binding line is
+    // written as it stands, so what is saved reads back as what is in force.
+    const bool bindingsMoved = bindingsDiffer(loaded, now);
     std::string out;
     std::vector<bool> present(kKnobCount, false);
     for (const std::string& raw : splitLines(text))
@@ -172,7 +196,8 @@ std::string writeSettings(const std::string& text, const Settings& loaded, const
         if (knob)
         {
             present[knob - kKnobs] = true;
-            if (!sameValue(*knob, loaded, now))
+            if (!sameValue(*knob, loaded, now) ||
+                (bindingsMoved && readsOtherwise(*knob, parsed.value, now)))
                 line = line.substr(0, parsed.valueStart) + " " + knobText(*knob, now) +
                        (line.compare(parsed.valueEnd, 1, "#") == 0 ? " " : "") +
                        line.substr(parsed.valueEnd);

@@ -57,13 +57,10 @@ std::vector<Row> rows(const std::string& file)
 // stands still until the player clicks in its window again.
 TEST(Focus, AnotherWindowPausesPlayUntilTheClickThatBringsItBack)
 {
-    Xvfb xvfb("1280x1024x24");
-    ASSERT_TRUE(xvfb.running());
-    WindowManager openbox(xvfb.display());
-    ASSERT_TRUE(openbox.running()) << "openbox did not start";
-    ScratchFolder folder;
-    ASSERT_TRUE(folder.ready());
-    const std::string& display = xvfb.display();
+    ManagedScreen screen("1280x1024x24");
+    ASSERT_TRUE(screen.ready()) << "Xvfb or openbox did not start";
+    ScratchFolder& folder = screen.folder;
+    const std::string& display = screen.xvfb.display();
 
     GameProcess game(folder.path(), display, {"-r", "800x600", "-t", "0", "-a", "600", "-m"});
     const std::string window = waitForWindow(display, "Skarrow", 120);

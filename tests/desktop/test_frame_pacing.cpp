@@ -119,13 +119,10 @@ TEST(FramePlan, DrawsAsOftenAsTheWindowCanBeSeen)
 // still answers the player who comes back.
 TEST(FramePacing, RestsBehindOtherWindowsAndWhenMinimised)
 {
-    Xvfb xvfb("1280x1024x24");
-    ASSERT_TRUE(xvfb.running());
-    WindowManager openbox(xvfb.display());
-    ASSERT_TRUE(openbox.running()) << "openbox did not start";
-    ScratchFolder folder;
-    ASSERT_TRUE(folder.ready());
-    const std::string& display = xvfb.display();
+    ManagedScreen screen("1280x1024x24");
+    ASSERT_TRUE(screen.ready()) << "Xvfb or openbox did not start";
+    ScratchFolder& folder = screen.folder;
+    const std::string& display = screen.xvfb.display();
 
     GameProcess game(folder.path(), display, {"-r", "640x480", "-t", "0", "-a", "20", "-m"});
     const std::string window = waitForWindow(display, "Skarrow", 120);
@@ -199,14 +196,11 @@ TEST(FramePacing, RestsBehindOtherWindowsAndWhenMinimised)
 
 TEST(FramePacing, MaxFpsKeepsTheCaptionAtTheCap)
 {
-    Xvfb xvfb("1024x768x24");
-    ASSERT_TRUE(xvfb.running());
-    WindowManager openbox(xvfb.display());
-    ASSERT_TRUE(openbox.running()) << "openbox did not start";
-    ScratchFolder folder;
-    ASSERT_TRUE(folder.ready());
+    ManagedScreen screen("1024x768x24");
+    ASSERT_TRUE(screen.ready()) << "Xvfb or openbox did not start";
+    ScratchFolder& folder = screen.folder;
     writeSettings(folder, "max_fps = 20\n");
-    const std::string& display = xvfb.display();
+    const std::string& display = screen.xvfb.display();
 
     GameProcess game(folder.path(), display, {"-r", "320x240", "-t", "0", "-a", "0", "-m"});
     const std::string window = waitForWindow(display, "Skarrow", 120);

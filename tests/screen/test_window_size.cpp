@@ -119,13 +119,10 @@ std::vector<std::string> filesIn(const std::string& folder)
 // is drawn for the new size, centred and whole.
 TEST(WindowSize, TheMenuFollowsAResizeByTheWindowManager)
 {
-    Xvfb xvfb("1280x1024x24");
-    ASSERT_TRUE(xvfb.running());
-    WindowManager openbox(xvfb.display());
-    ASSERT_TRUE(openbox.running()) << "openbox did not start";
-    ScratchFolder folder;
-    ASSERT_TRUE(folder.ready());
-    const std::string& display = xvfb.display();
+    ManagedScreen screen("1280x1024x24");
+    ASSERT_TRUE(screen.ready()) << "Xvfb or openbox did not start";
+    ScratchFolder& folder = screen.folder;
+    const std::string& display = screen.xvfb.display();
 
     GameProcess game(folder.path(), display, {"-r", "1024x768", "-t", "0", "-a", "0", "-m"});
     const std::string window = waitForWindow(display, "Skarrow", 120);

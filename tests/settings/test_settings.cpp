@@ -397,3 +397,22 @@ TEST(Settings, BindingsAreReadAndBadOnesRefusedLineByLine)
                     << actionKnob(a).key << " and " << actionKnob(b).key;
     }
 }
+
+// A line refused for taking another action's key must not come to life when
+// that action moves: the file saved then reads back as the keys in force.
+TEST(Settings, ARefusedBindingStaysRefusedWhenTheKeyItWantedIsFreed)
+{
+    using namespace irr;
+    const std::string text = "# left where back is\nkey_left = S\n";
+    const Settings loaded = read(text);
+    ASSERT_TRUE(loaded.keyLeft == (KeyBinding{KEY_KEY_A, true})) << bindingText(loaded.keyLeft);
+
+    Settings now = loaded;
+    ASSERT_TRUE(readBinding("Down", now.keyBack).empty());
+    const std::string saved = writeSettings(text, loaded, now);
+    EXPECT_TRUE(read(saved) == now) << saved;
+    EXPECT_EQ(saved.find("# left where back is\n"), 0u) << saved;
+
+    // Nothing moved: the line is kept as the player wrote it.
+    EXPECT_NE(writeSettings(text, loaded, loaded).find("key_left = S\n"), std::string::npos);
+}

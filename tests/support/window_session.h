@@ -3,10 +3,24 @@
 // (both from the test kit), and the tools a player's hands and eyes would be
 // (xdotool, screenshots).
 #include "game_process.h"
+#include "scratch_folder.h"
 #include "screenshot.h"
+#include "window_manager.h"
 #include "xvfb.h"
 
 #include <string>
+
+// A screen of its own with openbox managing its windows, and a scratch folder
+// for the game: where the focus, fullscreen and pacing tests play.
+struct ManagedScreen
+{
+    explicit ManagedScreen(const char* screen) : xvfb(screen), openbox(xvfb.display()) {}
+    bool ready() const { return xvfb.running() && openbox.running() && folder.ready(); }
+
+    Xvfb xvfb;
+    WindowManager openbox;
+    ScratchFolder folder;
+};
 
 // Runs a shell command; returns its exit status and fills its standard output.
 int runCommand(const std::string& command, std::string* output = nullptr);
