@@ -40,7 +40,7 @@ void runFrames(IrrlichtDevice* device, Game* game)
         const float dt = frameStep(now, previous);
         previous = now;
         const int result = game->update(dt);
-        if (pacer.startFrame(game->paused, game->settings.maxFps))
+        if (pacer.startFrame(game->windowActive, game->paused, game->settings.maxFps))
             game->draw();
         std::swprintf(caption, kCaptionSize, L"Skarrow [fps %d]", driver->getFPS());
         device->setWindowCaption(caption);

@@ -35,13 +35,13 @@ FramePlan planFrame(const WindowView& window, float maxFps)
     if (resting)
         // One frame more when the rest begins, so the picture left on screen
         // is the paused one, and one whenever the window system lost it.
-        return FramePlan{!window.restShown || window.exposed, background};
+        return FramePlan{!window.restShown || window.exposed, background, true};
     double seconds = 0.0;
     if (maxFps > 0.0f)
         seconds = 1.0 / (maxFps < 10.0f ? 10.0 : static_cast<double>(maxFps));
     if (!window.inFront && seconds < background)
         seconds = background;
-    return FramePlan{true, seconds};
+    return FramePlan{true, seconds, false};
 }
 
 FramePacer::FramePacer(IrrlichtDevice* device) : device(device), frameStart(Clock::now())
@@ -82,16 +82,14 @@ void FramePacer::readVisibility()
     }
 }
 
-bool FramePacer::startFrame(bool paused, float maxFps)
+bool FramePacer::startFrame(bool inFront, bool paused, float maxFps)
 {
     frameStart = Clock::now();
-    const bool active = device->isWindowActive();
-    everActive = everActive || active;
-    const bool minimised = device->isWindowMinimized();
     readVisibility();
-    const WindowView window{active || !everActive, minimised, paused, restShown, covered, exposed};
+    const WindowView window{inFront, device->isWindowMinimized(), paused, restShown, covered,
+                            exposed};
     plan = planFrame(window, maxFps);
-    restShown = minimised || covered || (paused && !window.inFront);
+    restShown = plan.resting;
     return plan.draw;
 }
 

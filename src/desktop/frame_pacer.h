@@ -14,6 +14,7 @@ struct FramePlan
 {
     bool draw;      // draw the world and the interface again
     double seconds; // the least time from this frame's start to the next one's
+    bool resting;   // nobody can see a change: once this frame is done, the rest is shown
 };
 
 // The window as the loop sees it.
@@ -48,8 +49,9 @@ public:
     FramePacer(const FramePacer&) = delete;
     FramePacer& operator=(const FramePacer&) = delete;
 
-    // At the start of a frame, after the device's events: whether to draw it.
-    bool startFrame(bool paused, float maxFps);
+    // At the start of a frame, after the device's events and the game's
+    // update: whether to draw it. inFront is the game's windowActive.
+    bool startFrame(bool inFront, bool paused, float maxFps);
     // At the end of a frame: sleeps away what is left of its share of time.
     void finishFrame();
 
@@ -61,8 +63,7 @@ private:
 
     irr::IrrlichtDevice* device;
     Clock::time_point frameStart;
-    FramePlan plan{true, 0.0};
-    bool everActive = false; // without a window manager the focus may never be reported
+    FramePlan plan{true, 0.0, false};
     bool restShown = false;
     // A connection of our own that hears whether the window is covered and
     // when its picture is lost (the engine listens for neither); null where
