@@ -81,7 +81,7 @@ int Game::update(float dt)
         vumoManager->update(dt);
         updateBursts(*bursts, dt);
         updateMenuCamera(*this, dt);
-        watchScores(dt);
+        scores.watch(dt);
 
         // A click is a press since the last frame, so that one pressed and let
         // go between two frames counts too.
@@ -133,10 +133,7 @@ void Game::start()
     mouseDelta(); // drops the motion gathered while the menu showed
     time = 0.0f;
     player->reset();
-    for (HighScore& entry : scores)
-        entry.time = std::fabs(entry.time);
-    for (HighScore& entry : unsavedScores)
-        entry.time = std::fabs(entry.time);
+    scores.markAllSeen();
 }
 
 void Game::end()
@@ -148,8 +145,8 @@ void Game::end()
     // Saved now rather than at exit, so that a later crash, kill or power cut
     // cannot lose this game; merged into the file as it stands, so that no game
     // another copy saved meanwhile is lost either.
-    unsavedScores.push_back(HighScore{player->kills, player->score, -time, player->accuracy});
-    mergeScores(kScoresFile);
+    const HighScore entry{player->kills, player->score, -time, player->accuracy};
+    scores.record(entry, ScoreTable::kFile);
 
     const core::vector3df at = camera->getPosition();
     orbit->angle = std::atan2(at.Z - orbit->centre.Z, at.X - orbit->centre.X);

@@ -39,17 +39,15 @@ Game::Game()
       player(nullptr), music(nullptr), ambience(0), treeDetail(nullptr), pineImpostor(nullptr),
       pineNeedles(nullptr), pineBark(nullptr), pineImpostorTop(-1.0f), forestQueue(nullptr),
       forestCellSide(32.0f), forestCellsPerSide(0), autoDetail(Detail::High),
-      detail(detailProfile(Detail::High)), clones(0), time(0.0f), scoresCheck(0.0f),
+      detail(detailProfile(Detail::High)), clones(0), time(0.0f),
       paused(false), screenshotWanted(false), noteUntil(0.0), windowActive(true)
 {
 }
 
 Game::~Game()
 {
-    // end() saved every finished game already; an exit with nothing new
-    // leaves the file alone.
-    if (!unsavedScores.empty())
-        mergeScores(kScoresFile);
+    // end() saved every finished game already, unless the file could not be replaced.
+    scores.saveUnsaved(ScoreTable::kFile);
     delete bursts;
     delete player;
     delete playButton;
@@ -61,7 +59,6 @@ Game::~Game()
     delete orbit;
     if (treeDetail)
         treeDetail->drop();
-    scores.clear();
 }
 
 Game* Game::create(video::IVideoDriver* driver, scene::ISceneManager* smgr, Input* input,
@@ -77,6 +74,16 @@ Game* Game::create(video::IVideoDriver* driver, scene::ISceneManager* smgr, Inpu
     instance->cursor = cursor;
     instance->fs = fs;
     return instance;
+}
+
+int Game::loadScores(const char* name)
+{
+    return scores.load(name);
+}
+
+bool Game::saveScores(const char* name)
+{
+    return scores.save(name);
 }
 
 void Game::destroy()

@@ -2,7 +2,7 @@
 // The one Game: the world, the menu and play states, drawing, high scores and
 // the shot ray. Other classes reach it through Game::instance.
 #include "audio/sound.h"
-#include "files/file_stamp.h"
+#include "files/score_table.h"
 #include "settings/settings.h"
 #include "world/detail.h"
 #include "world/memory_gauge.h"
@@ -82,14 +82,7 @@ class Game
 {
 public:
     //! One finished game in the high-score table.
-    struct HighScore
-    {
-        int kills;
-        int score;
-        float time; // negative while this is the newest entry
-        float accuracy;
-        bool operator<(const HighScore& other) const;
-    };
+    using HighScore = ::HighScore;
 
     //! The one Game, from create until destroy.
     static Game* instance;
@@ -185,24 +178,9 @@ public:
     // when it changed: a binding by place follows the player's switch.
     void watchLayout(float dt);
 
-    // ---- files/scores.cpp: the high-score table on disk ----
-    //! The score file's name, in the working folder.
-    static constexpr const char* kScoresFile = "scores";
+    // ---- files/: the high-score table on disk, handed on to scores ----
     int loadScores(const char* name);
-    // Appends the records of a score file's text to the table.
-    static void readScores(std::istream& in, std::list<HighScore>& table);
     bool saveScores(const char* name); // false when the file could not be replaced
-
-    // ---- files/shared_scores.cpp: one scores file for every copy running at once ----
-    // Adds this copy's unsaved games to the file as it stands now, under the
-    // lock file beside it, and shows the merged table. False, after one line,
-    // when the file could not be replaced; the games then wait for the next try.
-    bool mergeScores(const char* name);
-    // Reads the file again when another copy has replaced it since this one
-    // last read or wrote it; this copy's newest game keeps its highlight.
-    void refreshScores(const char* name);
-    // In the menu: looks at the scores file again once a second.
-    void watchScores(float dt);
 
     // ---- desktop/pause.cpp: play stands still while the window is away ----
     // The window lost the focus or was minimised: every key and button is let
@@ -329,16 +307,9 @@ public:
     int clones;
     //! Seconds since the current game started (start resets it).
     float time;
-    //! The high-score table: read by init, merged with the file by end and
-    //! read again in the menu when another copy changed the file.
-    std::list<HighScore> scores;
-    //! Finished games the file lacks because they could not be saved yet; the
-    //! next game's end, or destroy, tries again.
-    std::list<HighScore> unsavedScores;
-    //! The scores file as this copy last read or wrote it.
-    FileStamp scoresStamp;
-    //! Seconds until the menu looks at the scores file again.
-    float scoresCheck;
+    //! The high-score table and its file: read by init, saved by end; games
+    //! still unsaved at destroy are saved then.
+    ScoreTable scores;
     //! True while play is paused because the window went away: the clock, the
     //! crowd, the player and the bursts do not run. start and end clear it.
     bool paused;

@@ -42,8 +42,8 @@ TEST_F(Flow, EscapeEndsPlayWithOneEntryThenQuitsFromTheMenu)
     EXPECT_EQ(world.step(0.0f), 0);
     EXPECT_TRUE(game().menu);
     EXPECT_TRUE(world.nd.cursor->Visible);
-    ASSERT_EQ(game().scores.size(), 1u);
-    EXPECT_FLOAT_EQ(game().scores.front().time, -10.0f); // 10 s of play, marked newest
+    ASSERT_EQ(game().scores.entries().size(), 1u);
+    EXPECT_FLOAT_EQ(game().scores.entries().front().time, -10.0f); // 10 s of play, marked newest
 
     EXPECT_EQ(world.step(0.1f), 0); // Escape acted once
     world.key(KEY_ESCAPE, true);
@@ -79,11 +79,11 @@ TEST_F(Flow, EscapeWithAPlayClickStartsThenQuitsInOneFrame)
 
 TEST_F(Flow, StartClearsTheNewestMarkAndTheClock)
 {
-    game().scores.push_back(Game::HighScore{1, 5, -30.0f, 1.0f});
+    game().scores.append(Game::HighScore{1, 5, -30.0f, 1.0f});
     world.step(0.5f, 3);
     game().start();
     EXPECT_EQ(game().time, 0.0f);
-    EXPECT_EQ(game().scores.front().time, 30.0f);
+    EXPECT_EQ(game().scores.entries().front().time, 30.0f);
     game().scores.clear();
 }
 

@@ -1,6 +1,7 @@
 // The high-score table and its file "scores": one "kills time score" line per
 // finished game, in table order.
-#include "game.h"
+#include "score_table.h"
+
 #include "replace_file.h"
 
 #include <cmath>
@@ -9,14 +10,14 @@
 #include <sstream>
 #include <string>
 
-bool Game::HighScore::operator<(const HighScore& other) const
+bool HighScore::operator<(const HighScore& other) const
 {
     if (score != other.score)
         return score > other.score;
     return time < other.time;
 }
 
-void Game::readScores(std::istream& in, std::list<HighScore>& table)
+void ScoreTable::read(std::istream& in, std::list<HighScore>& table)
 {
     // Every complete record counts, a game without kills too; the first record
     // that does not read ends the table.
@@ -27,22 +28,22 @@ void Game::readScores(std::istream& in, std::list<HighScore>& table)
         table.push_back(HighScore{kills, score, time, 0.0f});
 }
 
-int Game::loadScores(const char* name)
+int ScoreTable::load(const char* name)
 {
-    scoresStamp = FileStamp::of(name); // before the read: a newer file is read again later
+    stamp = FileStamp::of(name); // before the read: a newer file is read again later
     std::ifstream in(name);
     if (!in)
         return 0;
-    readScores(in, scores);
+    read(in, scores);
     return static_cast<int>(scores.size());
 }
 
 namespace
 {
-std::string formatScores(const std::list<Game::HighScore>& scores)
+std::string formatScores(const std::list<HighScore>& scores)
 {
     std::ostringstream text;
-    for (const Game::HighScore& entry : scores)
+    for (const HighScore& entry : scores)
         text << entry.kills << ' ' << std::fabs(static_cast<double>(entry.time)) << ' '
              << entry.score << '\n';
     return text.str();
@@ -50,7 +51,7 @@ std::string formatScores(const std::list<Game::HighScore>& scores)
 
 } // namespace
 
-bool Game::saveScores(const char* name)
+bool ScoreTable::save(const char* name) const
 {
     if (scores.empty())
         return true;
@@ -60,4 +61,12 @@ bool Game::saveScores(const char* name)
     std::printf("Could not save the high scores to \"%s\"\n", name);
     std::fflush(stdout); // said when a game ends, not only at exit
     return false;
+}
+
+void ScoreTable::markAllSeen()
+{
+    for (HighScore& entry : scores)
+        entry.time = std::fabs(entry.time);
+    for (HighScore& entry : unsaved)
+        entry.time = std::fabs(entry.time);
 }

@@ -2,7 +2,7 @@
 // click on the launcher, two logins): each finished game is merged into the
 // file as it stands, under a lock, and a copy in the menu picks up what the
 // others saved.
-#include "game.h"
+#include "score_table.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -60,7 +60,7 @@ private:
 
 // Whether a table entry is the one this copy wrote as its newest game: the
 // file keeps six significant digits of the time.
-bool sameGame(const Game::HighScore& entry, const Game::HighScore& newest)
+bool sameGame(const HighScore& entry, const HighScore& newest)
 {
     const float time = std::fabs(newest.time);
     return entry.kills == newest.kills && entry.score == newest.score &&
@@ -68,35 +68,47 @@ bool sameGame(const Game::HighScore& entry, const Game::HighScore& newest)
 }
 } // namespace
 
-bool Game::mergeScores(const char* name)
+bool ScoreTable::record(const HighScore& entry, const char* name)
+{
+    unsaved.push_back(entry);
+    return merge(name);
+}
+
+bool ScoreTable::merge(const char* name)
 {
     ScoresLock lock(name);
     scores.clear();
-    loadScores(name);
-    scores.insert(scores.end(), unsavedScores.begin(), unsavedScores.end());
+    load(name);
+    scores.insert(scores.end(), unsaved.begin(), unsaved.end());
     scores.sort();
-    if (!saveScores(name))
+    if (!save(name))
         return false;
-    scoresStamp = FileStamp::of(name);
-    unsavedScores.clear();
+    stamp = FileStamp::of(name);
+    unsaved.clear();
     return true;
 }
 
-void Game::refreshScores(const char* name)
+void ScoreTable::saveUnsaved(const char* name)
 {
-    if (FileStamp::of(name) == scoresStamp)
+    if (!unsaved.empty())
+        merge(name);
+}
+
+void ScoreTable::refresh(const char* name)
+{
+    if (FileStamp::of(name) == stamp)
         return;
     // The newest game, when it is in the file: one that is still unsaved
-    // comes back with its mark from unsavedScores.
+    // comes back with its mark from unsaved.
     HighScore newest{0, 0, 0.0f, 0.0f};
     for (const HighScore& entry : scores)
         if (entry.time < 0.0f)
             newest = entry;
-    for (const HighScore& entry : unsavedScores)
+    for (const HighScore& entry : unsaved)
         if (entry.time < 0.0f)
             newest.time = 0.0f;
     scores.clear();
-    loadScores(name); // no lock needed: a writer replaces the whole file at once
+    load(name); // no lock needed: a writer replaces the whole file at once
     if (newest.time < 0.0f)
     {
         for (HighScore& entry : scores)
@@ -108,15 +120,15 @@ void Game::refreshScores(const char* name)
             }
         }
     }
-    scores.insert(scores.end(), unsavedScores.begin(), unsavedScores.end());
+    scores.insert(scores.end(), unsaved.begin(), unsaved.end());
     scores.sort();
 }
 
-void Game::watchScores(float dt)
+void ScoreTable::watch(float dt)
 {
-    scoresCheck -= dt;
-    if (scoresCheck > 0.0f)
+    check -= dt;
+    if (check > 0.0f)
         return;
-    scoresCheck = kScoresCheckInterval;
-    refreshScores(kScoresFile);
+    check = kScoresCheckInterval;
+    refresh(kFile);
 }

@@ -173,7 +173,7 @@ void Game::drawScores(float s)
 
     wchar_t timeText[32];
     int row = 45;
-    for (auto entry = scores.begin(); entry != scores.end() && row < 185; ++entry, row += 15)
+    for (auto entry = scores.entries().begin(); entry != scores.entries().end() && row < 185; ++entry, row += 15)
     {
         const video::SColor& colour = entry->time < 0.0f ? red : white;
         const int y = y0 + u(row);

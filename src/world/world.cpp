@@ -110,7 +110,7 @@ static bool meshesPresent(scene::ISceneManager* smgr)
 
 bool Game::init(int width, int height, int clones, int trees, bool music)
 {
-    loadScores(kScoresFile);
+    scores.load(ScoreTable::kFile);
     vumoManager = new VumoManager();
     this->clones = clones;
     this->width = width;

@@ -145,8 +145,8 @@ TEST_F(Pause, EscapeWhilePausedEndsTheGameWithoutThePausedTime)
     EXPECT_EQ(world.step(0.1f), 0);
     EXPECT_TRUE(game().menu);
     EXPECT_FALSE(game().paused);
-    ASSERT_EQ(game().scores.size(), 1u);
-    EXPECT_FLOAT_EQ(game().scores.front().time, -played);
+    ASSERT_EQ(game().scores.entries().size(), 1u);
+    EXPECT_FLOAT_EQ(game().scores.entries().front().time, -played);
 }
 
 // The menu never pauses and never moves the pointer, but nothing stays held.

@@ -3,10 +3,9 @@
 // scores and each kind of generated asset).
 #include "asset_file.h"
 #include "files/replace_file.h"
-#include "game.h"
+#include "files/score_table.h"
 #include "generators.h"
 #include "image_util.h"
-#include "input/input.h"
 #include "null_device.h"
 #include "ogg_writer.h"
 #include "temp_dir.h"
@@ -124,10 +123,9 @@ TEST(SafeWriters, AWriterThatFailsHalfWayKeepsTheOldFile)
     ctx.device = nd.device;
     ctx.driver = nd.driver;
 
-    Input input;
-    Game* game = Game::create(nd.driver, nd.smgr, &input, nd.gui, nd.cursor, nd.fs);
+    ScoreTable scores;
     for (int i = 0; i < 40; ++i)
-        game->scores.push_back(Game::HighScore{i, 10 * i, 30.0f + i, 0.5f});
+        scores.append(HighScore{i, 10 * i, 30.0f + i, 0.5f});
 
     XMeshBuilder mesh;
     mesh.addBone("Root", -1, irr::core::vector3df(0, 0, 0));
@@ -143,7 +141,7 @@ TEST(SafeWriters, AWriterThatFailsHalfWayKeepsTheOldFile)
         const char* name; // the file in the writer's folder
         std::function<bool()> write;
     } writers[] = {
-        {"scores", [&] { return game->saveScores(ctx.path("scores").c_str()); }},
+        {"scores", [&] { return scores.save(ctx.path("scores").c_str()); }},
         {"mesh.x", [&] { return mesh.write(ctx.path("mesh.x"), "Mesh"); }},
         {"image.png",
          [&] {
@@ -185,7 +183,5 @@ TEST(SafeWriters, AWriterThatFailsHalfWayKeepsTheOldFile)
         EXPECT_TRUE(writer.write());
         EXPECT_GT(readFile(path).size(), kLimit);
     }
-    game->scores.clear(); // nothing for the destructor to save
-    Game::destroy();
 }
 } // namespace

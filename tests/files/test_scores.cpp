@@ -1,7 +1,5 @@
 // The high-score table: its order and its file, on real files.
-#include "game.h"
-#include "input/input.h"
-#include "null_device.h"
+#include "files/score_table.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -13,42 +11,33 @@
 
 namespace
 {
-struct ScoreTable : ::testing::Test
+struct HighScores : ::testing::Test
 {
-    ScoreTable() { game = Game::create(nd.driver, nd.smgr, &input, nd.gui, nd.cursor, nd.fs); }
-    ~ScoreTable() override
+    std::vector<HighScore> table() const
     {
-        game->scores.clear(); // nothing for the destructor to save into the test folder
-        Game::destroy();
-    }
-
-    std::vector<Game::HighScore> table() const
-    {
-        return std::vector<Game::HighScore>(game->scores.begin(), game->scores.end());
+        return std::vector<HighScore>(scores.entries().begin(), scores.entries().end());
     }
     int load(const std::string& content)
     {
         writeFile(dir.file("scores"), content);
-        return game->loadScores(dir.file("scores").c_str());
+        return scores.load(dir.file("scores").c_str());
     }
     std::string save()
     {
-        game->saveScores(dir.file("scores").c_str());
+        scores.save(dir.file("scores").c_str());
         return readFile(dir.file("scores"));
     }
 
     TempDir dir;
-    NullDevice nd;
-    Input input;
-    Game* game;
+    ScoreTable scores;
 };
 } // namespace
 
-TEST_F(ScoreTable, ANewGameSortsBeforeOlderEntriesOfTheSameScore)
+TEST_F(HighScores, ANewGameSortsBeforeOlderEntriesOfTheSameScore)
 {
     EXPECT_EQ(load("12 95.5 180\n7 40 180\n"), 2);
-    game->scores.push_back(Game::HighScore{3, 180, -30.0f, 0.5f});
-    game->scores.sort();
+    scores.append(HighScore{3, 180, -30.0f, 0.5f});
+    scores.sort();
     const auto rows = table();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].time, -30.0f);
@@ -57,7 +46,7 @@ TEST_F(ScoreTable, ANewGameSortsBeforeOlderEntriesOfTheSameScore)
     EXPECT_EQ(rows[2].accuracy, 0.0f); // accuracy is not kept in the file
 }
 
-TEST_F(ScoreTable, ReadingAcceptsEveryLayoutOfCompleteRecords)
+TEST_F(HighScores, ReadingAcceptsEveryLayoutOfCompleteRecords)
 {
     const struct
     {
@@ -75,22 +64,22 @@ TEST_F(ScoreTable, ReadingAcceptsEveryLayoutOfCompleteRecords)
     };
     for (const auto& file : files)
     {
-        game->scores.clear();
+        scores.clear();
         EXPECT_EQ(load(file.content), file.entries) << file.content;
     }
-    game->scores.clear();
-    EXPECT_EQ(game->loadScores(dir.file("missing").c_str()), 0);
+    scores.clear();
+    EXPECT_EQ(scores.load(dir.file("missing").c_str()), 0);
 }
 
-TEST_F(ScoreTable, WritingKeepsTheFormatAndEveryEntry)
+TEST_F(HighScores, WritingKeepsTheFormatAndEveryEntry)
 {
-    game->scores.push_back(Game::HighScore{0, 0, -12.5f, 0.0f}); // still the newest
-    game->scores.push_back(Game::HighScore{4, 60, 1234567.8f, 0.5f});
-    game->scores.push_back(Game::HighScore{2, 10, 40.0f, 0.5f});
+    scores.append(HighScore{0, 0, -12.5f, 0.0f}); // still the newest
+    scores.append(HighScore{4, 60, 1234567.8f, 0.5f});
+    scores.append(HighScore{2, 10, 40.0f, 0.5f});
     EXPECT_EQ(save(), "0 12.5 0\n4 1.23457e+06 60\n2 40 10\n");
 
-    game->scores.clear();
-    EXPECT_EQ(game->loadScores(dir.file("scores").c_str()), 3);
+    scores.clear();
+    EXPECT_EQ(scores.load(dir.file("scores").c_str()), 3);
     const auto rows = table();
     EXPECT_EQ(rows[0].kills, 0); // the zero-kill game survived
     EXPECT_EQ(rows[0].time, 12.5f);
@@ -98,7 +87,7 @@ TEST_F(ScoreTable, WritingKeepsTheFormatAndEveryEntry)
     EXPECT_EQ(rows[2].score, 10);
 }
 
-TEST_F(ScoreTable, AnEmptyTableLeavesTheFileAsItWas)
+TEST_F(HighScores, AnEmptyTableLeavesTheFileAsItWas)
 {
     writeFile(dir.file("scores"), "");
     EXPECT_EQ(save(), "");
@@ -106,14 +95,14 @@ TEST_F(ScoreTable, AnEmptyTableLeavesTheFileAsItWas)
     EXPECT_EQ(save(), "not touched");
 }
 
-TEST_F(ScoreTable, AFailedSaveKeepsTheOldFile)
+TEST_F(HighScores, AFailedSaveKeepsTheOldFile)
 {
     writeFile(dir.file("scores"), "5 10 20\n");
     // The new table is written beside the old file first; make that impossible.
     ASSERT_EQ(mkdir(dir.file("scores.tmp").c_str(), 0755), 0);
-    game->scores.push_back(Game::HighScore{1, 2, 3.0f, 0.0f});
+    scores.append(HighScore{1, 2, 3.0f, 0.0f});
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(game->saveScores(dir.file("scores").c_str()));
+    EXPECT_FALSE(scores.save(dir.file("scores").c_str()));
     const std::string message = testing::internal::GetCapturedStdout();
     EXPECT_NE(message.find("Could not save the high scores"), std::string::npos);
     EXPECT_EQ(readFile(dir.file("scores")), "5 10 20\n");

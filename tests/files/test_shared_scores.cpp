@@ -45,7 +45,7 @@ struct SharedScores : ::testing::Test
     std::vector<std::string> shown()
     {
         std::vector<std::string> rows;
-        for (const Game::HighScore& entry : game().scores)
+        for (const Game::HighScore& entry : game().scores.entries())
         {
             char row[64];
             std::snprintf(row, sizeof row, "%d %g %d", entry.kills, entry.time, entry.score);

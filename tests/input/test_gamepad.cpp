@@ -87,7 +87,7 @@ TEST_F(PadGame, StartPlaysAndBackEndsThenQuits)
     frame(restingPad());
     frame(withButton(pad::kBack));
     EXPECT_TRUE(game().menu);
-    EXPECT_EQ(game().scores.size(), 1u);
+    EXPECT_EQ(game().scores.entries().size(), 1u);
     frame(restingPad());
     EXPECT_EQ(frame(withButton(pad::kBack)), 1);
 }

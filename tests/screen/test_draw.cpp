@@ -39,7 +39,7 @@ struct Screen : ::testing::Test
     void addScores(int count, int newest)
     {
         for (int i = 0; i < count; ++i)
-            game->scores.push_back(
+            game->scores.append(
                 Game::HighScore{i, 1000 - i, i == newest ? -125.4f : 59.6f, 0.0f});
     }
 
