@@ -4,12 +4,11 @@
 // culling, leaf rebuilds and draw calls on the null driver).
 #include "files/asset_files.h"
 #include "files/design_reader.h"
-#include "game.h"
-#include "input/input.h"
 #include "scene/CBillboardGroupSceneNode.h"
 #include "scene/CTreeGenerator.h"
 #include "scene/CTreeSceneNode.h"
 #include "scratch_folder.h"
+#include "world/forest.h"
 #include "world/ground.h"
 #include "world/node_ids.h"
 #include "world/random.h"
@@ -17,6 +16,8 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <memory>
 
 #include <cmath>
 #include <cstdio>
@@ -69,7 +70,7 @@ double residentMB()
     return kb / 1024.0;
 }
 
-// A headless game with the terrain at the game's scale, as planting sees it.
+// The forest alone on the null driver, with the terrain at the game's scale, as planting sees it.
 struct ForestWorld
 {
     ForestWorld()
@@ -77,17 +78,16 @@ struct ForestWorld
         device = createDevice(video::EDT_NULL, core::dimension2du(1024, 768));
         device->getLogger()->setLogLevel(ELL_NONE);
         smgr = device->getSceneManager();
-        game = Game::create(device->getVideoDriver(), smgr, &input, device->getGUIEnvironment(),
-                            device->getCursorControl(), device->getFileSystem());
-        game->terrain = smgr->addTerrainSceneNode(asset::kHeightMap, 0, kSceneryNodeId, core::vector3df(0, 0, 0),
+        forest.reset(new Forest(device->getVideoDriver(), smgr));
+        terrain = smgr->addTerrainSceneNode(asset::kHeightMap, 0, kSceneryNodeId, core::vector3df(0, 0, 0),
                                                   core::vector3df(0, 0, 0), core::vector3df(1, 1, 1),
                                                   video::SColor(255, 255, 255, 255), 5, scene::ETPS_17, 0);
-        game->terrain->setScale(ground::terrainScale());
+        terrain->setScale(ground::terrainScale());
         resetGameRandom();
     }
     ~ForestWorld()
     {
-        Game::destroy();
+        forest.reset(); // before the engine goes
         device->drop();
     }
 
@@ -96,16 +96,16 @@ struct ForestWorld
     {
         scene::CTreeGenerator* generator = new scene::CTreeGenerator(smgr);
         loadDesign(generator, device->getFileSystem(), asset::kTreeDesign);
-        const int planted = game->plantForest(generator, count);
+        const int planted = forest->plant(generator, count, terrain);
         generator->drop();
         return planted;
     }
 
     ScratchFolder folder{ScratchFolder::WorkInIt}; // the game reads data/ from its working folder
-    Input input;
     IrrlichtDevice* device = nullptr;
     scene::ISceneManager* smgr = nullptr;
-    Game* game = nullptr;
+    scene::ITerrainSceneNode* terrain = nullptr;
+    std::unique_ptr<Forest> forest;
 };
 
 void BM_PlantThousandTrees(benchmark::State& state)
@@ -148,7 +148,7 @@ void BM_ForestFrameFromMenuOrbit(benchmark::State& state)
         world.plant(static_cast<int>(state.range(0)));
     }
     // Only the forest is measured: the terrain's own work is not the forest's.
-    world.game->terrain->setVisible(false);
+    world.terrain->setVisible(false);
 
     scene::ICameraSceneNode* camera = world.smgr->addCameraSceneNode();
     video::IVideoDriver* driver = world.device->getVideoDriver();
@@ -156,7 +156,7 @@ void BM_ForestFrameFromMenuOrbit(benchmark::State& state)
     for (auto _ : state)
     {
         core::vector3df centre;
-        camera->setPosition(orbitPoint(world.game->terrain, angle, centre));
+        camera->setPosition(orbitPoint(world.terrain, angle, centre));
         camera->setTarget(centre);
         angle += 6.2831853f / 600.0f; // the whole circle every 600 frames
 
@@ -168,7 +168,7 @@ void BM_ForestFrameFromMenuOrbit(benchmark::State& state)
     // How many trees are near enough for leaves in the last frame, and how many leaves they hold.
     double groups = 0;
     double billboards = 0;
-    for (scene::CTreeSceneNode* tree : world.game->forestTrees())
+    for (scene::CTreeSceneNode* tree : world.forest->trees())
     {
         if (!tree->hasDetail())
             continue; // asking a far tree for its leaves would grow them

@@ -43,6 +43,7 @@
 #include "player.h"
 #include "scene/CTreeDetailCache.h"
 #include "scratch_folder.h"
+#include "world/forest.h"
 
 using namespace irr;
 
@@ -189,8 +190,8 @@ Figures flyPath(const WorldSize& size, int frames, int warmup, bool walk)
     }
     std::fflush(stdout);
     f.setupSeconds = wallSeconds() - setupStart;
-    if (growAtOnce && game->treeDetail)
-        game->treeDetail->setGrowthBudget(0);
+    if (growAtOnce && game->forest->detailCache())
+        game->forest->detailCache()->setGrowthBudget(0);
     game->start();
     input.keys[KEY_KEY_W] = walk;
 

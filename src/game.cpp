@@ -4,9 +4,9 @@
 #include "input/keyboard_layout.h"
 #include "manager.h"
 #include "player.h"
-#include "scene/CTreeDetailCache.h"
 #include "settings/controls_panel.h"
 #include "settings/options_panel.h"
+#include "world/forest.h"
 #include "world/ground.h"
 
 using namespace irr;
@@ -36,9 +36,7 @@ Game::Game()
       layout(nullptr), layoutCheck(0.0f), settingsFile(nullptr),
       orbit(nullptr), camera(nullptr), terrain(nullptr),
       terrainSelector(nullptr), water(nullptr), vumoManager(nullptr), bursts(nullptr),
-      player(nullptr), music(nullptr), ambience(0), treeDetail(nullptr), pineImpostor(nullptr),
-      pineNeedles(nullptr), pineBark(nullptr), pineImpostorTop(-1.0f), forestQueue(nullptr),
-      forestCellSide(32.0f), forestCellsPerSide(0), autoDetail(Detail::High),
+      player(nullptr), music(nullptr), ambience(0), autoDetail(Detail::High),
       detail(detailProfile(Detail::High)), clones(0), time(0.0f),
       paused(false), screenshotWanted(false), noteUntil(0.0), windowActive(true)
 {
@@ -57,8 +55,6 @@ Game::~Game()
     delete optionsPanel; // releaseWorld closed it already when the game ran
     delete layout;
     delete orbit;
-    if (treeDetail)
-        treeDetail->drop();
 }
 
 Game* Game::create(video::IVideoDriver* driver, scene::ISceneManager* smgr, Input* input,
@@ -73,6 +69,7 @@ Game* Game::create(video::IVideoDriver* driver, scene::ISceneManager* smgr, Inpu
     instance->gui = gui;
     instance->cursor = cursor;
     instance->fs = fs;
+    instance->forest.reset(new Forest(driver, smgr));
     return instance;
 }
 
@@ -114,6 +111,11 @@ void Game::create()
         const int x = ground::kCrowdRowX + i % ground::kCrowdRowLength;
         vumoManager->add(core::vector3df(static_cast<float>(x), 20.0f, ground::kCrowdRowZ), 0);
     }
+}
+
+scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const core::vector3df& position)
+{
+    return forest->addTree(generator, position);
 }
 
 void Game::releaseWorld()

@@ -5,13 +5,10 @@
 #include "files/score_table.h"
 #include "settings/settings.h"
 #include "world/detail.h"
-#include "world/memory_gauge.h"
 
 #include <irrlicht.h>
 
-#include <istream>
-#include <list>
-#include <vector>
+#include <memory>
 
 class Input;
 class Player;
@@ -22,15 +19,13 @@ class OptionsPanel;
 class ControlsPanel;
 class SettingsFile;
 class KeyboardLayout;
+class Forest;
 namespace irr
 {
 namespace scene
 {
 class CTreeGenerator;
-class CTreeDetailCache;
 class CTreeSceneNode;
-class CForestCellSceneNode;
-class CNearFirstSceneNode;
 }
 } // namespace irr
 
@@ -201,20 +196,9 @@ public:
                    const irr::core::vector3df& direction, float minSize, float maxSize,
                    float emitTime);
 
-    // ---- world/forest.cpp: planting the trees ----
-    // One tree, which grows its meshes and leaves only when the camera comes near;
-    // the forest cell of its spot holds it.
-    int cellIndex(float coordinate) const;
+    // ---- game.cpp: one tree, handed on to the forest ----
     irr::scene::CTreeSceneNode* addTree(irr::scene::CTreeGenerator* generator,
                                         const irr::core::vector3df& position);
-    // How narrow the impostor quads' top edge can be for the pine's image.
-    float impostorTop();
-    // Every tree planted, cell by cell.
-    std::vector<irr::scene::CTreeSceneNode*> forestTrees() const;
-    // Plants up to count trees, fewer when the forest would not fit in the
-    // memory the source reports; returns the trees planted.
-    int plantForest(irr::scene::CTreeGenerator* generator, int count,
-                    MemorySource memAvailable = systemMemAvailable);
 
     //! True while the menu shows; start clears it, end sets it.
     bool menu;
@@ -279,26 +263,8 @@ public:
     OggStream* music;
     //! The forest's sound, looping on Sounds' pool; started by init, stopped by releaseWorld.
     SoundId ambience;
-    //! one reference ours (each tree holds its own); made by the first addTree, dropped with the Game.
-    irr::scene::CTreeDetailCache* treeDetail;
-    //! the driver's; the pines' impostor, needles and bark, looked up by the first addTree
-    //! (a look-up by name asks the file system for the full path every time).
-    irr::video::ITexture* pineImpostor;
-    irr::video::ITexture* pineNeedles;
-    irr::video::ITexture* pineBark;
-    //! How narrow the impostor quads' top edge can be for pineImpostor; worked out by
-    //! impostorTop when first asked, negative until then.
-    float pineImpostorTop;
-    //! The scene's (a child of its root); made by the first addTree. The forest's cells
-    //! hang from it, and it draws the trees and their leaves nearest first.
-    irr::scene::CNearFirstSceneNode* forestQueue;
-    //! The scene's (children of forestQueue, with the trees as theirs); the cells of the
-    //! terrain row by row, each made by the first addTree in it, null until then.
-    std::vector<irr::scene::CForestCellSceneNode*> forestCells;
-    //! The cells' side, chosen by plantForest for the forest's density before the first
-    //! tree (trees added without it get the smallest), and how many cells make a row.
-    float forestCellSide;
-    int forestCellsPerSide;
+    //! The pines; made by create.
+    std::unique_ptr<Forest> forest;
     //! The level auto stands for on this renderer; chosen by init (high until then).
     Detail autoDetail;
     //! What the world is drawn with; applyDetail keeps it, the trees and Vumos follow it.

@@ -1,6 +1,7 @@
 // Forest placement: random spots on dry land, one generated pine at each.
-#include "game.h"
+#include "forest.h"
 
+#include "detail.h"
 #include "files/asset_files.h"
 #include "ground.h"
 #include "huge_page_heap.h"
@@ -216,20 +217,32 @@ float cellSideFor(int count)
 }
 } // namespace
 
+Forest::Forest(video::IVideoDriver* driver, scene::ISceneManager* smgr)
+    : driver(driver), smgr(smgr), midRange(detailProfile(Detail::High).midRange),
+      leafRange(detailProfile(Detail::High).leafRange)
+{
+}
+
+Forest::~Forest()
+{
+    if (treeDetail)
+        treeDetail->drop();
+}
+
 // The cell's row or column of a coordinate; spots off the terrain join its edge cells.
-int Game::cellIndex(float coordinate) const
+int Forest::cellIndex(float coordinate) const
 {
     return core::clamp(static_cast<int>(coordinate / forestCellSide), 0, forestCellsPerSide - 1);
 }
 
-float Game::impostorTop()
+float Forest::impostorTop()
 {
     if (pineImpostorTop < 0.0f)
         pineImpostorTop = impostorTopWidth(driver, asset::kPineImpostor);
     return pineImpostorTop;
 }
 
-scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const core::vector3df& position)
+scene::CTreeSceneNode* Forest::addTree(scene::CTreeGenerator* generator, const core::vector3df& position)
 {
     if (!treeDetail)
     {
@@ -280,14 +293,14 @@ scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const cor
     for (u32 i = 0; i < tree->getMaterialCount(); ++i)
         tree->getMaterial(i).setTexture(0, pineBark);
 
-    tree->setDistances(detail.midRange, detail.leafRange); // the detail level's
+    tree->setDistances(midRange, leafRange); // the detail level's
     tree->setDrawQueue(forestQueue);
     tree->setPosition(position);
     tree->drop(); // the cell keeps it
     return tree;
 }
 
-std::vector<scene::CTreeSceneNode*> Game::forestTrees() const
+std::vector<scene::CTreeSceneNode*> Forest::trees() const
 {
     std::vector<scene::CTreeSceneNode*> trees;
     for (scene::CForestCellSceneNode* cell : forestCells)
@@ -301,7 +314,8 @@ std::vector<scene::CTreeSceneNode*> Game::forestTrees() const
     return trees;
 }
 
-int Game::plantForest(scene::CTreeGenerator* generator, int count, MemorySource memAvailable)
+int Forest::plant(scene::CTreeGenerator* generator, int count, scene::ITerrainSceneNode* terrain,
+                  MemorySource memAvailable)
 {
     if (count <= 0)
         return 0;
@@ -352,4 +366,12 @@ int Game::plantForest(scene::CTreeGenerator* generator, int count, MemorySource 
         }
     }
     return planted;
+}
+
+void Forest::setDistances(float mid, float leaf)
+{
+    midRange = mid;
+    leafRange = leaf;
+    for (scene::CTreeSceneNode* tree : trees())
+        tree->setDistances(midRange, leafRange);
 }

@@ -6,6 +6,7 @@
 #include "files/asset_files.h"
 #include "files/design_reader.h"
 #include "files/mesh_guard.h"
+#include "forest.h"
 #include "ground.h"
 #include "manager.h"
 #include "node_ids.h"
@@ -89,7 +90,7 @@ static void growForest(Game& game, int trees)
     std::fflush(stdout);
     scene::CTreeGenerator* generator = new scene::CTreeGenerator(game.smgr);
     loadDesign(generator, game.fs, asset::kTreeDesign);
-    game.plantForest(generator, trees);
+    game.forest->plant(generator, trees, game.terrain);
     generator->drop();
     std::printf("Done.\n");
     std::fflush(stdout); // the line is progress: show its end when it happens
@@ -141,6 +142,7 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
 
     chooseAutoDetail();
     detail = detailProfile(detailLevel(), settings.viewDistance); // the forest is planted with it
+    forest->setDistances(detail.midRange, detail.leafRange);
     terrain = addTerrain(driver, smgr);
     if (!terrain)
     {

@@ -2,7 +2,7 @@
 // a level and the view distance into the world while it runs.
 #include "game.h"
 
-#include "scene/CTreeSceneNode.h"
+#include "forest.h"
 
 #include <cstdio>
 
@@ -50,6 +50,5 @@ void Game::applyDetail()
             terrain->getMaterial(i).MaterialType =
                 detail.groundDetail ? video::EMT_DETAIL_MAP : video::EMT_SOLID;
     if (treesChange)
-        for (scene::CTreeSceneNode* tree : forestTrees())
-            tree->setDistances(detail.midRange, detail.leafRange);
+        forest->setDistances(detail.midRange, detail.leafRange);
 }

@@ -8,6 +8,7 @@
 #include "scene/CTreeSceneNode.h"
 #include "scratch_folder.h"
 #include "world/detail.h"
+#include "world/forest.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ protected:
         const bool ready = game->init(1024, 768, 0, 300, false);
         output = testing::internal::GetCapturedStdout();
         ASSERT_TRUE(ready);
-        tree = game->forestTrees().front();
+        tree = game->forest->trees().front();
         tree->updateAbsolutePosition();
     }
 
@@ -182,7 +183,7 @@ TEST_F(DetailWorld, ALevelChangedInPlayTakesEffectAtOnce)
     EXPECT_EQ(modelAt(30.0f), "impostor");
     EXPECT_FALSE(groundHasDetailTexture());
     EXPECT_LT(fogEnd(), 1000.0f);
-    for (scene::CTreeSceneNode* each : game->forestTrees())
+    for (scene::CTreeSceneNode* each : game->forest->trees())
         EXPECT_EQ(each->getFarRange(), tree->getFarRange());
 
     game->settings.detail = static_cast<int>(Detail::High);

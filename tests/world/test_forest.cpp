@@ -3,9 +3,7 @@
 // images the asset tool makes.
 #include "files/asset_files.h"
 #include "files/design_reader.h"
-#include "game.h"
 #include "game_world.h"
-#include "input/input.h"
 #include "null_device.h"
 #include "scene/CBillboardGroupSceneNode.h"
 #include "scene/CForestCellSceneNode.h"
@@ -15,6 +13,7 @@
 #include "scene/CTreeSceneNode.h"
 #include "temp_dir.h"
 #include "tree_design.h"
+#include "world/forest.h"
 #include "world/ground.h"
 #include "world/memory_gauge.h"
 #include "world/node_ids.h"
@@ -35,31 +34,26 @@ using scene::CTreeSceneNode;
 
 namespace
 {
-// A game with only what planting needs: our terrain at the game's scale and the pine design.
+// The forest alone, with what planting needs: our terrain at the game's scale and the pine design.
 class ForestTest : public ::testing::Test
 {
 protected:
     ForestTest()
     {
-        game = Game::create(nd.driver, nd.smgr, &input, nd.gui, nd.cursor, nd.fs);
         useTerrain(asset::kHeightMap);
         generator = new scene::CTreeGenerator(nd.smgr);
         loadDesign(generator, nd.fs, asset::kTreeDesign);
         resetGameRandom();
     }
-    ~ForestTest() override
-    {
-        generator->drop();
-        Game::destroy();
-    }
+    ~ForestTest() override { generator->drop(); }
 
     void useTerrain(const char* heightMap)
     {
-        if (game->terrain)
-            game->terrain->remove();
-        game->terrain = nd.smgr->addTerrainSceneNode(heightMap, 0, 1);
-        ASSERT_NE(game->terrain, nullptr) << heightMap;
-        game->terrain->setScale(ground::terrainScale());
+        if (terrain)
+            terrain->remove();
+        terrain = nd.smgr->addTerrainSceneNode(heightMap, 0, 1);
+        ASSERT_NE(terrain, nullptr) << heightMap;
+        terrain->setScale(ground::terrainScale());
     }
 
     // A terrain from a height map of one grey, `side` pixels square, written in `folder`.
@@ -78,7 +72,7 @@ protected:
     std::string plant(int count, int* planted = nullptr)
     {
         testing::internal::CaptureStdout();
-        const int n = game->plantForest(generator, count);
+        const int n = forest.plant(generator, count, terrain);
         if (planted)
             *planted = n;
         return testing::internal::GetCapturedStdout();
@@ -86,12 +80,12 @@ protected:
 
     std::vector<CTreeSceneNode*> trees() const
     {
-        return game->forestTrees();
+        return forest.trees();
     }
 
     NullDevice nd;
-    Input input;
-    Game* game = nullptr;
+    Forest forest{nd.driver, nd.smgr};
+    scene::ITerrainSceneNode* terrain = nullptr;
     scene::CTreeGenerator* generator = nullptr;
 };
 
@@ -178,7 +172,7 @@ TEST_F(ForestTest, TreesStandSunkOnDryLandInsideTheSquare)
         EXPECT_LE(p.X, 1014.0f);
         EXPECT_GE(p.Z, 0.0f);
         EXPECT_LE(p.Z, 1014.0f);
-        const float ground = game->terrain->getHeight(p.X, p.Z);
+        const float ground = terrain->getHeight(p.X, p.Z);
         EXPECT_GT(ground, 2.5f);
         EXPECT_FLOAT_EQ(p.Y, ground - 0.5f);
     }
@@ -252,10 +246,10 @@ TEST_F(ForestTest, ForestIsDrawnNearestFirst)
         nd.smgr->drawAll();
         nd.driver->endScene();
         ++frames;
-    } while (game->treeDetail->getRequestCount() > 0 && frames < 1000);
+    } while (forest.detailCache()->getRequestCount() > 0 && frames < 1000);
     ASSERT_TRUE(standIn->hasDetail());
 
-    const scene::CNearFirstSceneNode* queue = game->forestQueue;
+    const scene::CNearFirstSceneNode* queue = forest.drawQueue();
     ASSERT_NE(queue, nullptr);
     ASSERT_GT(queue->getQueuedCount(), 2u);
     std::vector<scene::ISceneNode*> firstTwo = {queue->getQueuedNode(0), queue->getQueuedNode(1)};
@@ -286,19 +280,19 @@ TEST_F(ForestTest, TreesWithinReachGrowOneAFrameNearestFirst)
     };
 
     frame();
-    const u32 asked = game->treeDetail->getRequestCount();
+    const u32 asked = forest.detailCache()->getRequestCount();
     ASSERT_GT(asked, 3u);
     EXPECT_TRUE(grown().empty());
     // Meanwhile every tree in the view draws its impostor, near or not.
-    for (u32 i = 0; i < game->forestQueue->getQueuedCount(); ++i)
+    for (u32 i = 0; i < forest.drawQueue()->getQueuedCount(); ++i)
     {
-        scene::ISceneNode* node = game->forestQueue->getQueuedNode(i);
+        scene::ISceneNode* node = forest.drawQueue()->getQueuedNode(i);
         if (node->getType() == scene::ESNT_TREE)
             EXPECT_EQ(static_cast<CTreeSceneNode*>(node)->getDrawnMeshBuffer()->getVertexCount(), 4u);
     }
 
     std::vector<CTreeSceneNode*> order;
-    for (u32 f = 0; f < asked + 5 && game->treeDetail->getRequestCount() > 0; ++f)
+    for (u32 f = 0; f < asked + 5 && forest.detailCache()->getRequestCount() > 0; ++f)
     {
         frame();
         const std::vector<CTreeSceneNode*> now = grown();
@@ -307,7 +301,7 @@ TEST_F(ForestTest, TreesWithinReachGrowOneAFrameNearestFirst)
             if (std::find(order.begin(), order.end(), tree) == order.end())
                 order.push_back(tree);
     }
-    EXPECT_EQ(game->treeDetail->getRequestCount(), 0u);
+    EXPECT_EQ(forest.detailCache()->getRequestCount(), 0u);
     EXPECT_EQ(order.size(), asked);
     // Nearest first: the camera stood still, so each grew no nearer than the one before.
     for (size_t i = 1; i < order.size(); ++i)
@@ -360,8 +354,8 @@ TEST_F(ForestTest, TerrainWithoutDryLandGivesUpWithOneLine)
     EXPECT_EQ(output.back(), '\n');
 
     // No terrain at all (its height map failed to load): say so, plant nothing.
-    game->terrain->remove();
-    game->terrain = nullptr;
+    terrain->remove();
+    terrain = nullptr;
     EXPECT_NE(plant(3, &planted).find("No trees planted"), std::string::npos);
     EXPECT_EQ(planted, 0);
 }
@@ -443,7 +437,7 @@ TEST_F(ForestTest, ForestThatWouldNotFitPlantsWhatFitsAndSaysSo)
             tree->remove();
         int planted = -1;
         testing::internal::CaptureStdout();
-        planted = game->plantForest(generator, c.count, c.source);
+        planted = forest.plant(generator, c.count, terrain, c.source);
         const std::string output = testing::internal::GetCapturedStdout();
         EXPECT_GE(planted, c.fewest) << output;
         EXPECT_LE(planted, c.most) << output;
@@ -494,7 +488,7 @@ TEST_F(ForestTest, HeavyDesignStopsWithinItsMemory)
 
     testing::internal::CaptureStdout();
     const int planted =
-        game->plantForest(generator, 1000, availableMemory<kForestReserve + (48ll << 20)>);
+        forest.plant(generator, 1000, terrain, availableMemory<kForestReserve + (48ll << 20)>);
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_GE(planted, 2) << output;
     EXPECT_LE(planted, 40) << output;

@@ -16,6 +16,7 @@
 #include "scene/CTreeSceneNode.h"
 #include "scratch_folder.h"
 #include "window_session.h"
+#include "world/forest.h"
 #include "world/random.h"
 #include "xvfb.h"
 
@@ -122,7 +123,7 @@ protected:
     {
         core::vector3df best;
         float bestDistance = 1e9f;
-        for (scene::ISceneNode* node : game->forestTrees())
+        for (scene::ISceneNode* node : game->forest->trees())
         {
             core::vector3df p = node->getPosition();
             const float d = core::vector2df(p.X - spot.X, p.Z - spot.Z).getLength();
@@ -152,7 +153,7 @@ protected:
         for (int frame = 0; frame < 1000; ++frame)
         {
             drawFrame();
-            if (game->treeDetail->getRequestCount() == 0)
+            if (game->forest->detailCache()->getRequestCount() == 0)
                 return;
         }
         ADD_FAILURE() << "the forest kept growing";
