@@ -6,17 +6,17 @@
 // engine's animation and drawing on the null driver): its time per Vumo must
 // not grow with the crowd.
 #include "files/asset_files.h"
-#include "game.h"
-#include "manager.h"
 #include "scratch_folder.h"
 #include "world/ground.h"
 #include "world/random.h"
+#include "world/world.h"
 
 #include <benchmark/benchmark.h>
 #include <irrlicht.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 using namespace irr;
@@ -30,33 +30,30 @@ struct Crowd
         device = createDevice(video::EDT_NULL);
         device->getLogger()->setLogLevel(ELL_ERROR);
         scene::ISceneManager* smgr = device->getSceneManager();
-        game = Game::create(device->getVideoDriver(), smgr, nullptr, device->getGUIEnvironment(),
-                            nullptr, device->getFileSystem());
-        game->terrain = smgr->addTerrainSceneNode(asset::kHeightMap);
-        if (game->terrain)
+        world.reset(new World(device->getVideoDriver(), smgr, device->getFileSystem()));
+        scene::ITerrainSceneNode* terrain = smgr->addTerrainSceneNode(asset::kHeightMap);
+        if (terrain)
         {
-            game->terrain->setScale(ground::terrainScale());
-            game->terrain->updateAbsolutePosition();
+            terrain->setScale(ground::terrainScale());
+            terrain->updateAbsolutePosition();
         }
+        world->useTerrain(terrain);
         // The player in the middle of the row the crowd starts from.
-        const core::vector3df eye(400, game->groundHeight(400, 110) + 2.0f, 110);
-        game->camera = smgr->addCameraSceneNode(nullptr, eye, eye + core::vector3df(0, 0, 100));
-        game->bursts = new BurstPool(64);
-        game->vumoManager = new VumoManager();
+        const core::vector3df eye(400, world->groundHeight(400, 110) + 2.0f, 110);
+        world->useCamera(smgr->addCameraSceneNode(nullptr, eye, eye + core::vector3df(0, 0, 100)));
         resetGameRandom();
         for (int i = 0; i < count; ++i)
         {
-            game->vumoManager->add(
+            world->crowd().add(
                 core::vector3df(static_cast<float>(i % 600 + 100), 20.0f, 120.0f), 0);
         }
         // Let them land and set off.
         for (int i = 0; i < 60; ++i)
-            game->vumoManager->update(1.0f / 60.0f);
+            world->crowd().update(1.0f / 60.0f);
     }
     ~Crowd()
     {
-        delete game->vumoManager;
-        Game::destroy();
+        world.reset(); // the Vumos leave the scene while the engine runs
         device->drop();
     }
 
@@ -64,19 +61,19 @@ struct Crowd
     // the game writes at exit.
     ScratchFolder folder{ScratchFolder::WorkInIt};
     IrrlichtDevice* device = nullptr;
-    Game* game = nullptr;
+    std::unique_ptr<World> world;
 };
 
 void BM_CrowdUpdate(benchmark::State& state)
 {
     Crowd crowd(static_cast<int>(state.range(0)));
-    VumoManager* manager = crowd.game->vumoManager;
+    VumoManager* manager = &crowd.world->crowd();
     for (auto _ : state)
     {
         manager->update(1.0f / 60.0f);
-        benchmark::DoNotOptimize(manager->alive);
+        benchmark::DoNotOptimize(manager->alive());
     }
-    state.counters["vumos"] = static_cast<double>(manager->alive);
+    state.counters["vumos"] = static_cast<double>(manager->alive());
 }
 BENCHMARK(BM_CrowdUpdate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -84,8 +81,7 @@ void BM_CrowdBuild(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     Crowd crowd(0);
-    Game* game = crowd.game;
-    VumoManager* manager = game->vumoManager;
+    VumoManager* manager = &crowd.world->crowd();
     scene::ISceneManager* smgr = crowd.device->getSceneManager();
     for (auto _ : state)
     {

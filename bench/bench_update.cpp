@@ -25,7 +25,7 @@ const int kTrees = 1000;
 const float kStep = 1.0f / 60.0f;
 
 // The default world, built once before the benchmarks run.
-struct World
+struct DefaultWorld
 {
     ScratchFolder folder{ScratchFolder::WorkInIt};
     Input input;
@@ -34,9 +34,9 @@ struct World
     Game* game = nullptr;
 };
 
-World* world = nullptr;
+DefaultWorld* world = nullptr;
 
-bool buildWorld(World& w)
+bool buildWorld(DefaultWorld& w)
 {
     if (!w.folder.ready())
         return false;
@@ -53,7 +53,7 @@ bool buildWorld(World& w)
 
 void countCrowd(benchmark::State& state)
 {
-    state.counters["alive"] = world->game->vumoManager->alive;
+    state.counters["alive"] = world->game->world->crowd().alive();
 }
 
 void BM_UpdateMenu(benchmark::State& state)
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    world = new World();
+    world = new DefaultWorld();
     if (!buildWorld(*world))
     {
         std::printf("Could not build the default world from %s/data\n", SKARROW_SOURCE_DIR);

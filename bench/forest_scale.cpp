@@ -178,7 +178,7 @@ bool measure(int trees, float unitsPerFrame, int firstFrames, Figures& f)
         for (int k = -kWarmup; k < total; ++k)
         {
             const WalkPoint& p = points[std::max(k, 0)];
-            game->camera->setPosition(p.at);
+            game->world->camera()->setPosition(p.at);
             game->player->rotation.set(p.pitch, p.yaw, 0.0f);
             cursor.setPosition(kWidth / 2, kHeight / 2);
             const double start = cpuSeconds();

@@ -110,7 +110,7 @@ void placePlayer(Game& game, int k, int n)
     const float t = 2.0f * core::PI * static_cast<float>(k) / static_cast<float>(n);
     const core::vector3df at(kCentreX + kRadius * std::cos(t), 0.0f,
                              kCentreZ + kRadius * std::sin(t));
-    game.camera->setPosition(at);
+    game.world->camera()->setPosition(at);
     // Walking anticlockwise, the way ahead is (-sin t, cos t), which is yaw -t.
     const float yaw = -t * core::RADTODEG + kSweep * std::sin(3.0f * t);
     const float pitch = kNod * std::sin(5.0f * t);
@@ -190,8 +190,8 @@ Figures flyPath(const WorldSize& size, int frames, int warmup, bool walk)
     }
     std::fflush(stdout);
     f.setupSeconds = wallSeconds() - setupStart;
-    if (growAtOnce && game->forest->detailCache())
-        game->forest->detailCache()->setGrowthBudget(0);
+    if (growAtOnce && game->world->forest().detailCache())
+        game->world->forest().detailCache()->setGrowthBudget(0);
     game->start();
     input.keys[KEY_KEY_W] = walk;
 

@@ -4,7 +4,6 @@
 #include "audio/music.h"
 #include "input/input.h"
 #include "input/pointer.h"
-#include "manager.h"
 #include "player.h"
 
 #include <cmath>
@@ -26,26 +25,13 @@ bool inside(const core::rect<s32>& rect, const core::position2d<s32>& p)
 }
 } // namespace
 
-// Counts the emit timers down; a burst stops emitting once its time is over,
-// while its particles live on.
-static void updateBursts(BurstPool& bursts, float dt)
-{
-    for (int i = 0; i < bursts.count; ++i)
-    {
-        if (bursts.timers[i] <= 0.0f)
-            continue;
-        bursts.timers[i] -= dt;
-        if (bursts.timers[i] < 0.0f && bursts.nodes[i])
-            bursts.nodes[i]->setEmitter(nullptr);
-    }
-}
-
 // Flies the camera round the orbit, never into the ground.
 static void updateMenuCamera(Game& game, float dt)
 {
     MenuOrbit& orbit = *game.orbit;
+    scene::ICameraSceneNode* camera = game.world->camera();
     const float f = kOrbitPull * dt;
-    const core::vector3df target = game.camera->getTarget() * (1.0f - f) + orbit.centre * f;
+    const core::vector3df target = camera->getTarget() * (1.0f - f) + orbit.centre * f;
 
     core::vector3df p(std::cos(orbit.angle) * orbit.radius + orbit.centre.X, orbit.height,
                       std::sin(orbit.angle) * orbit.radius + orbit.centre.Z);
@@ -53,13 +39,13 @@ static void updateMenuCamera(Game& game, float dt)
     if (p.Y < circleGround)
         p.Y = circleGround;
 
-    core::vector3df q = game.camera->getPosition() * (1.0f - f) + p * f;
+    core::vector3df q = camera->getPosition() * (1.0f - f) + p * f;
     const float cameraGround = game.groundHeight(q.X, q.Z) + kCameraClearance;
     if (q.Y < cameraGround)
         q.Y = cameraGround;
 
-    game.camera->setPosition(q);
-    game.camera->setTarget(target);
+    camera->setPosition(q);
+    camera->setTarget(target);
     orbit.angle += dt * kOrbitTurn;
 }
 
@@ -78,8 +64,7 @@ int Game::update(float dt)
     {
         if (fade < 1.0f)
             fade += kFadeRate * dt;
-        vumoManager->update(dt);
-        updateBursts(*bursts, dt);
+        world->update(dt);
         updateMenuCamera(*this, dt);
         scores.watch(dt);
 
@@ -115,8 +100,7 @@ int Game::update(float dt)
     if (fade > 0.0f)
         fade -= kFadeRate * dt;
     player->update(dt);
-    vumoManager->update(dt);
-    updateBursts(*bursts, dt);
+    world->update(dt);
     if (input->pressed(KEY_ESCAPE))
         end();
     input->clearLastKey();
@@ -125,8 +109,8 @@ int Game::update(float dt)
 
 void Game::start()
 {
-    if (vumoManager->alive < clones)
-        create();
+    if (world->crowd().alive() < clones)
+        refillCrowd();
     menu = false;
     paused = false;
     cursor->setVisible(false);
@@ -148,7 +132,7 @@ void Game::end()
     const HighScore entry{player->kills, player->score, -time, player->accuracy};
     scores.record(entry, ScoreTable::kFile);
 
-    const core::vector3df at = camera->getPosition();
+    const core::vector3df at = world->camera()->getPosition();
     orbit->angle = std::atan2(at.Z - orbit->centre.Z, at.X - orbit->centre.X);
     orbit->height = 10.0f;
     orbit->radius = 100.0f;

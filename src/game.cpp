@@ -2,42 +2,20 @@
 
 #include "audio/music.h"
 #include "input/keyboard_layout.h"
-#include "manager.h"
 #include "player.h"
 #include "settings/controls_panel.h"
 #include "settings/options_panel.h"
-#include "world/forest.h"
-#include "world/ground.h"
 
 using namespace irr;
 
 Game* Game::instance = nullptr;
-
-BurstPool::BurstPool(int count)
-    : count(count), nodes(new scene::IParticleSystemSceneNode*[count]), timers(new float[count])
-{
-    for (int i = 0; i < count; ++i)
-    {
-        nodes[i] = nullptr;
-        timers[i] = 0.0f;
-    }
-}
-
-BurstPool::~BurstPool()
-{
-    delete[] nodes;
-    delete[] timers;
-}
 
 Game::Game()
     : menu(true), fade(1.0f), driver(nullptr), smgr(nullptr), gui(nullptr), cursor(nullptr),
       font(nullptr), ui(1.0f), fs(nullptr), input(nullptr), width(0), height(0), exitButton(nullptr),
       playButton(nullptr), optionsButton(nullptr), optionsPanel(nullptr), controlsPanel(nullptr),
       layout(nullptr), layoutCheck(0.0f), settingsFile(nullptr),
-      orbit(nullptr), camera(nullptr), terrain(nullptr),
-      terrainSelector(nullptr), water(nullptr), vumoManager(nullptr), bursts(nullptr),
-      player(nullptr), music(nullptr), ambience(0), autoDetail(Detail::High),
-      detail(detailProfile(Detail::High)), clones(0), time(0.0f),
+      orbit(nullptr), player(nullptr), music(nullptr), clones(0), time(0.0f),
       paused(false), screenshotWanted(false), noteUntil(0.0), windowActive(true)
 {
 }
@@ -46,7 +24,6 @@ Game::~Game()
 {
     // end() saved every finished game already, unless the file could not be replaced.
     scores.saveUnsaved(ScoreTable::kFile);
-    delete bursts;
     delete player;
     delete playButton;
     delete exitButton;
@@ -69,7 +46,7 @@ Game* Game::create(video::IVideoDriver* driver, scene::ISceneManager* smgr, Inpu
     instance->gui = gui;
     instance->cursor = cursor;
     instance->fs = fs;
-    instance->forest.reset(new Forest(driver, smgr));
+    instance->world.reset(new World(driver, smgr, fs));
     return instance;
 }
 
@@ -98,24 +75,34 @@ core::position2d<s32> Game::sPos(float x, float y) const
 
 float Game::groundHeight(float x, float z) const
 {
-    if (!terrain || x < 0.0f || z < 0.0f || x > ground::kSize || z > ground::kSize)
-        return 0.0f;
-    return terrain->getHeight(x, z);
+    return world->groundHeight(x, z);
 }
 
-void Game::create()
+void Game::refillCrowd()
 {
-    vumoManager->clear();
-    for (int i = 0; i < clones; ++i)
-    {
-        const int x = ground::kCrowdRowX + i % ground::kCrowdRowLength;
-        vumoManager->add(core::vector3df(static_cast<float>(x), 20.0f, ground::kCrowdRowZ), 0);
-    }
+    world->refillCrowd(clones);
+}
+
+RayHit Game::ray(const core::vector3df& start, const core::vector3df& dir)
+{
+    return world->ray(start, dir);
+}
+
+void Game::emitBurst(const core::vector3df& position, const video::SColorf& colour,
+                     const core::vector3df& direction, float minSize, float maxSize,
+                     float emitTime)
+{
+    world->emitBurst(position, colour, direction, minSize, maxSize, emitTime);
+}
+
+Detail Game::detailLevel() const
+{
+    return world->detailLevel(settings);
 }
 
 scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const core::vector3df& position)
 {
-    return forest->addTree(generator, position);
+    return world->forest().addTree(generator, position);
 }
 
 void Game::releaseWorld()
@@ -125,15 +112,7 @@ void Game::releaseWorld()
         closeControls();
     if (optionsPanel)
         closeOptions();
-    delete vumoManager; // removes the Vumos' nodes from the scene
-    vumoManager = nullptr;
+    world.reset(); // removes the Vumos' nodes from the scene, stops the forest's sound
     delete music;
     music = nullptr;
-    Sounds::stop(ambience);
-    ambience = 0;
-    // Made on the first shot and kept for all later ones; the whole terrain's
-    // triangles, so tens of megabytes.
-    if (terrainSelector)
-        terrainSelector->drop();
-    terrainSelector = nullptr;
 }

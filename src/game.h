@@ -1,10 +1,9 @@
 #pragma once
 // The one Game: the world, the menu and play states, drawing, high scores and
 // the shot ray. Other classes reach it through Game::instance.
-#include "audio/sound.h"
 #include "files/score_table.h"
 #include "settings/settings.h"
-#include "world/detail.h"
+#include "world/world.h"
 
 #include <irrlicht.h>
 
@@ -12,14 +11,12 @@
 
 class Input;
 class Player;
-class Vumo;
-class VumoManager;
 class OggStream;
 class OptionsPanel;
 class ControlsPanel;
 class SettingsFile;
 class KeyboardLayout;
-class Forest;
+class World;
 namespace irr
 {
 namespace scene
@@ -49,27 +46,6 @@ struct MenuOrbit
     float radius;
 };
 
-// Particle-system slots for impact bursts; a slot emits while its timer is above 0.
-struct BurstPool
-{
-    explicit BurstPool(int count = 64);
-    ~BurstPool(); // frees the arrays only: the nodes belong to the scene
-    BurstPool(const BurstPool&) = delete;
-    BurstPool& operator=(const BurstPool&) = delete;
-
-    int count;
-    irr::scene::IParticleSystemSceneNode** nodes;
-    float* timers;
-};
-
-// What a shot hit: a Vumo or the ground, or nothing (point (0,0,0), distance 0).
-struct RayHit
-{
-    Vumo* vumo;
-    irr::core::vector3df point;
-    float distance;
-};
-
 // Game's operations are grouped below under the source file that implements
 // them. Each field says who owns it and how long it lives: "engine" objects
 // belong to the engine and are only borrowed, "ours" are deleted by Game.
@@ -87,24 +63,14 @@ public:
                         Input* input, irr::gui::IGUIEnvironment* gui,
                         irr::gui::ICursorControl* cursor, irr::io::IFileSystem* fs);
     static void destroy();
-    void create(); // refills the Vumo crowd
-    // Lets go of the crowd, the music and the forest's sound while the engine
-    // still runs, so that nothing is left behind at exit; main calls it before
-    // dropping the device.
+    // The crowd's refill: every Vumo goes, clones new ones stand in their row.
+    void refillCrowd();
+    // Lets go of the menu's panels and the music while the engine still runs;
+    // main calls it before dropping the device.
     void releaseWorld();
     irr::core::position2d<irr::s32> sPos(float x, float y) const;
     // Ground height at (x, z): the terrain inside the square 0..1024, 0 outside.
     float groundHeight(float x, float z) const;
-
-    // ---- world/world_detail.cpp: the detail level in force ----
-    // Picks the level auto stands for on this machine's renderer and says in
-    // one line which, when the settings ask for auto.
-    void chooseAutoDetail();
-    // The level the settings ask for, auto taken as what it stands for here.
-    Detail detailLevel() const;
-    // Puts the detail level and the view distance into effect at once: the
-    // fog, the far plane, the ground, every tree's distances and the crowd's.
-    void applyDetail();
 
     // ---- world/world.cpp: building the world at start-up ----
     // Builds the world. Returns false, after printing one line, when a required
@@ -187,14 +153,12 @@ public:
     int updatePaused();
     void drawPause();
 
-    // ---- world/ray.cpp: what a shot hits ----
+    // ---- game.cpp: what a shot hits, and the bursts it throws up, handed on to the world ----
     RayHit ray(const irr::core::vector3df& start, const irr::core::vector3df& dir);
-
-    // ---- world/burst.cpp: impact bursts from the pool ----
-    // One impact burst in the first free pool slot; dropped when none is free.
     void emitBurst(const irr::core::vector3df& position, const irr::video::SColorf& colour,
                    const irr::core::vector3df& direction, float minSize, float maxSize,
                    float emitTime);
+    Detail detailLevel() const;
 
     // ---- game.cpp: one tree, handed on to the forest ----
     irr::scene::CTreeSceneNode* addTree(irr::scene::CTreeGenerator* generator,
@@ -245,30 +209,12 @@ public:
     SettingsFile* settingsFile;
     //! ours; made by init, deleted with the Game.
     MenuOrbit* orbit;
-    //! engine (a scene node); made by init.
-    irr::scene::ICameraSceneNode* camera;
-    //! engine (a scene node); made by init, null when the height map is missing.
-    irr::scene::ITerrainSceneNode* terrain;
-    //! one reference ours; made by the first shot, dropped by releaseWorld.
-    irr::scene::ITriangleSelector* terrainSelector;
-    //! engine (a scene node); made by init.
-    irr::scene::ISceneNode* water;
-    //! ours; made by init, deleted by releaseWorld (which removes the Vumos' nodes).
-    VumoManager* vumoManager;
-    //! ours (the arrays; the particle nodes are the scene's); made by init, deleted with the Game.
-    BurstPool* bursts;
+    //! The sky, the land, the forest, the crowd and the bursts; made by create.
+    std::unique_ptr<World> world;
     //! ours; made by init, deleted with the Game.
     Player* player;
     //! ours; made by init, deleted by releaseWorld.
     OggStream* music;
-    //! The forest's sound, looping on Sounds' pool; started by init, stopped by releaseWorld.
-    SoundId ambience;
-    //! The pines; made by create.
-    std::unique_ptr<Forest> forest;
-    //! The level auto stands for on this renderer; chosen by init (high until then).
-    Detail autoDetail;
-    //! What the world is drawn with; applyDetail keeps it, the trees and Vumos follow it.
-    DetailProfile detail;
     //! The crowd's size from the command line; set by init.
     int clones;
     //! Seconds since the current game started (start resets it).

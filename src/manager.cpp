@@ -1,12 +1,12 @@
 #include "manager.h"
 
-#include "game.h"
 #include "vumo.h"
 #include "world/node_ids.h"
+#include "world/world.h"
 
 using namespace irr;
 
-VumoManager::VumoManager() : alive(0), crowd(nullptr)
+VumoManager::VumoManager(World& world) : world(world), aliveCount(0), crowd(nullptr)
 {
 }
 
@@ -21,11 +21,11 @@ void VumoManager::add(const core::vector3df& position, int value)
 {
     if (!crowd)
     {
-        scene::ISceneManager* smgr = Game::instance->smgr;
+        scene::ISceneManager* smgr = world.sceneManager();
         crowd = smgr->addEmptySceneNode(smgr->getRootSceneNode(), kSceneryNodeId);
     }
-    Vumo* vumo = new Vumo(crowd);
-    vumos.push_back(vumo);
+    Vumo* vumo = new Vumo(world, crowd);
+    members.push_back(vumo);
     for (scene::IAnimatedMeshSceneNode* model : vumo->models)
     {
         if (model)
@@ -36,20 +36,20 @@ void VumoManager::add(const core::vector3df& position, int value)
 
 void VumoManager::update(float dt)
 {
-    alive = 0;
-    for (Vumo* vumo : vumos)
+    aliveCount = 0;
+    for (Vumo* vumo : members)
     {
         vumo->update(dt);
         if (vumo->health > 0.0f)
-            ++alive;
+            ++aliveCount;
     }
 }
 
 void VumoManager::clear()
 {
-    for (Vumo* vumo : vumos)
+    for (Vumo* vumo : members)
         delete vumo;
-    vumos.clear();
+    members.clear();
     byNode.clear();
 }
 

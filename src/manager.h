@@ -7,12 +7,16 @@
 #include <map>
 
 class Vumo;
+class World;
 
 class VumoManager
 {
 public:
-    VumoManager();
+    // The Vumos walk the world's ground and throw up its bursts.
+    explicit VumoManager(World& world);
     ~VumoManager();
+    VumoManager(const VumoManager&) = delete;
+    VumoManager& operator=(const VumoManager&) = delete;
 
     void add(const irr::core::vector3df& position, int);
     void update(float dt);
@@ -20,9 +24,17 @@ public:
     Vumo* hit(irr::scene::ISceneNode* node, const irr::core::line3df& ray,
               irr::core::vector3df& point);
 
-    std::list<Vumo*> vumos;
+    const std::list<Vumo*>& vumos() const { return members; }
+    //! Each Vumo's models, for the shot's pick.
+    const std::map<irr::scene::ISceneNode*, Vumo*>& models() const { return byNode; }
+    //! The Vumos alive after the last update.
+    int alive() const { return aliveCount; }
+
+private:
+    World& world;
+    std::list<Vumo*> members;
     std::map<irr::scene::ISceneNode*, Vumo*> byNode;
-    int alive;
+    int aliveCount;
     // Holds the Vumos' nodes in creation order, so clearing finds each one first
     // in its list; made by the first add, removed from the scene by the destructor.
     irr::scene::ISceneNode* crowd;

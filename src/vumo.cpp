@@ -2,10 +2,10 @@
 
 #include "files/asset_files.h"
 #include "files/mesh_guard.h"
-#include "game.h"
 #include "world/ground.h"
 #include "world/node_ids.h"
 #include "world/random.h"
+#include "world/world.h"
 
 #include <cmath>
 
@@ -129,19 +129,19 @@ private:
     core::aabbox3df Box; // the holder itself is never drawn
 };
 
-bool dry(const Game& game, float x, float z)
+bool dry(const World& world, float x, float z)
 {
-    return game.groundHeight(x, z) > kDryGround;
+    return world.groundHeight(x, z) > kDryGround;
 }
 
 // A random point of dry land, x drawn before z; false when none of the tries found one.
-bool drawDryPoint(const Game& game, core::vector3df& point)
+bool drawDryPoint(const World& world, core::vector3df& point)
 {
     for (int i = 0; i < kWanderTries; ++i)
     {
         const float x = static_cast<float>(gameRand()) * ground::kSize * (1.0f / kRandomMax);
         const float z = static_cast<float>(gameRand()) * ground::kSize * (1.0f / kRandomMax);
-        if (dry(game, x, z))
+        if (dry(world, x, z))
         {
             point.set(x, 0.0f, z);
             return true;
@@ -150,26 +150,23 @@ bool drawDryPoint(const Game& game, core::vector3df& point)
     return false;
 }
 
-void emitRedBursts(const core::vector3df& at, int count)
+void emitRedBursts(World& world, const core::vector3df& at, int count)
 {
-    Game* game = Game::instance;
-    if (!game || !game->bursts)
-        return;
     for (int i = 0; i < count; ++i)
     {
-        game->emitBurst(at, video::SColorf(1.0f, 0.0f, 0.0f), core::vector3df(0.0f, 0.01f, 0.0f),
+        world.emitBurst(at, video::SColorf(1.0f, 0.0f, 0.0f), core::vector3df(0.0f, 0.01f, 0.0f),
                         0.05f, 0.2f, 0.3f);
     }
 }
 } // namespace
 
-Vumo::Vumo(scene::ISceneNode* parent)
-    : lod(1), models{nullptr, nullptr}, holder(nullptr), highMesh(nullptr), jointCounter(0),
+Vumo::Vumo(World& world, scene::ISceneNode* parent)
+    : world(world), lod(1), models{nullptr, nullptr}, holder(nullptr), highMesh(nullptr), jointCounter(0),
       chaseTarget(nullptr),
       health(0.0f), wanderTarget(0, 0, 0), fallSpeed(0.0f), wanderTime(0.0f), position(0, 0, 0),
       rotation(0, 0, 0), animation(Idle)
 {
-    scene::ISceneManager* smgr = Game::instance->smgr;
+    scene::ISceneManager* smgr = world.sceneManager();
     // The engine finds a child to remove by walking its parent's list, so a
     // model shown and hidden under the scene root cost a walk past the whole
     // crowd (and the forest) each time: a crowd of ten thousand took minutes
@@ -283,8 +280,7 @@ void Vumo::update(float dt)
         return;
     if (health <= 0.0f)
         return;
-    Game* game = Game::instance;
-    const float distanceSQ = position.getDistanceFromSQ(game->camera->getPosition());
+    const float distanceSQ = position.getDistanceFromSQ(world.camera()->getPosition());
     setLod(distanceSQ > kHighDetailRangeSQ ? 1 : 0);
 
     if (!chaseTarget)
@@ -298,7 +294,7 @@ void Vumo::update(float dt)
         move(wanderTarget, dt, kWalkSpeed);
         // The way to a dry target may cross a lake: the Vumo stops at the shore
         // and waits there for its next wander decision.
-        if (dry(*game, from.X, from.Z) && !dry(*game, position.X, position.Z))
+        if (dry(world, from.X, from.Z) && !dry(world, position.X, position.Z))
         {
             position.X = from.X;
             position.Z = from.Z;
@@ -311,7 +307,7 @@ void Vumo::update(float dt)
     }
 
     // Falling is per update, not per second.
-    const float ground = game->groundHeight(position.X, position.Z);
+    const float ground = world.groundHeight(position.X, position.Z);
     if (position.Y > ground)
         fallSpeed -= kGravity;
     else
@@ -321,7 +317,7 @@ void Vumo::update(float dt)
     scene::IAnimatedMeshSceneNode* model = models[lod];
     ++jointCounter;
     // A lower detail level counts a Vumo farther away than it is.
-    const float reach = game->detail.crowdReach;
+    const float reach = world.detail().crowdReach;
     if (jointCounter > jointInterval(distanceSQ * reach * reach))
     {
         if (model)
@@ -342,7 +338,7 @@ void Vumo::updateIdle(float dt)
         return;
     // The number and order of draws matter: the whole crowd shares one sequence.
     const int choice = gameRand();
-    if (choice % 5 == 0 || !drawDryPoint(*Game::instance, wanderTarget))
+    if (choice % 5 == 0 || !drawDryPoint(world, wanderTarget))
         wanderTarget = position;
     wanderTime = static_cast<float>(gameRand()) * kMaxWanderWait / kRandomMax;
 }
@@ -397,7 +393,7 @@ void Vumo::setTarget(const core::vector3df&)
 
 bool Vumo::hit(const core::vector3df& point)
 {
-    emitRedBursts(point, 4);
+    emitRedBursts(world, point, 4);
     die();
     return true;
 }
@@ -407,5 +403,5 @@ void Vumo::die()
     health = 0.0f;
     showModel(0, false);
     showModel(1, false);
-    emitRedBursts(position + core::vector3df(0.0f, 1.0f, 0.0f), 16);
+    emitRedBursts(world, position + core::vector3df(0.0f, 1.0f, 0.0f), 16);
 }

@@ -3,6 +3,8 @@
 // between two models by camera distance, and dies from one shot.
 #include <irrlicht.h>
 
+class World;
+
 class Vumo
 {
 public:
@@ -12,8 +14,9 @@ public:
         Walk = 1
     };
 
-    // parent: the node that holds the crowd (the scene root when null).
-    explicit Vumo(irr::scene::ISceneNode* parent = nullptr);
+    // world: the ground it walks, the camera that picks its model, the bursts
+    // of its death. parent: the node that holds the crowd (the scene root when null).
+    explicit Vumo(World& world, irr::scene::ISceneNode* parent = nullptr);
     ~Vumo();
 
     void spawn(const irr::core::vector3df& position, int);
@@ -29,6 +32,7 @@ public:
     void prepareModel(int index);
     void takeHighDetailMesh();
 
+    World& world;
     int lod;
     irr::scene::IAnimatedMeshSceneNode* models[2]; // 0 high detail, 1 low detail
     irr::scene::ISceneNode* holder; // the shown model's parent; the scene's until the destructor

@@ -105,11 +105,11 @@ TEST_F(Flow, MenuCameraNeverGoesBelowTheGroundLimits)
         game().orbit->centre = centre;
         game().orbit->height = -50.0f; // far below any ground
         game().orbit->radius = 100.0f;
-        game().camera->setPosition(centre + core::vector3df(100, -50, 0));
+        game().world->camera()->setPosition(centre + core::vector3df(100, -50, 0));
         for (int frame = 0; frame < 300; ++frame)
         {
             world.step(0.5f);
-            const core::vector3df at = game().camera->getPosition();
+            const core::vector3df at = game().world->camera()->getPosition();
             ASSERT_GE(at.Y, game().groundHeight(at.X, at.Z) + 1.0f - 1e-3f)
                 << "frame " << frame << " centre " << centre.X;
         }
@@ -120,14 +120,14 @@ TEST_F(Flow, BurstTimersStopTheEmitterOnlyBelowZero)
 {
     game().emitBurst(core::vector3df(10, 5, 10), video::SColorf(1, 0, 0), core::vector3df(0, 0.01f, 0),
                      0.05f, 0.2f, 0.25f);
-    scene::IParticleSystemSceneNode* node = game().bursts->nodes[0];
+    scene::IParticleSystemSceneNode* node = game().world->bursts().nodes[0];
     ASSERT_NE(node, nullptr);
     world.step(0.125f, 2);
-    EXPECT_EQ(game().bursts->timers[0], 0.0f);
+    EXPECT_EQ(game().world->bursts().timers[0], 0.0f);
     EXPECT_NE(node->getEmitter(), nullptr); // exactly 0 keeps emitting
     world.step(0.125f);
     EXPECT_NE(node->getEmitter(), nullptr); // a spent slot is not counted any further
-    game().bursts->timers[0] = 0.2f;
+    game().world->bursts().timers[0] = 0.2f;
     world.step(0.125f, 2);
     EXPECT_EQ(node->getEmitter(), nullptr);
 }
@@ -156,7 +156,7 @@ TEST_F(Flow, TheOptionsPanelKeepsEnterAndEscapeToItself)
     game().settings.fieldOfView = 100.0f;
     game().settings.effectsVolume = 0.25f;
     game().applySettings();
-    EXPECT_NEAR(game().camera->getFOV(), 100.0f * core::DEGTORAD, 1e-6f);
+    EXPECT_NEAR(game().world->camera()->getFOV(), 100.0f * core::DEGTORAD, 1e-6f);
     EXPECT_EQ(Sounds::effectsVolume, 0.25f);
     Sounds::setEffectsVolume(1.0f);
 }
@@ -234,7 +234,7 @@ TEST_F(Flow, TheDetailPickedOnThePanelTakesEffectAtOnce)
 
     EXPECT_EQ(knobText(*findKnob("detail"), game().settings), "low");
     EXPECT_EQ(game().detailLevel(), Detail::Low);
-    EXPECT_EQ(game().terrain->getMaterial(0).MaterialType, video::EMT_SOLID);
-    EXPECT_EQ(game().camera->getFarValue(), game().detail.viewDistance);
+    EXPECT_EQ(game().world->terrain()->getMaterial(0).MaterialType, video::EMT_SOLID);
+    EXPECT_EQ(game().world->camera()->getFarValue(), game().world->detail().viewDistance);
     game().closeOptions();
 }

@@ -19,7 +19,7 @@ struct ManagerTest : ::testing::Test
 {
     void SetUp() override { resetGameRandom(); }
 
-    VumoManager& crowd() { return *world.game->vumoManager; }
+    VumoManager& crowd() { return world.world.crowd(); }
     // A crowd placed the way the game fills it, in a row 20 units up.
     void fill(int count)
     {
@@ -28,7 +28,7 @@ struct ManagerTest : ::testing::Test
     }
     Vumo* at(int index)
     {
-        auto it = crowd().vumos.begin();
+        auto it = crowd().vumos().begin();
         std::advance(it, index);
         return *it;
     }
@@ -48,8 +48,8 @@ struct ManagerTest : ::testing::Test
 TEST_F(ManagerTest, AddKeepsCreationOrderAndMapsBothModels)
 {
     fill(3);
-    ASSERT_EQ(crowd().vumos.size(), 3u);
-    EXPECT_EQ(crowd().byNode.size(), 6u);
+    ASSERT_EQ(crowd().vumos().size(), 3u);
+    EXPECT_EQ(crowd().models().size(), 6u);
     for (int i = 0; i < 3; ++i)
     {
         Vumo* vumo = at(i);
@@ -57,27 +57,27 @@ TEST_F(ManagerTest, AddKeepsCreationOrderAndMapsBothModels)
         EXPECT_EQ(vumo->health, 100.0f);
         for (scene::IAnimatedMeshSceneNode* model : vumo->models)
         {
-            EXPECT_EQ(crowd().byNode[model], vumo);
+            EXPECT_EQ(crowd().models().at(model), vumo);
             EXPECT_EQ(model->getID(), kVumoNodeId);
         }
     }
-    EXPECT_EQ(crowd().alive, 0); // counted by the first update only
+    EXPECT_EQ(crowd().alive(), 0); // counted by the first update only
 }
 
 TEST_F(ManagerTest, UpdateCountsTheLivingAfterEachHit)
 {
     fill(4);
     crowd().update(0.1f);
-    EXPECT_EQ(crowd().alive, 4);
+    EXPECT_EQ(crowd().alive(), 4);
     at(1)->hit(at(1)->position);
-    EXPECT_EQ(crowd().alive, 4); // until the next update
+    EXPECT_EQ(crowd().alive(), 4); // until the next update
     crowd().update(0.1f);
-    EXPECT_EQ(crowd().alive, 3);
-    for (Vumo* vumo : crowd().vumos)
+    EXPECT_EQ(crowd().alive(), 3);
+    for (Vumo* vumo : crowd().vumos())
         vumo->die();
     crowd().update(0.1f);
-    EXPECT_EQ(crowd().alive, 0);
-    EXPECT_EQ(crowd().vumos.size(), 4u); // the dead stay until cleared
+    EXPECT_EQ(crowd().alive(), 0);
+    EXPECT_EQ(crowd().vumos().size(), 4u); // the dead stay until cleared
 }
 
 TEST_F(ManagerTest, ClearRemovesEveryModelButKeepsTheLastCount)
@@ -87,13 +87,13 @@ TEST_F(ManagerTest, ClearRemovesEveryModelButKeepsTheLastCount)
     crowd().update(0.1f);
     EXPECT_EQ(sceneModels(), before + 5); // the shown model of each; hidden ones wait outside
     crowd().clear();
-    EXPECT_TRUE(crowd().vumos.empty());
-    EXPECT_TRUE(crowd().byNode.empty());
+    EXPECT_TRUE(crowd().vumos().empty());
+    EXPECT_TRUE(crowd().models().empty());
     EXPECT_EQ(sceneModels(), before);
     fill(2);
-    EXPECT_EQ(crowd().alive, 5);
+    EXPECT_EQ(crowd().alive(), 5);
     crowd().update(0.1f);
-    EXPECT_EQ(crowd().alive, 2);
+    EXPECT_EQ(crowd().alive(), 2);
 }
 
 // The engine walks a parent's list of children to remove one, and the crowd's
@@ -185,7 +185,7 @@ TEST_F(ManagerTest, CrowdRepeatsItselfFromRunToRun)
         std::vector<core::vector3df> positions;
         for (int frame = 0; frame < 300; ++frame)
             crowd().update(1.0f / 30.0f);
-        for (Vumo* vumo : crowd().vumos)
+        for (Vumo* vumo : crowd().vumos())
             positions.push_back(vumo->position);
         return positions;
     };

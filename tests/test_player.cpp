@@ -28,13 +28,13 @@ struct PlayerTest : ::testing::Test
     // Puts the eye over open ground in the crowd's strip, looking along +z.
     void standAt(float x, float z, float pitch = 0.0f)
     {
-        game().camera->setPosition(core::vector3df(x, game().groundHeight(x, z) + 2.0f, z));
+        game().world->camera()->setPosition(core::vector3df(x, game().groundHeight(x, z) + 2.0f, z));
         player().rotation.set(pitch, 0, 0);
         world.step(0.0f); // applies the view and lets the scene update the camera
     }
     float horizontalTravel(const core::vector3df& from)
     {
-        const core::vector3df to = game().camera->getPosition();
+        const core::vector3df to = game().world->camera()->getPosition();
         return core::vector2df(to.X - from.X, to.Z - from.Z).getLength();
     }
     // Moves the cursor away from the window centre before the next frame.
@@ -46,7 +46,7 @@ struct PlayerTest : ::testing::Test
 
 TEST_F(PlayerTest, HeldTriggerFiresAfterTheFirstFullSecondThenOncePerSecond)
 {
-    game().camera->setPosition(core::vector3df(500, 400, 500));
+    game().world->camera()->setPosition(core::vector3df(500, 400, 500));
     player().rotation.set(-80, 0, 0); // into the sky: nothing is hit
     world.input.mouse[0] = true;
     world.step(0.25f, 4);
@@ -99,12 +99,12 @@ TEST_F(PlayerTest, WalkingFollowsTheBindingsAndTheLayoutsPlaces)
 {
     auto travel = [&](EKEY_CODE key) {
         standAt(500, 500);
-        const core::vector3df from = game().camera->getPosition();
+        const core::vector3df from = game().world->camera()->getPosition();
         world.key(key, true);
         world.step(0.1f, 5);
         world.key(key, false);
         world.step(0.0f);
-        return game().camera->getPosition().Z - from.Z; // forward is +z here
+        return game().world->camera()->getPosition().Z - from.Z; // forward is +z here
     };
     EXPECT_NEAR(travel(KEY_KEY_W), 5.0f, 0.2f);
     EXPECT_NEAR(travel(KEY_UP), 5.0f, 0.2f);
@@ -168,14 +168,14 @@ TEST_F(PlayerTest, WalkingSpeedsFollowKeysAndAimButNotPitch)
         standAt(400.0f, 120.0f, c.pitch);
         player().aim = c.aimed ? 1.0f : 0.0f;
         world.input.mouse[1] = c.aimed;
-        const core::vector3df from = game().camera->getPosition();
+        const core::vector3df from = game().world->camera()->getPosition();
         for (EKEY_CODE key : c.keys)
             world.key(key, true);
         world.step(0.25f, 4);
         for (EKEY_CODE key : c.keys)
             world.key(key, false);
         EXPECT_NEAR(horizontalTravel(from), c.speed, 0.01f);
-        const core::vector3df at = game().camera->getPosition();
+        const core::vector3df at = game().world->camera()->getPosition();
         EXPECT_FLOAT_EQ(at.Y, game().groundHeight(at.X, at.Z) + 2.0f);
     }
 }
@@ -203,7 +203,7 @@ TEST_F(PlayerTest, WalkingStopsAtTheEdgeOfTheTerrain)
         world.key(c.key, true);
         world.step(0.25f, 8);
         world.key(c.key, false);
-        const core::vector3df at = game().camera->getPosition();
+        const core::vector3df at = game().world->camera()->getPosition();
         EXPECT_NEAR(at.X, c.endX, 1e-3f);
         EXPECT_NEAR(at.Z, c.endZ, 1e-3f);
         EXPECT_FLOAT_EQ(at.Y, game().groundHeight(at.X, at.Z) + 2.0f);
@@ -222,7 +222,7 @@ TEST_F(PlayerTest, PitchStopsAtEightyDegreesAndYawIsUnbounded)
     moveMouse(0, -1000);
     world.step(0.1f);
     EXPECT_EQ(player().rotation.X, -80.0f);
-    EXPECT_EQ(game().camera->getRotation(), player().rotation);
+    EXPECT_EQ(game().world->camera()->getRotation(), player().rotation);
 }
 
 TEST_F(PlayerTest, GunKicksForOneSecondThenRestsAtTheHip)
@@ -261,8 +261,8 @@ TEST(ShotPoints, LongShotsThenHeadShotsThenAnyKill)
 TEST_F(PlayerTest, AHeadShotKillScoresByTheFlooredMultiplierAndRaisesIt)
 {
     standAt(400.0f, 120.0f);
-    Vumo& vumo = *game().vumoManager->vumos.front();
-    const core::vector3df eye = game().camera->getPosition();
+    Vumo& vumo = *game().world->crowd().vumos().front();
+    const core::vector3df eye = game().world->camera()->getPosition();
     vumo.position.set(400.0f, eye.Y - 2.0f, 135.0f); // a level shot meets it at its head
     for (scene::IAnimatedMeshSceneNode* model : vumo.models)
     {
@@ -280,7 +280,7 @@ TEST_F(PlayerTest, AHeadShotKillScoresByTheFlooredMultiplierAndRaisesIt)
 
 TEST_F(PlayerTest, AMissLowersTheMultiplierButNotBelowOne)
 {
-    game().camera->setPosition(core::vector3df(500, 400, 500));
+    game().world->camera()->setPosition(core::vector3df(500, 400, 500));
     player().rotation.set(-80, 0, 0);
     world.step(0.0f);
     player().multiplier = 1.5f;

@@ -26,7 +26,7 @@ struct VumoTest : ::testing::Test
     void SetUp() override
     {
         resetGameRandom();
-        vumo.reset(new Vumo());
+        vumo.reset(new Vumo(world.world));
         ASSERT_NE(vumo->models[0], nullptr);
         ASSERT_NE(vumo->models[1], nullptr);
     }
@@ -368,7 +368,7 @@ TEST_F(VumoTest, LowerDetailMovesFarSkeletonsLessOften)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(detailName(c.level)) + " at " + std::to_string(c.dx));
-        world.game->detail = detailProfile(c.level);
+        world.world.setDetail(detailProfile(c.level));
         vumo->spawn(core::vector3df(500, kGroundHeight, 500), 0);
         vumo->jointCounter = 0;
         hold();
@@ -379,7 +379,7 @@ TEST_F(VumoTest, LowerDetailMovesFarSkeletonsLessOften)
             EXPECT_EQ(vumo->jointCounter, k % (c.interval + 1)) << "update " << k;
         }
     }
-    world.game->detail = detailProfile(Detail::High);
+    world.world.setDetail(detailProfile(Detail::High));
 }
 
 // The engine advances the frames (and the 0.2 s blend between clips) as it
@@ -429,8 +429,8 @@ TEST_F(VumoTest, OnlyVumosTheCameraMightSeeAreAnimated)
         SCOPED_TRACE(c.name);
         vumo->spawn(core::vector3df(100, kGroundHeight, 100), 0);
         world.placeCamera(c.eye);
-        world.game->camera->setTarget(c.target);
-        world.game->camera->updateAbsolutePosition();
+        world.world.camera()->setTarget(c.target);
+        world.world.camera()->updateAbsolutePosition();
         walkTowards(core::vector3df(100, 0, 600));
         vumo->update(0.1f);
         ASSERT_EQ(vumo->lod, 1);
@@ -457,7 +457,7 @@ TEST_F(VumoTest, HitSpraysAtThePointThenDiesWithABurstAtTheBody)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.busy);
-        BurstPool& pool = *world.game->bursts;
+        BurstPool& pool = world.world.bursts();
         for (int i = 0; i < pool.count; ++i)
             pool.timers[i] = i < c.busy ? 1.0f : 0.0f;
         vumo->spawn(core::vector3df(100, kGroundHeight, 100), 0);
@@ -491,7 +491,7 @@ TEST_F(VumoTest, WithoutItsMeshesAVumoStillWandersAndDies)
 {
     ASSERT_EQ(unlink(world.folder.file("data").c_str()), 0);
     world.nd.smgr->getMeshCache()->clear();
-    Vumo bare;
+    Vumo bare(world.world);
     EXPECT_EQ(bare.models[0], nullptr);
     EXPECT_EQ(bare.models[1], nullptr);
     bare.spawn(core::vector3df(100, 20, 100), 0);
@@ -516,17 +516,17 @@ namespace
 {
 // The lowest ground any Vumo of the crowd stood on while the crowd wandered
 // for the given time, the falling start from above left out.
-float lowestGround(Game& game, float seconds)
+float lowestGround(World& world, float seconds)
 {
     const float dt = 0.25f;
     float lowest = 1e9f;
     for (float t = 0.0f; t < seconds; t += dt)
     {
-        game.vumoManager->update(dt);
+        world.crowd().update(dt);
         if (t < 5.0f)
             continue; // still dropping onto the row
-        for (const Vumo* vumo : game.vumoManager->vumos)
-            lowest = std::fmin(lowest, game.groundHeight(vumo->position.X, vumo->position.Z));
+        for (const Vumo* vumo : world.crowd().vumos())
+            lowest = std::fmin(lowest, world.groundHeight(vumo->position.X, vumo->position.Z));
     }
     return lowest;
 }
@@ -538,12 +538,11 @@ TEST(VumoOnTheGamesTerrain, NoCloneEverStandsBelowTheWater)
 {
     resetGameRandom();
     CrowdWorld world;
-    ASSERT_NE(world.game->terrain, nullptr);
-    world.game->clones = 200;
-    world.game->create(); // the crowd's own row, as at the start of a game
+    ASSERT_NE(world.world.terrain(), nullptr);
+    world.world.refillCrowd(200); // the crowd's own row, as at the start of a game
     world.placeCamera(core::vector3df(-5000, 50, -5000)); // far: the cheapest skeletons
-    ASSERT_EQ(world.game->vumoManager->vumos.size(), 200u);
-    EXPECT_GT(lowestGround(*world.game, 240.0f), ground::kWaterLevel);
+    ASSERT_EQ(world.world.crowd().vumos().size(), 200u);
+    EXPECT_GT(lowestGround(world.world, 240.0f), ground::kWaterLevel);
 }
 
 // Under water there is nowhere to go: the Vumo stands where it landed.
@@ -551,7 +550,7 @@ TEST(VumoOnTheGamesTerrain, WithoutDryLandAVumoStaysPut)
 {
     resetGameRandom();
     CrowdWorld world(0.0f); // level ground at 0, under the water at 1
-    Vumo vumo;
+    Vumo vumo(world.world);
     vumo.spawn(core::vector3df(300, 0, 300), 0);
     world.placeCamera(core::vector3df(0, 50, 0));
     for (int i = 0; i < 400; ++i)

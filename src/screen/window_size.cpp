@@ -24,8 +24,8 @@ void Game::followWindow(int newWidth, int newHeight)
         return;
     width = newWidth;
     height = newHeight;
-    if (camera && height > 0)
-        camera->setAspectRatio(static_cast<f32>(width) / static_cast<f32>(height));
+    if (world->camera() && height > 0)
+        world->camera()->setAspectRatio(static_cast<f32>(width) / static_cast<f32>(height));
     placeButtons();
     scaleInterface();
     if (optionsPanel)

@@ -47,13 +47,13 @@ void Game::updateOptions()
 
 void Game::applySettings()
 {
-    if (camera)
-        camera->setFOV(settings.fieldOfView * core::DEGTORAD);
+    if (world->camera())
+        world->camera()->setFOV(settings.fieldOfView * core::DEGTORAD);
     if (music)
         music->setVolume(settings.musicVolume);
     Sounds::setEffectsVolume(settings.effectsVolume);
     bindKeys();
-    applyDetail();
+    world->applyDetail(settings);
     // The open panel keeps its size until it is opened again: it would move
     // under the pointer that drags its scale.
     scaleInterface();

@@ -1,9 +1,10 @@
 // Impact bursts: short sprays of particles from a fixed pool of particle
 // systems, so a burst never creates a scene node once the pool is warm.
-#include "game.h"
+#include "burst.h"
 
 #include "files/asset_files.h"
 #include "node_ids.h"
+#include "world.h"
 
 using namespace irr;
 
@@ -34,6 +35,34 @@ video::SColor burstColour(const video::SColorf& colour, float brightness)
 }
 } // namespace
 
+BurstPool::BurstPool(int count)
+    : count(count), nodes(new scene::IParticleSystemSceneNode*[count]), timers(new float[count])
+{
+    for (int i = 0; i < count; ++i)
+    {
+        nodes[i] = nullptr;
+        timers[i] = 0.0f;
+    }
+}
+
+BurstPool::~BurstPool()
+{
+    delete[] nodes;
+    delete[] timers;
+}
+
+void BurstPool::update(float dt)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (timers[i] <= 0.0f)
+            continue;
+        timers[i] -= dt;
+        if (timers[i] < 0.0f && nodes[i])
+            nodes[i]->setEmitter(nullptr);
+    }
+}
+
 // Makes the particle system of a pool slot; it keeps its affectors for every
 // later burst in that slot.
 static scene::IParticleSystemSceneNode* makeBurstNode(scene::ISceneManager* smgr,
@@ -60,16 +89,16 @@ static scene::IParticleSystemSceneNode* makeBurstNode(scene::ISceneManager* smgr
     return node;
 }
 
-void Game::emitBurst(const core::vector3df& position, const video::SColorf& colour,
-                     const core::vector3df& direction, float minSize, float maxSize,
-                     float emitTime)
+void World::emitBurst(const core::vector3df& position, const video::SColorf& colour,
+                      const core::vector3df& direction, float minSize, float maxSize,
+                      float emitTime)
 {
-    const int slot = freeSlot(*bursts);
+    const int slot = freeSlot(pool);
     if (slot < 0)
         return;
-    if (!bursts->nodes[slot])
-        bursts->nodes[slot] = makeBurstNode(smgr, driver);
-    scene::IParticleSystemSceneNode* node = bursts->nodes[slot];
+    if (!pool.nodes[slot])
+        pool.nodes[slot] = makeBurstNode(smgr, driver);
+    scene::IParticleSystemSceneNode* node = pool.nodes[slot];
 
     scene::IParticleEmitter* emitter = node->createPointEmitter(
         direction, kParticlesPerSecond, kParticlesPerSecond, burstColour(colour, 63.75f),
@@ -79,5 +108,5 @@ void Game::emitBurst(const core::vector3df& position, const video::SColorf& colo
     emitter->drop();
 
     node->setPosition(position);
-    bursts->timers[slot] = emitTime;
+    pool.timers[slot] = emitTime;
 }

@@ -1,5 +1,5 @@
 // What a shot hits: the nearest Vumo model or the terrain, whichever is nearer.
-#include "game.h"
+#include "world.h"
 
 #include "manager.h"
 
@@ -49,13 +49,11 @@ bool entersBox(const core::aabbox3df& box, const core::vector3df& start, const c
 // world-space view box it tests as if in the camera's own space, so that the
 // box stands in front of the eye at some distance that depends on where the
 // camera is) and lose the Vumo behind it.
-scene::ISceneNode* pickVumoModel(VumoManager* manager, const core::line3df& line)
+scene::ISceneNode* pickVumoModel(const VumoManager& manager, const core::line3df& line)
 {
     scene::ISceneNode* best = nullptr;
     float bestAlong = 2.0f;
-    if (!manager)
-        return best;
-    for (const auto& entry : manager->byNode)
+    for (const auto& entry : manager.models())
     {
         scene::ISceneNode* node = entry.first;
         if (!node->getParent() || !node->isTrulyVisible())
@@ -78,16 +76,16 @@ scene::ISceneNode* pickVumoModel(VumoManager* manager, const core::line3df& line
 }
 } // namespace
 
-RayHit Game::ray(const core::vector3df& start, const core::vector3df& dir)
+RayHit World::ray(const core::vector3df& start, const core::vector3df& dir)
 {
     RayHit result{nullptr, core::vector3df(0, 0, 0), 0.0f};
     const core::line3df line(start, start + dir * kShotRange);
 
     scene::ISceneCollisionManager* collision = smgr->getSceneCollisionManager();
-    scene::ISceneNode* candidate = pickVumoModel(vumoManager, line);
+    scene::ISceneNode* candidate = pickVumoModel(vumos, line);
 
-    if (!terrainSelector && terrain)
-        terrainSelector = smgr->createTerrainTriangleSelector(terrain, 0);
+    if (!terrainSelector && terrainNode)
+        terrainSelector = smgr->createTerrainTriangleSelector(terrainNode, 0);
 
     core::vector3df groundPoint;
     core::triangle3df triangle;
@@ -107,7 +105,7 @@ RayHit Game::ray(const core::vector3df& start, const core::vector3df& dir)
                    start.getDistanceFromSQ(candidate->getPosition());
     }
     if (takeVumo)
-        result.vumo = vumoManager->hit(candidate, line, result.point);
+        result.vumo = vumos.hit(candidate, line, result.point);
     else if (groundHit)
         result.point = groundPoint;
 

@@ -1,6 +1,6 @@
 // Building the world: menu, sky, light, camera, player, terrain, water, the
 // forest, the particle pool, the crowd, the music and the forest's own sound.
-#include "game.h"
+#include "world.h"
 
 #include "audio/music.h"
 #include "files/asset_files.h"
@@ -12,6 +12,7 @@
 #include "node_ids.h"
 #include "player.h"
 #include "scene/CTreeGenerator.h"
+#include "game.h"
 
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,7 @@ namespace
 const char* const kVumoMeshes[] = {asset::kVumoMesh, asset::kVumoLowMesh};
 const float kForestGain = 0.045f; // under everything else: heard when nothing else sounds
 const int kBurstSlots = 64;
+const core::vector3df kCameraStart(128, 30, 128);
 } // namespace
 
 static MenuButton* makeButton(const char* file)
@@ -83,19 +85,6 @@ static scene::ISceneNode* addWater(video::IVideoDriver* driver, scene::ISceneMan
     return water;
 }
 
-// Grows the forest from the pine design, printing the progress line.
-static void growForest(Game& game, int trees)
-{
-    std::printf("Generating %d Trees:", trees);
-    std::fflush(stdout);
-    scene::CTreeGenerator* generator = new scene::CTreeGenerator(game.smgr);
-    loadDesign(generator, game.fs, asset::kTreeDesign);
-    game.forest->plant(generator, trees, game.terrain);
-    generator->drop();
-    std::printf("Done.\n");
-    std::fflush(stdout); // the line is progress: show its end when it happens
-}
-
 static bool meshesPresent(scene::ISceneManager* smgr)
 {
     for (const char* file : kVumoMeshes)
@@ -109,10 +98,93 @@ static bool meshesPresent(scene::ISceneManager* smgr)
     return true;
 }
 
+World::World(video::IVideoDriver* driver, scene::ISceneManager* smgr, io::IFileSystem* fs)
+    : driver(driver), smgr(smgr), fs(fs), profile(detailProfile(Detail::High)), pool(kBurstSlots),
+      trees(driver, smgr), vumos(*this)
+{
+}
+
+World::~World()
+{
+    Sounds::stop(ambience);
+    if (terrainSelector)
+        terrainSelector->drop();
+}
+
+void World::addSkyAndLight()
+{
+    addSkyBox(driver, smgr);
+    smgr->setAmbientLight(video::SColorf(0.6f, 0.6f, 0.6f, 0.6f));
+    scene::ILightSceneNode* light = smgr->addLightSceneNode(
+        nullptr, core::vector3df(0, 0, 0), video::SColorf(1, 1, 1, 1), 100.0f, -1);
+    light->setPosition(core::vector3df(-100, 1000, -100));
+}
+
+scene::ICameraSceneNode* World::addCamera()
+{
+    eye = smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1);
+    eye->setPosition(kCameraStart);
+    eye->setNearValue(0.1f);
+    return eye;
+}
+
+bool World::addGround()
+{
+    terrainNode = addTerrain(driver, smgr);
+    if (!terrainNode)
+    {
+        std::printf("Could not load the height map \"%s\"\n", asset::kHeightMap);
+        return false;
+    }
+    addWater(driver, smgr);
+    return meshesPresent(smgr);
+}
+
+void World::growForest(int count)
+{
+    std::printf("Generating %d Trees:", count);
+    std::fflush(stdout);
+    scene::CTreeGenerator* generator = new scene::CTreeGenerator(smgr);
+    loadDesign(generator, fs, asset::kTreeDesign);
+    trees.setDistances(profile.midRange, profile.leafRange); // the forest is planted with them
+    trees.plant(generator, count, terrainNode);
+    generator->drop();
+    std::printf("Done.\n");
+    std::fflush(stdout); // the line is progress: show its end when it happens
+}
+
+void World::startAmbience()
+{
+    ambience = Sounds::play(asset::kForestSound, true, nullptr, nullptr, kForestGain, 1.0f,
+                            kAtListener);
+}
+
+void World::refillCrowd(int clones)
+{
+    vumos.clear();
+    for (int i = 0; i < clones; ++i)
+    {
+        const int x = ground::kCrowdRowX + i % ground::kCrowdRowLength;
+        vumos.add(core::vector3df(static_cast<float>(x), 20.0f, ground::kCrowdRowZ), 0);
+    }
+}
+
+void World::update(float dt)
+{
+    vumos.update(dt);
+    pool.update(dt);
+}
+
+float World::groundHeight(float x, float z) const
+{
+    if (!terrainNode || x < 0.0f || z < 0.0f || x > ground::kSize || z > ground::kSize)
+        return 0.0f;
+    return terrainNode->getHeight(x, z);
+}
+
 bool Game::init(int width, int height, int clones, int trees, bool music)
 {
     scores.load(ScoreTable::kFile);
-    vumoManager = new VumoManager();
     this->clones = clones;
     this->width = width;
     this->height = height;
@@ -122,16 +194,8 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     placeButtons();
     scaleInterface();
 
-    addSkyBox(driver, smgr);
-    smgr->setAmbientLight(video::SColorf(0.6f, 0.6f, 0.6f, 0.6f));
-    scene::ILightSceneNode* light = smgr->addLightSceneNode(
-        nullptr, core::vector3df(0, 0, 0), video::SColorf(1, 1, 1, 1), 100.0f, -1);
-    light->setPosition(core::vector3df(-100, 1000, -100));
-
-    camera = smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0),
-                                      core::vector3df(0, 0, 100), -1);
-    camera->setPosition(core::vector3df(128, 30, 128));
-    camera->setNearValue(0.1f);
+    world->addSkyAndLight();
+    scene::ICameraSceneNode* camera = world->addCamera();
     player = new Player(camera);
     if (!player->gun)
     {
@@ -140,27 +204,18 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     }
     orbit = new MenuOrbit{camera, core::vector3df(0, 0, 0), 0.0f, 0.0f, 0.0f};
 
-    chooseAutoDetail();
-    detail = detailProfile(detailLevel(), settings.viewDistance); // the forest is planted with it
-    forest->setDistances(detail.midRange, detail.leafRange);
-    terrain = addTerrain(driver, smgr);
-    if (!terrain)
-    {
-        std::printf("Could not load the height map \"%s\"\n", asset::kHeightMap);
-        return false;
-    }
-    water = addWater(driver, smgr);
-    if (!meshesPresent(smgr))
+    world->chooseAutoDetail(settings);
+    world->setDetail(detailProfile(world->detailLevel(settings), settings.viewDistance));
+    if (!world->addGround())
         return false;
 
-    growForest(*this, trees);
-    bursts = new BurstPool(kBurstSlots);
-    create();
+    world->growForest(trees);
+    refillCrowd();
 
     menu = true;
     fade = 1.0f;
     orbit->centre.set(ground::kMenuCentreX,
-                      terrain->getHeight(ground::kMenuCentreX, ground::kMenuCentreZ),
+                      world->terrain()->getHeight(ground::kMenuCentreX, ground::kMenuCentreZ),
                       ground::kMenuCentreZ);
     const core::vector3df at = camera->getPosition();
     orbit->angle = std::atan2(at.Z - ground::kMenuCentreZ, at.X - ground::kMenuCentreX);
@@ -171,9 +226,7 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     if (music)
         this->music->play(asset::kMusic, true);
     applySettings(); // the music's volume, the effects', the field of view and the detail
-    // The forest sounds in the menu and in play, with or without the music.
-    ambience = Sounds::play(asset::kForestSound, true, nullptr, nullptr, kForestGain, 1.0f,
-                            kAtListener);
+    world->startAmbience();
     std::fflush(stdout);
     return true;
 }

@@ -1,8 +1,8 @@
 // The detail level in force: what auto stands for on this machine, and putting
 // a level and the view distance into the world while it runs.
-#include "game.h"
+#include "world.h"
 
-#include "forest.h"
+#include "settings/settings.h"
 
 #include <cstdio>
 
@@ -17,7 +17,7 @@ const float kFogStartShare = 0.25f; // of the view distance: 250 of 1000, as alw
 const float kEngineFarValue = 3000.0f;
 } // namespace
 
-void Game::chooseAutoDetail()
+void World::chooseAutoDetail(const Settings& settings)
 {
     const std::string renderer = rendererName(driver);
     autoDetail = chooseDetail(Detail::Auto, renderer);
@@ -28,27 +28,27 @@ void Game::chooseAutoDetail()
     std::fflush(stdout);
 }
 
-Detail Game::detailLevel() const
+Detail World::detailLevel(const Settings& settings) const
 {
     const Detail level = static_cast<Detail>(settings.detail);
     return level == Detail::Auto ? autoDetail : level;
 }
 
-void Game::applyDetail()
+void World::applyDetail(const Settings& settings)
 {
-    const DetailProfile wanted = detailProfile(detailLevel(), settings.viewDistance);
+    const DetailProfile wanted = detailProfile(detailLevel(settings), settings.viewDistance);
     const bool treesChange =
-        wanted.midRange != detail.midRange || wanted.leafRange != detail.leafRange;
-    detail = wanted;
+        wanted.midRange != profile.midRange || wanted.leafRange != profile.leafRange;
+    profile = wanted;
 
-    driver->setFog(kFogColour, video::EFT_FOG_LINEAR, detail.viewDistance * kFogStartShare,
-                   detail.viewDistance, 0.0f, true, false);
-    if (camera)
-        camera->setFarValue(detail.clipAtFog ? detail.viewDistance : kEngineFarValue);
-    if (terrain)
-        for (u32 i = 0; i < terrain->getMaterialCount(); ++i)
-            terrain->getMaterial(i).MaterialType =
-                detail.groundDetail ? video::EMT_DETAIL_MAP : video::EMT_SOLID;
+    driver->setFog(kFogColour, video::EFT_FOG_LINEAR, profile.viewDistance * kFogStartShare,
+                   profile.viewDistance, 0.0f, true, false);
+    if (eye)
+        eye->setFarValue(profile.clipAtFog ? profile.viewDistance : kEngineFarValue);
+    if (terrainNode)
+        for (u32 i = 0; i < terrainNode->getMaterialCount(); ++i)
+            terrainNode->getMaterial(i).MaterialType =
+                profile.groundDetail ? video::EMT_DETAIL_MAP : video::EMT_SOLID;
     if (treesChange)
-        forest->setDistances(detail.midRange, detail.leafRange);
+        trees.setDistances(profile.midRange, profile.leafRange);
 }

@@ -118,7 +118,7 @@ protected:
         ASSERT_TRUE(world->ready);
         game().start();
         const float x = 400.0f, z = 120.0f;
-        game().camera->setPosition(core::vector3df(x, game().groundHeight(x, z) + 2.0f, z));
+        game().world->camera()->setPosition(core::vector3df(x, game().groundHeight(x, z) + 2.0f, z));
         player().rotation.set(pitch, 0, 0);
         world->step(0.0f); // applies the view and moves the listener
     }
@@ -126,8 +126,8 @@ protected:
     // Puts the Vumo `ahead` units in front of the eye with its feet `below` it.
     void placeVumo(float ahead, float below)
     {
-        Vumo& vumo = *game().vumoManager->vumos.front();
-        const core::vector3df eye = game().camera->getPosition();
+        Vumo& vumo = *game().world->crowd().vumos().front();
+        const core::vector3df eye = game().world->camera()->getPosition();
         vumo.position.set(eye.X, eye.Y - below, eye.Z + ahead);
         for (scene::IAnimatedMeshSceneNode* model : vumo.models)
         {
@@ -261,7 +261,7 @@ TEST_F(HeardWorld, StepsFollowTheGroundCovered)
         SCOPED_TRACE(c.name);
         enterWorld();
         if (c.x >= 0)
-            game().camera->setPosition(core::vector3df(c.x, 0.0f, c.z));
+            game().world->camera()->setPosition(core::vector3df(c.x, 0.0f, c.z));
         world->input.mouse[1] = c.aimed;
         player().aim = c.aimed ? 1.0f : 0.0f;
         world->step(dt);

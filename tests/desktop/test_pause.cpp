@@ -47,12 +47,12 @@ struct Pause : ::testing::Test
     }
     GameTimeState state()
     {
-        GameTimeState s{game().time, game().camera->getPosition(), {}, game().player->multiplier,
+        GameTimeState s{game().time, game().world->camera()->getPosition(), {}, game().player->multiplier,
                         game().player->cooldown, game().player->aim, game().player->shots, {}};
-        for (const Vumo* vumo : game().vumoManager->vumos)
+        for (const Vumo* vumo : game().world->crowd().vumos())
             s.crowd.push_back(vumo->position);
-        for (int i = 0; i < game().bursts->count; ++i)
-            s.bursts.push_back(game().bursts->timers[i]);
+        for (int i = 0; i < game().world->bursts().count; ++i)
+            s.bursts.push_back(game().world->bursts().timers[i]);
         return s;
     }
     // Goes away while walking, firing and aiming, with a burst still emitting.

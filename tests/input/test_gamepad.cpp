@@ -95,16 +95,16 @@ TEST_F(PadGame, StartPlaysAndBackEndsThenQuits)
 TEST_F(PadGame, LeftStickWalksRightStickTurnsRightTriggerFiresLeftAims)
 {
     game().start();
-    game().camera->setPosition(core::vector3df(500, game().groundHeight(500, 500) + 2, 500));
+    game().world->camera()->setPosition(core::vector3df(500, game().groundHeight(500, 500) + 2, 500));
     game().player->rotation.set(0, 0, 0); // looking along +z
     frame(restingPad(), 0.0f);
-    const core::vector3df from = game().camera->getPosition();
+    const core::vector3df from = game().world->camera()->getPosition();
 
     SEvent walk = restingPad();
     walk.JoystickEvent.Axis[pad::kLeftY] = -32767; // full forward
     for (int i = 0; i < 10; ++i)
         frame(walk);
-    const core::vector3df to = game().camera->getPosition();
+    const core::vector3df to = game().world->camera()->getPosition();
     EXPECT_NEAR(to.Z - from.Z, 10.0f, 0.5f); // ten units a second, as the key
     EXPECT_NEAR(to.X, from.X, 0.05f);
 

@@ -94,7 +94,7 @@ TEST_F(WindowFollowed, ANewSizeMovesTheButtonsTheViewAndTheScale)
     const core::rect<s32> playAt1024 = game().playButton->rect;
 
     resize(1920, 1080);
-    EXPECT_FLOAT_EQ(game().camera->getAspectRatio(), 1920.0f / 1080.0f);
+    EXPECT_FLOAT_EQ(game().world->camera()->getAspectRatio(), 1920.0f / 1080.0f);
     EXPECT_FLOAT_EQ(game().ui, 1080.0f / 768.0f);
     EXPECT_EQ(game().font, world.nd.gui->getFont("data/font21.png"));
     const core::rect<s32> play = game().playButton->rect;

@@ -1,7 +1,6 @@
 #include "crowd_world.h"
 
 #include "files/asset_files.h"
-#include "manager.h"
 #include "world/ground.h"
 
 using namespace irr;
@@ -29,34 +28,25 @@ scene::ITerrainSceneNode* flatTerrain(NullDevice& nd, const TempDir& folder, flo
 
 CrowdWorld::CrowdWorld(float flatHeight)
 {
-    game = Game::create(nd.driver, nd.smgr, &input, nd.gui, nd.cursor, nd.fs);
-    game->camera = nd.smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0),
-                                               core::vector3df(0, 0, 100));
+    world.useCamera(nd.smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0),
+                                                core::vector3df(0, 0, 100)));
     if (flatHeight < 0.0f)
     {
-        game->terrain = nd.smgr->addTerrainSceneNode(asset::kHeightMap);
-        if (game->terrain)
+        scene::ITerrainSceneNode* terrain = nd.smgr->addTerrainSceneNode(asset::kHeightMap);
+        if (terrain)
         {
-            game->terrain->setScale(ground::terrainScale());
-            game->terrain->updateAbsolutePosition();
+            terrain->setScale(ground::terrainScale());
+            terrain->updateAbsolutePosition();
         }
+        world.useTerrain(terrain);
     }
     else
     {
-        game->terrain = flatTerrain(nd, folder, flatHeight);
+        world.useTerrain(flatTerrain(nd, folder, flatHeight));
     }
-    game->bursts = new BurstPool(64);
-    game->vumoManager = new VumoManager();
-}
-
-CrowdWorld::~CrowdWorld()
-{
-    delete game->vumoManager;
-    game->vumoManager = nullptr;
-    Game::destroy();
 }
 
 void CrowdWorld::placeCamera(const core::vector3df& position)
 {
-    game->camera->setPosition(position);
+    world.camera()->setPosition(position);
 }

@@ -1,11 +1,11 @@
 #pragma once
-// A bare Game on the null driver for the Vumo crowd: a camera, a terrain (the
-// real height map or a flat one of a chosen height), the burst pool and the
-// real character meshes, without the rest of the world that Game::init builds.
-#include "game.h"
-#include "input/input.h"
+// The world alone on the null driver for the Vumo crowd: a camera, a terrain
+// (the real height map or a flat one of a chosen height), the burst pool and
+// the real character meshes, without the sky, the forest and the rest that
+// Game::init builds.
 #include "null_device.h"
 #include "scratch_folder.h"
+#include "world/world.h"
 
 #include <string>
 
@@ -14,12 +14,10 @@ struct CrowdWorld
     // flatHeight < 0: the game's own data/terrain.bmp at the game's scale;
     // otherwise level ground at that height over the whole square 0..1024.
     explicit CrowdWorld(float flatHeight = -1.0f);
-    ~CrowdWorld(); // deletes the manager (and so the Vumos) before the engine goes
 
     void placeCamera(const irr::core::vector3df& position);
 
     ScratchFolder folder{ScratchFolder::WorkInIt}; // first in, last out: the working folder
     NullDevice nd;
-    Input input;
-    Game* game = nullptr;
+    World world{nd.driver, nd.smgr, nd.fs}; // goes before the engine, with the Vumos
 };

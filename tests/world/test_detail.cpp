@@ -59,7 +59,7 @@ protected:
         const bool ready = game->init(1024, 768, 0, 300, false);
         output = testing::internal::GetCapturedStdout();
         ASSERT_TRUE(ready);
-        tree = game->forest->trees().front();
+        tree = game->world->forest().trees().front();
         tree->updateAbsolutePosition();
     }
 
@@ -76,8 +76,8 @@ protected:
     {
         const core::aabbox3df& box = tree->getBoundingBox();
         const float radius = (box.MaxEdge - box.MinEdge).getLength() * 0.5f;
-        game->camera->setPosition(tree->getWorldCentre() + core::vector3df(radius + beyondEdge, 0, 0));
-        game->camera->updateAbsolutePosition();
+        game->world->camera()->setPosition(tree->getWorldCentre() + core::vector3df(radius + beyondEdge, 0, 0));
+        game->world->camera()->updateAbsolutePosition();
         tree->getLeafNode(); // grown at once, as the forest's budget would in its turn
         tree->OnRegisterSceneNode();
         const u32 drawn = tree->getDrawnMeshBuffer()->getVertexCount();
@@ -100,7 +100,7 @@ protected:
 
     bool groundHasDetailTexture() const
     {
-        return game->terrain->getMaterial(0).MaterialType == video::EMT_DETAIL_MAP;
+        return game->world->terrain()->getMaterial(0).MaterialType == video::EMT_DETAIL_MAP;
     }
 
     ScratchFolder folder{ScratchFolder::WorkInIt};
@@ -153,7 +153,7 @@ TEST_P(DetailLevelTest, LevelReachesTheForestTheGroundAndTheFog)
     }
     else
         EXPECT_LT(end, 1000.0f);
-    EXPECT_EQ(game->camera->getFarValue() == end, c.clipsAtFog);
+    EXPECT_EQ(game->world->camera()->getFarValue() == end, c.clipsAtFog);
     // Only auto says what it chose.
     EXPECT_EQ(output.find("Detail:"), std::string::npos);
 }
@@ -183,7 +183,7 @@ TEST_F(DetailWorld, ALevelChangedInPlayTakesEffectAtOnce)
     EXPECT_EQ(modelAt(30.0f), "impostor");
     EXPECT_FALSE(groundHasDetailTexture());
     EXPECT_LT(fogEnd(), 1000.0f);
-    for (scene::CTreeSceneNode* each : game->forest->trees())
+    for (scene::CTreeSceneNode* each : game->world->forest().trees())
         EXPECT_EQ(each->getFarRange(), tree->getFarRange());
 
     game->settings.detail = static_cast<int>(Detail::High);
@@ -193,7 +193,7 @@ TEST_F(DetailWorld, ALevelChangedInPlayTakesEffectAtOnce)
     float start = 0.0f;
     EXPECT_EQ(fogEnd(&start), 1000.0f);
     EXPECT_EQ(start, 250.0f);
-    EXPECT_EQ(game->camera->getFarValue(), 3000.0f);
+    EXPECT_EQ(game->world->camera()->getFarValue(), 3000.0f);
 }
 
 // A view distance of the player's own moves the fog and the far plane at every
@@ -204,17 +204,17 @@ TEST_F(DetailWorld, ViewDistanceMovesTheFogAndTheFarPlane)
     float start = 0.0f;
     EXPECT_EQ(fogEnd(&start), 400.0f);
     EXPECT_EQ(start, 100.0f);
-    EXPECT_EQ(game->camera->getFarValue(), 400.0f);
+    EXPECT_EQ(game->world->camera()->getFarValue(), 400.0f);
     EXPECT_EQ(modelAt(15.0f), "full"); // the trees keep the level's detail
 
     game->settings.viewDistance = 1500.0f;
     game->applySettings();
     EXPECT_EQ(fogEnd(), 1500.0f);
-    EXPECT_EQ(game->camera->getFarValue(), 1500.0f);
+    EXPECT_EQ(game->world->camera()->getFarValue(), 1500.0f);
 
     game->settings.viewDistance = 0.0f;
     game->applySettings();
     EXPECT_EQ(fogEnd(), 1000.0f);
-    EXPECT_EQ(game->camera->getFarValue(), 3000.0f);
+    EXPECT_EQ(game->world->camera()->getFarValue(), 3000.0f);
 }
 } // namespace

@@ -123,7 +123,7 @@ protected:
     {
         core::vector3df best;
         float bestDistance = 1e9f;
-        for (scene::ISceneNode* node : game->forest->trees())
+        for (scene::ISceneNode* node : game->world->forest().trees())
         {
             core::vector3df p = node->getPosition();
             const float d = core::vector2df(p.X - spot.X, p.Z - spot.Z).getLength();
@@ -141,9 +141,9 @@ protected:
     {
         core::vector3df eye(base.X - distance, 0.0f, base.Z);
         eye.Y = game->groundHeight(eye.X, eye.Z) + 2.0f;
-        game->camera->setPosition(eye);
-        game->camera->setTarget(base + core::vector3df(0.0f, 6.0f, 0.0f));
-        game->camera->updateAbsolutePosition();
+        game->world->camera()->setPosition(eye);
+        game->world->camera()->setTarget(base + core::vector3df(0.0f, 6.0f, 0.0f));
+        game->world->camera()->updateAbsolutePosition();
     }
 
     // Frames until every tree within reach has grown its detail (a few grow a
@@ -153,7 +153,7 @@ protected:
         for (int frame = 0; frame < 1000; ++frame)
         {
             drawFrame();
-            if (game->forest->detailCache()->getRequestCount() == 0)
+            if (game->world->forest().detailCache()->getRequestCount() == 0)
                 return;
         }
         ADD_FAILURE() << "the forest kept growing";

@@ -26,7 +26,7 @@ struct RayTest : ::testing::Test
     // Stands the one Vumo at a place, its models moved there at once.
     Vumo& placeVumo(const core::vector3df& feet)
     {
-        Vumo& vumo = *game().vumoManager->vumos.front();
+        Vumo& vumo = *game().world->crowd().vumos().front();
         vumo.position = feet;
         for (scene::IAnimatedMeshSceneNode* model : vumo.models)
         {
@@ -148,7 +148,7 @@ TEST_F(RayTest, AVumoAnywhereWithinRangeIsHitAlongTheView)
                                             << view.yaw << " distance " << distance);
             const float yaw = view.yaw * core::DEGTORAD;
             const core::vector3df dir(std::sin(yaw), 0, std::cos(yaw));
-            scene::ICameraSceneNode* camera = game().camera;
+            scene::ICameraSceneNode* camera = game().world->camera();
             camera->setPosition(view.eye);
             camera->setRotation(core::vector3df(0, view.yaw, 0));
             camera->setTarget(view.eye + dir);
@@ -194,9 +194,9 @@ TEST_F(RayTest, PinesAndTheirCrownsNeverBlockAShot)
 
         // Aimed at the Vumo's middle, as the player would: one frame drawn first,
         // so every tree has chosen what it shows from here.
-        game().camera->setPosition(eye);
-        game().camera->setTarget(eye + core::vector3df(0, 0, 1));
-        game().camera->updateAbsolutePosition();
+        game().world->camera()->setPosition(eye);
+        game().world->camera()->setTarget(eye + core::vector3df(0, 0, 1));
+        game().world->camera()->updateAbsolutePosition();
         world.nd.smgr->drawAll();
         const core::vector3df dir = (vumo.position + core::vector3df(0, 1, 0) - eye).normalize();
 
@@ -213,13 +213,13 @@ TEST_F(RayTest, TerrainHitThrowsSixBurstsAlternatingGreenAndBrown)
     const video::SColor green(255, 0, 178, 0), brown(255, 127, 51, 0);
     for (int i = 0; i < 6; ++i)
     {
-        scene::IParticleEmitter* emitter = game().bursts->nodes[i]->getEmitter();
+        scene::IParticleEmitter* emitter = game().world->bursts().nodes[i]->getEmitter();
         ASSERT_NE(emitter, nullptr);
         EXPECT_EQ(emitter->getMaxStartColor(), i % 2 == 0 ? green : brown) << i;
-        EXPECT_FLOAT_EQ(game().bursts->timers[i], 0.1f);
+        EXPECT_FLOAT_EQ(game().world->bursts().timers[i], 0.1f);
     }
-    EXPECT_EQ(game().bursts->nodes[6], nullptr);
-    EXPECT_EQ(game().bursts->nodes[0]->getEmitter()->getMinStartColor(), video::SColor(255, 0, 44, 0));
+    EXPECT_EQ(game().world->bursts().nodes[6], nullptr);
+    EXPECT_EQ(game().world->bursts().nodes[0]->getEmitter()->getMinStartColor(), video::SColor(255, 0, 44, 0));
 }
 
 TEST_F(RayTest, AKillTakesTwentySlotsAtTheHitPointAndAboveTheFeet)
@@ -230,10 +230,10 @@ TEST_F(RayTest, AKillTakesTwentySlotsAtTheHitPointAndAboveTheFeet)
     for (int i = 0; i < 20; ++i)
     {
         const core::vector3df expected = i < 4 ? point : vumo.position + core::vector3df(0, 1, 0);
-        EXPECT_EQ(game().bursts->nodes[i]->getPosition(), expected) << i;
-        EXPECT_EQ(game().bursts->nodes[i]->getEmitter()->getMaxStartColor(), video::SColor(255, 255, 0, 0));
+        EXPECT_EQ(game().world->bursts().nodes[i]->getPosition(), expected) << i;
+        EXPECT_EQ(game().world->bursts().nodes[i]->getEmitter()->getMaxStartColor(), video::SColor(255, 255, 0, 0));
     }
-    EXPECT_EQ(game().bursts->nodes[20], nullptr);
+    EXPECT_EQ(game().world->bursts().nodes[20], nullptr);
     EXPECT_FALSE(vumo.models[0]->isVisible());
     EXPECT_FALSE(vumo.models[1]->isVisible());
 }
@@ -243,14 +243,14 @@ TEST_F(RayTest, PoolDropsBurstsBeyondSixtyFourAndReusesSlots)
     const core::vector3df up(0, 0.01f, 0);
     for (int i = 0; i < 70; ++i)
         game().emitBurst(core::vector3df(float(i), 0, 0), video::SColorf(1, 0, 0), up, 0.05f, 0.2f, 0.3f);
-    EXPECT_EQ(game().bursts->nodes[63]->getPosition(), core::vector3df(63, 0, 0));
+    EXPECT_EQ(game().world->bursts().nodes[63]->getPosition(), core::vector3df(63, 0, 0));
 
-    scene::IParticleSystemSceneNode* node = game().bursts->nodes[0];
+    scene::IParticleSystemSceneNode* node = game().world->bursts().nodes[0];
     world.step(0.4f); // every timer runs out
     EXPECT_EQ(node->getEmitter(), nullptr);
 
     game().emitBurst(core::vector3df(5, 6, 7), video::SColorf(0, 0.7f, 0), up, 0.025f, 0.1f, 0.1f);
-    EXPECT_EQ(game().bursts->nodes[0], node); // same node
+    EXPECT_EQ(game().world->bursts().nodes[0], node); // same node
     EXPECT_EQ(node->getAffectors().size(), 2u);
     ASSERT_NE(node->getEmitter(), nullptr);
     EXPECT_EQ(node->getEmitter()->getMaxStartColor(), video::SColor(255, 0, 178, 0));
