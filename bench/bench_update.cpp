@@ -102,9 +102,9 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     benchmark::RunSpecifiedBenchmarks();
 
-    // The game is shut down as the program does it: the engine first.
-    world->device->drop();
+    // The game is shut down as the program does it: the game, then the engine.
     Game::destroy();
+    world->device->drop();
     delete world;
     return 0;
 }

@@ -194,9 +194,8 @@ bool measure(int trees, float unitsPerFrame, int firstFrames, Figures& f)
         f.frameWorstMs = percentile(frames, 1.0);
         f.peakMB = statusMB("VmHWM:");
     }
-    game->releaseWorld();
-    device->drop();
     Game::destroy();
+    device->drop();
     return ready;
 }
 

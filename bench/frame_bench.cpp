@@ -115,7 +115,7 @@ void placePlayer(Game& game, int k, int n)
     const float yaw = -t * core::RADTODEG + kSweep * std::sin(3.0f * t);
     const float pitch = kNod * std::sin(5.0f * t);
     game.player->rotation.set(pitch, yaw, 0.0f);
-    game.cursor->setPosition(kWidth / 2, kHeight / 2); // no mouse motion
+    game.screen->cursor()->setPosition(kWidth / 2, kHeight / 2); // no mouse motion
 }
 
 // Nearest-rank percentile of sorted values.
@@ -184,8 +184,8 @@ Figures flyPath(const WorldSize& size, int frames, int warmup, bool walk)
     setKnob(*findKnob("detail"), size.detail, game->settings);
     if (!game->init(kWidth, kHeight, size.clones, size.trees, false))
     {
-        device->drop();
         Game::destroy();
+        device->drop();
         return f;
     }
     std::fflush(stdout);
@@ -215,8 +215,8 @@ Figures flyPath(const WorldSize& size, int frames, int warmup, bool walk)
         cpu.push_back((cpuEnd - cpuStart) * 1000.0);
     }
 
-    device->drop();
     Game::destroy();
+    device->drop();
     f.ok = true;
     f.wall = summarise(wall);
     f.cpu = summarise(cpu);

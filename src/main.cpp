@@ -40,7 +40,7 @@ void runFrames(IrrlichtDevice* device, Game* game)
         const float dt = frameStep(now, previous);
         previous = now;
         const int result = game->update(dt);
-        if (pacer.startFrame(game->windowActive, game->paused, game->settings.maxFps))
+        if (pacer.startFrame(game->screen->active(), game->paused, game->settings.maxFps))
             game->draw();
         std::swprintf(caption, kCaptionSize, L"Skarrow [fps %d]", driver->getFPS());
         device->setWindowCaption(caption);
@@ -114,17 +114,15 @@ int main(int argc, char** argv)
     if (!game->init(options.width, options.height, options.clones, options.trees,
                     options.music))
     {
-        game->releaseWorld();
-        device->drop();
         Game::destroy();
+        device->drop();
         return 1;
     }
     deferStopSignals();
     runFrames(device, game);
 
-    game->releaseWorld();
-    device->drop();
     Game::destroy();
+    device->drop();
     const int signal = stopSignal();
     if (signal == 0)
         return 0;

@@ -39,7 +39,7 @@ Player::Player(scene::ICameraSceneNode* camera)
       aimPosition(0.0f, -0.16f, 0.3f), speed(10.0f), kick(-1.0f), cooldown(1.0f), shots(0),
       hits(0), multiplier(1.0f), kills(0), score(0), time(0.0f), accuracy(1.0f)
 {
-    scene::ISceneManager* smgr = Game::instance->smgr;
+    scene::ISceneManager* smgr = camera->getSceneManager();
     scene::IMesh* mesh = loadCheckedMesh(smgr, asset::kGunMesh);
     if (mesh)
         gun = smgr->addMeshSceneNode(mesh, camera, kPropNodeId, core::vector3df(0, 0, 0),
@@ -134,7 +134,7 @@ void Player::update(float dt)
     // The world ends with the terrain: beyond it lies only the sea, no Vumo goes there.
     position.X = core::clamp(position.X + step.X, 0.0f, ground::kSize);
     position.Z = core::clamp(position.Z + step.Z, 0.0f, ground::kSize);
-    position.Y = Game::instance->groundHeight(position.X, position.Z) + kEyeHeight;
+    position.Y = Game::instance->world->groundHeight(position.X, position.Z) + kEyeHeight;
     camera->setPosition(position);
     footsteps.walk(core::vector2df(position.X, position.Z).getDistanceFrom(from),
                    position - core::vector3df(0.0f, kEyeHeight, 0.0f), across);

@@ -52,7 +52,7 @@ TEST_F(Flow, EscapeEndsPlayWithOneEntryThenQuitsFromTheMenu)
 
 TEST_F(Flow, ButtonClicksStartOrQuit)
 {
-    pointAt(*game().playButton);
+    pointAt(game().mainMenu->button(Menu::Play));
     world.mouse(EMIE_LMOUSE_PRESSED_DOWN);
     EXPECT_EQ(world.step(0.1f), 0);
     EXPECT_FALSE(game().menu);
@@ -63,14 +63,14 @@ TEST_F(Flow, ButtonClicksStartOrQuit)
     world.key(KEY_ESCAPE, false);
     ASSERT_TRUE(game().menu);
 
-    world.nd.cursor->setPosition(game().exitButton->rect.LowerRightCorner);
+    world.nd.cursor->setPosition(game().mainMenu->button(Menu::Exit).rect.LowerRightCorner);
     world.mouse(EMIE_LMOUSE_PRESSED_DOWN);
     EXPECT_EQ(world.step(0.1f), 1);
 }
 
 TEST_F(Flow, EscapeWithAPlayClickStartsThenQuitsInOneFrame)
 {
-    pointAt(*game().playButton);
+    pointAt(game().mainMenu->button(Menu::Play));
     world.mouse(EMIE_LMOUSE_PRESSED_DOWN);
     world.key(KEY_ESCAPE, true);
     EXPECT_EQ(world.step(0.1f), 1);
@@ -89,11 +89,11 @@ TEST_F(Flow, StartClearsTheNewestMarkAndTheClock)
 
 TEST_F(Flow, MenuBlendRisesPastOneOnlyByItsLastStep)
 {
-    game().fade = 0.99f;
+    game().mainMenu->setFade(0.99f);
     world.step(0.016f);
-    EXPECT_FLOAT_EQ(game().fade, 1.022f);
+    EXPECT_FLOAT_EQ(game().mainMenu->fade(), 1.022f);
     world.step(0.016f);
-    EXPECT_FLOAT_EQ(game().fade, 1.022f);
+    EXPECT_FLOAT_EQ(game().mainMenu->fade(), 1.022f);
 }
 
 TEST_F(Flow, MenuCameraNeverGoesBelowTheGroundLimits)
@@ -102,15 +102,15 @@ TEST_F(Flow, MenuCameraNeverGoesBelowTheGroundLimits)
     const core::vector3df centres[] = {{256, 0, 256}, {512, 0, 512}, {-400, 0, -400}};
     for (const core::vector3df& centre : centres)
     {
-        game().orbit->centre = centre;
-        game().orbit->height = -50.0f; // far below any ground
-        game().orbit->radius = 100.0f;
+        game().mainMenu->orbit().centre = centre;
+        game().mainMenu->orbit().height = -50.0f; // far below any ground
+        game().mainMenu->orbit().radius = 100.0f;
         game().world->camera()->setPosition(centre + core::vector3df(100, -50, 0));
         for (int frame = 0; frame < 300; ++frame)
         {
             world.step(0.5f);
             const core::vector3df at = game().world->camera()->getPosition();
-            ASSERT_GE(at.Y, game().groundHeight(at.X, at.Z) + 1.0f - 1e-3f)
+            ASSERT_GE(at.Y, game().world->groundHeight(at.X, at.Z) + 1.0f - 1e-3f)
                 << "frame " << frame << " centre " << centre.X;
         }
     }
@@ -136,11 +136,11 @@ TEST_F(Flow, BurstTimersStopTheEmitterOnlyBelowZero)
 // the panel; the look and loudness settings apply the moment they change.
 TEST_F(Flow, TheOptionsPanelKeepsEnterAndEscapeToItself)
 {
-    pointAt(*game().optionsButton);
+    pointAt(game().mainMenu->button(Menu::Options));
     world.mouse(EMIE_LMOUSE_PRESSED_DOWN);
     EXPECT_EQ(world.step(0.1f), 0);
     world.mouse(EMIE_LMOUSE_LEFT_UP);
-    ASSERT_NE(game().optionsPanel, nullptr);
+    ASSERT_NE(game().mainMenu->optionsPanel(), nullptr);
 
     world.key(KEY_RETURN, true);
     EXPECT_EQ(world.step(0.1f, 3), 0);
@@ -150,7 +150,7 @@ TEST_F(Flow, TheOptionsPanelKeepsEnterAndEscapeToItself)
     world.key(KEY_ESCAPE, true);
     world.key(KEY_ESCAPE, false);
     EXPECT_EQ(world.step(0.1f), 0) << "Escape in the panel quit the game";
-    EXPECT_EQ(game().optionsPanel, nullptr);
+    EXPECT_EQ(game().mainMenu->optionsPanel(), nullptr);
     EXPECT_TRUE(game().menu);
 
     game().settings.fieldOfView = 100.0f;
@@ -171,14 +171,14 @@ TEST_F(Flow, AClickShorterThanAFrameWorksEveryButtonOnce)
         world.mouse(EMIE_LMOUSE_LEFT_UP);
         return world.step(0.5f);
     };
-    EXPECT_EQ(quickClick(*game().optionsButton), 0);
-    EXPECT_NE(game().optionsPanel, nullptr);
+    EXPECT_EQ(quickClick(game().mainMenu->button(Menu::Options)), 0);
+    EXPECT_NE(game().mainMenu->optionsPanel(), nullptr);
     world.key(KEY_ESCAPE, true);
     world.key(KEY_ESCAPE, false);
     world.step(0.5f);
-    ASSERT_EQ(game().optionsPanel, nullptr);
+    ASSERT_EQ(game().mainMenu->optionsPanel(), nullptr);
 
-    EXPECT_EQ(quickClick(*game().playButton), 0);
+    EXPECT_EQ(quickClick(game().mainMenu->button(Menu::Play)), 0);
     EXPECT_FALSE(game().menu);
     EXPECT_EQ(world.step(0.5f), 0);
     world.key(KEY_ESCAPE, true);
@@ -195,7 +195,7 @@ TEST_F(Flow, AClickShorterThanAFrameWorksEveryButtonOnce)
     world.step(0.5f);
     EXPECT_TRUE(game().menu);
 
-    EXPECT_EQ(quickClick(*game().exitButton), 1);
+    EXPECT_EQ(quickClick(game().mainMenu->button(Menu::Exit)), 1);
 }
 
 // A button held down from elsewhere and dragged onto Play is no click on it.
@@ -204,7 +204,7 @@ TEST_F(Flow, AButtonHeldSinceAnEarlierFrameIsNoClick)
     world.nd.cursor->setPosition(10, 10);
     world.mouse(EMIE_LMOUSE_PRESSED_DOWN);
     world.step(0.1f);
-    pointAt(*game().playButton);
+    pointAt(game().mainMenu->button(Menu::Play));
     world.step(0.1f, 3);
     EXPECT_TRUE(game().menu);
 }
@@ -213,9 +213,9 @@ TEST_F(Flow, AButtonHeldSinceAnEarlierFrameIsNoClick)
 // the world's ground, fog and trees follow, and the panel saves the word.
 TEST_F(Flow, TheDetailPickedOnThePanelTakesEffectAtOnce)
 {
-    ASSERT_EQ(game().detailLevel(), Detail::High); // auto, on the null driver
-    game().openOptions();
-    const core::rect<s32> place = game().optionsPanel->controlRect("detail");
+    ASSERT_EQ(game().world->detailLevel(game().settings), Detail::High); // auto, on the null driver
+    game().mainMenu->openOptions();
+    const core::rect<s32> place = game().mainMenu->optionsPanel()->controlRect("detail");
     // The list is the combo box at the row's place.
     std::function<gui::IGUIElement*(gui::IGUIElement*)> find = [&](gui::IGUIElement* element) {
         if (element->getType() == gui::EGUIET_COMBO_BOX && element->getAbsolutePosition() == place)
@@ -225,7 +225,7 @@ TEST_F(Flow, TheDetailPickedOnThePanelTakesEffectAtOnce)
                 return found;
         return static_cast<gui::IGUIElement*>(nullptr);
     };
-    gui::IGUIElement* element = find(game().gui->getRootGUIElement());
+    gui::IGUIElement* element = find(game().screen->guiEnvironment()->getRootGUIElement());
     ASSERT_NE(element, nullptr);
     auto* list = static_cast<gui::IGUIComboBox*>(element);
     EXPECT_EQ(core::stringc(list->getItem(list->getSelected())), "auto");
@@ -233,8 +233,8 @@ TEST_F(Flow, TheDetailPickedOnThePanelTakesEffectAtOnce)
     EXPECT_EQ(world.step(0.1f), 0);
 
     EXPECT_EQ(knobText(*findKnob("detail"), game().settings), "low");
-    EXPECT_EQ(game().detailLevel(), Detail::Low);
+    EXPECT_EQ(game().world->detailLevel(game().settings), Detail::Low);
     EXPECT_EQ(game().world->terrain()->getMaterial(0).MaterialType, video::EMT_SOLID);
     EXPECT_EQ(game().world->camera()->getFarValue(), game().world->detail().viewDistance);
-    game().closeOptions();
+    game().mainMenu->closeOptions();
 }

@@ -28,7 +28,7 @@ struct PlayerTest : ::testing::Test
     // Puts the eye over open ground in the crowd's strip, looking along +z.
     void standAt(float x, float z, float pitch = 0.0f)
     {
-        game().world->camera()->setPosition(core::vector3df(x, game().groundHeight(x, z) + 2.0f, z));
+        game().world->camera()->setPosition(core::vector3df(x, game().world->groundHeight(x, z) + 2.0f, z));
         player().rotation.set(pitch, 0, 0);
         world.step(0.0f); // applies the view and lets the scene update the camera
     }
@@ -118,8 +118,8 @@ TEST_F(PlayerTest, WalkingFollowsTheBindingsAndTheLayoutsPlaces)
 
     // A French layout: the key in W's place types Z.
     readBinding("place W", game().settings.keyForward);
-    game().boundKey(KeyBinding()); // makes the layout
-    game().layout->setPlace(KEY_KEY_W, KEY_KEY_Z);
+    game().controls->boundKey(KeyBinding()); // makes the layout
+    game().controls->keyboardLayout()->setPlace(KEY_KEY_W, KEY_KEY_Z);
     game().applySettings();
     EXPECT_NEAR(travel(KEY_KEY_Z), 5.0f, 0.2f);
     EXPECT_NEAR(travel(KEY_KEY_W), 0.0f, 1e-4f);
@@ -176,7 +176,7 @@ TEST_F(PlayerTest, WalkingSpeedsFollowKeysAndAimButNotPitch)
             world.key(key, false);
         EXPECT_NEAR(horizontalTravel(from), c.speed, 0.01f);
         const core::vector3df at = game().world->camera()->getPosition();
-        EXPECT_FLOAT_EQ(at.Y, game().groundHeight(at.X, at.Z) + 2.0f);
+        EXPECT_FLOAT_EQ(at.Y, game().world->groundHeight(at.X, at.Z) + 2.0f);
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(PlayerTest, WalkingStopsAtTheEdgeOfTheTerrain)
         const core::vector3df at = game().world->camera()->getPosition();
         EXPECT_NEAR(at.X, c.endX, 1e-3f);
         EXPECT_NEAR(at.Z, c.endZ, 1e-3f);
-        EXPECT_FLOAT_EQ(at.Y, game().groundHeight(at.X, at.Z) + 2.0f);
+        EXPECT_FLOAT_EQ(at.Y, game().world->groundHeight(at.X, at.Z) + 2.0f);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "game.h"
 
 #include "input/input.h"
+#include "screen/screen.h"
 #include "screen/ui_scale.h"
 
 using namespace irr;
@@ -20,43 +21,35 @@ void Game::windowLost()
 {
     // Keys and buttons let go of elsewhere never send their release here.
     input->releaseAll();
-    pause();
-}
-
-void Game::pause()
-{
     if (menu || paused)
         return;
     paused = true;
     // Shown and left where it is, for the player's other windows.
-    cursor->setVisible(true);
-}
-
-void Game::resume()
-{
-    paused = false;
-    input->releaseAll(); // the click that brings the game back fires no shot
-    cursor->setVisible(false);
-    mouseDelta(); // back to the middle; the way the pointer went while away is no look
+    screen->cursor()->setVisible(true);
 }
 
 int Game::updatePaused()
 {
     if (input->pressed(KEY_ESCAPE))
         end();
-    else if (windowActive && (input->pressed(KEY_RETURN) || input->pressed(KEY_LBUTTON)))
-        resume();
+    else if (screen->active() && (input->pressed(KEY_RETURN) || input->pressed(KEY_LBUTTON)))
+    {
+        paused = false;
+        input->releaseAll(); // the click that brings the game back fires no shot
+        screen->cursor()->setVisible(false);
+        mouseDelta(); // back to the middle; the way the pointer went while away is no look
+    }
     input->clearLastKey();
     return 0;
 }
 
-void Game::drawPause()
+void Screen::drawPause()
 {
-    const core::position2d<s32> centre(width / 2, height / 2);
-    const s32 halfWidth = scaled(kNoteHalfWidth, ui), halfHeight = scaled(kNoteHalfHeight, ui);
+    const core::position2d<s32> centre(windowWidth / 2, windowHeight / 2);
+    const s32 halfWidth = scaled(kNoteHalfWidth, scale), halfHeight = scaled(kNoteHalfHeight, scale);
     driver->draw2DRectangle(kNoteBack, core::rect<s32>(centre.X - halfWidth, centre.Y - halfHeight,
                                                        centre.X + halfWidth, centre.Y + halfHeight));
-    drawTextC(font, centre.X, centre.Y - scaled(14, ui), kNoteText, L"Paused");
-    drawTextC(font, centre.X, centre.Y + scaled(12, ui), kNoteText,
-              L"Click in the window or press Enter to play on, Escape to end the game");
+    drawTextC(textFont, centre.X, centre.Y - scaled(14, scale), kNoteText, L"Paused");
+    drawTextC(textFont, centre.X, centre.Y + scaled(12, scale), kNoteText,
+         L"Click in the window or press Enter to play on, Escape to end the game");
 }

@@ -14,7 +14,7 @@ void WindowWatch::beforeUpdate(Game& game)
     if (wasActive && !active)
         game.windowLost();
     if (active != wasActive)
-        game.windowActive = active;
+        game.screen->setActive(active);
     wasActive = active;
 
     // The driver has the window's new size from the resize's event on.

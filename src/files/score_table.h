@@ -23,6 +23,12 @@ public:
     //! The score file's name, in the working folder.
     static constexpr const char* kFile = "scores";
 
+    // home: the file the games still unsaved go to when the table goes (none when null).
+    explicit ScoreTable(const char* home = nullptr) : home(home) {}
+    ~ScoreTable();
+    ScoreTable(const ScoreTable&) = delete;
+    ScoreTable& operator=(const ScoreTable&) = delete;
+
     // ---- files/scores.cpp: the table and its file ----
     // Appends the file's records to the table; the entries the table then holds.
     int load(const char* name);
@@ -46,9 +52,6 @@ public:
     // lock file beside it, and shows the merged table. False, after one line,
     // when the file could not be replaced; the games then wait for the next try.
     bool merge(const char* name);
-    // Saves the games still waiting, if any; an exit with nothing new leaves
-    // the file alone.
-    void saveUnsaved(const char* name);
     // Reads the file again when another copy has replaced it since this one
     // last read or wrote it; this copy's newest game keeps its highlight.
     void refresh(const char* name);
@@ -56,6 +59,7 @@ public:
     void watch(float dt);
 
 private:
+    const char* home;
     //! The table: read at start-up, merged with the file when a game ends and
     //! read again in the menu when another copy changed the file.
     std::list<HighScore> scores;

@@ -88,10 +88,12 @@ bool ScoreTable::merge(const char* name)
     return true;
 }
 
-void ScoreTable::saveUnsaved(const char* name)
+ScoreTable::~ScoreTable()
 {
-    if (!unsaved.empty())
-        merge(name);
+    // Every finished game was saved when it ended, unless the file could not
+    // be replaced then; an exit with nothing new leaves the file alone.
+    if (home && !unsaved.empty())
+        merge(home);
 }
 
 void ScoreTable::refresh(const char* name)

@@ -1,9 +1,10 @@
 // The keys of the actions: the settings' bindings made into the keys the
 // player's layout has now, and the layout watched while the game runs.
-#include "game.h"
+#include "controls.h"
 
-#include "input/input.h"
-#include "input/keyboard_layout.h"
+#include "input.h"
+#include "keyboard_layout.h"
+#include "settings/settings.h"
 
 using namespace irr;
 
@@ -12,21 +13,27 @@ namespace
 const float kLayoutCheck = 1.0f; // seconds between looks at the layout
 } // namespace
 
-EKEY_CODE Game::boundKey(const KeyBinding& binding)
+Controls::Controls(video::IVideoDriver* driver, Input& input) : driver(driver), input(input)
+{
+}
+
+Controls::~Controls() = default;
+
+EKEY_CODE Controls::boundKey(const KeyBinding& binding)
 {
     if (!layout)
-        layout = new KeyboardLayout(driver->getExposedVideoData().OpenGLLinux.X11Display);
+        layout.reset(new KeyboardLayout(driver->getExposedVideoData().OpenGLLinux.X11Display));
     return binding.place ? layout->at(binding.key) : binding.key;
 }
 
-void Game::bindKeys()
+void Controls::bindKeys(const Settings& settings)
 {
     for (int action = 0; action < kActionCount; ++action)
-        input->bound[action] = boundKey(settings.*actionKnob(action).binding);
-    input->padEnabled = settings.gamepad;
+        input.bound[action] = boundKey(settings.*actionKnob(action).binding);
+    input.padEnabled = settings.gamepad;
 }
 
-void Game::watchLayout(float dt)
+void Controls::watchLayout(float dt, const Settings& settings)
 {
     layoutCheck -= dt;
     if (layoutCheck > 0.0f)
@@ -36,8 +43,8 @@ void Game::watchLayout(float dt)
     {
         // A key held across the switch is let go under its new name: the old
         // one would walk on for ever.
-        for (bool& key : input->keys)
+        for (bool& key : input.keys)
             key = false;
-        bindKeys();
+        bindKeys(settings);
     }
 }

@@ -3,7 +3,7 @@
 // be made is said on screen and play goes on.
 #include "screenshot.h"
 
-#include "game.h"
+#include "screen.h"
 #include "ui_scale.h"
 
 #include <cerrno>
@@ -71,7 +71,14 @@ bool makeFolders(const std::string& folder)
     return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-void Game::saveScreenshot()
+void Screen::saveScreenshotIfAsked()
+{
+    if (screenshotWanted)
+        saveScreenshot();
+    screenshotWanted = false;
+}
+
+void Screen::saveScreenshot()
 {
     const std::string folder = screenshotFolder();
     if (folder.empty() || !makeFolders(folder))
@@ -100,22 +107,22 @@ void Game::saveScreenshot()
     showNote(L"Screenshot saved");
 }
 
-void Game::showNote(const core::stringw& text)
+void Screen::showNote(const core::stringw& text)
 {
     noteText = text;
     noteUntil = now() + kNoteSeconds;
 }
 
-void Game::drawScreenNote()
+void Screen::drawScreenNote()
 {
     if (now() >= noteUntil)
         return;
-    const s32 x = width / 2, y = height - scaled(60, ui);
+    const s32 x = windowWidth / 2, y = windowHeight - scaled(60, scale);
     const core::dimension2d<u32> size =
-        font ? font->getDimension(noteText.c_str()) : core::dimension2d<u32>(300, 14);
-    const s32 halfWidth = static_cast<s32>(size.Width) / 2 + scaled(12, ui);
-    const s32 halfHeight = static_cast<s32>(size.Height) / 2 + scaled(6, ui);
+        textFont ? textFont->getDimension(noteText.c_str()) : core::dimension2d<u32>(300, 14);
+    const s32 halfWidth = static_cast<s32>(size.Width) / 2 + scaled(12, scale);
+    const s32 halfHeight = static_cast<s32>(size.Height) / 2 + scaled(6, scale);
     driver->draw2DRectangle(kNoteBack,
                             core::rect<s32>(x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight));
-    drawTextC(font, x, y, kNoteText, L"%ls", noteText.c_str());
+    drawTextC(textFont, x, y, kNoteText, L"%ls", noteText.c_str());
 }

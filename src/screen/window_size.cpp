@@ -1,12 +1,9 @@
 // The window's size and the interface's scale: both may change while the game
 // runs, as the player or the window manager resizes the window or the player
 // moves the interface scale.
-#include "game.h"
+#include "screen.h"
 
-#include "input/input.h"
-#include "player.h"
-#include "settings/controls_panel.h"
-#include "settings/options_panel.h"
+#include "input/pointer.h"
 #include "ui_scale.h"
 
 using namespace irr;
@@ -18,70 +15,52 @@ const int kCrosshairArm = 6; // pixels at 1024x768, from the middle
 const int kCrosshairGap = 2;
 } // namespace
 
-void Game::followWindow(int newWidth, int newHeight)
+Screen::Screen(video::IVideoDriver* driver, gui::IGUIEnvironment* gui, gui::ICursorControl* cursor)
+    : driver(driver), gui(gui), pointer(cursor)
 {
-    if (newWidth == width && newHeight == height)
-        return;
-    width = newWidth;
-    height = newHeight;
-    if (world->camera() && height > 0)
-        world->camera()->setAspectRatio(static_cast<f32>(width) / static_cast<f32>(height));
-    placeButtons();
-    scaleInterface();
-    if (optionsPanel)
-    {
-        // Built again for the new size; what it showed is in settings already.
-        delete optionsPanel;
-        optionsPanel = nullptr;
-        openOptions();
-    }
-    if (controlsPanel)
-    {
-        // The same; a binding that waited for its key is given up.
-        delete controlsPanel;
-        controlsPanel = nullptr;
-        input->swallow = false;
-        openControls();
-    }
-    if (!menu && !paused)
-        mouseDelta(); // the middle moved: the pointer's way to it is no look
 }
 
-void Game::placeButtons()
+bool Screen::resize(int newWidth, int newHeight)
 {
-    const struct
-    {
-        MenuButton* button;
-        float left, right;
-    } places[] = {
-        {playButton, 0.7f, 0.825f},
-        {exitButton, 0.175f, 0.3f},
-        {optionsButton, 0.4375f, 0.5625f},
-    };
-    for (const auto& place : places)
-        if (place.button)
-            place.button->rect =
-                core::rect<s32>(sPos(place.left, 0.8f), sPos(place.right, 0.883f));
+    if (newWidth == windowWidth && newHeight == windowHeight)
+        return false;
+    windowWidth = newWidth;
+    windowHeight = newHeight;
+    return true;
 }
 
-void Game::scaleInterface()
+void Screen::scaleInterface(float uiScale)
 {
-    ui = interfaceScale(height, settings.uiScale);
-    font = gui->getFont(fontFileFor(ui));
+    scale = interfaceScale(windowHeight, uiScale);
+    textFont = gui->getFont(fontFileFor(scale));
 }
 
-void Game::drawCrosshair()
+core::position2d<s32> Screen::sPos(float x, float y) const
 {
-    if (!settings.crosshair || menu || paused || !player || player->aim > 0.0f)
-        return;
-    const s32 x = width / 2, y = height / 2;
-    const s32 arm = core::max_(2, scaled(kCrosshairArm, ui));
-    const s32 gap = core::max_(1, scaled(kCrosshairGap, ui));
-    const s32 half = core::max_(1, scaled(1, ui)) / 2; // lines one pixel thick at 1024x768
-    const s32 thick = core::max_(1, scaled(1, ui));
+    const int offset = (windowWidth - (4 * windowHeight) / 3) / 2;
+    return core::position2d<s32>(static_cast<s32>(offset + windowHeight * x * 1.3333334f),
+                                 static_cast<s32>(windowHeight * y));
+}
+
+void Screen::drawCrosshair()
+{
+    const s32 x = windowWidth / 2, y = windowHeight / 2;
+    const s32 arm = core::max_(2, scaled(kCrosshairArm, scale));
+    const s32 gap = core::max_(1, scaled(kCrosshairGap, scale));
+    const s32 half = core::max_(1, scaled(1, scale)) / 2; // lines one pixel thick at 1024x768
+    const s32 thick = core::max_(1, scaled(1, scale));
     const s32 top = y - half, left = x - half;
     driver->draw2DRectangle(kCrosshair, core::rect<s32>(x - arm, top, x - gap, top + thick));
     driver->draw2DRectangle(kCrosshair, core::rect<s32>(x + gap, top, x + arm, top + thick));
     driver->draw2DRectangle(kCrosshair, core::rect<s32>(left, y - arm, left + thick, y - gap));
     driver->draw2DRectangle(kCrosshair, core::rect<s32>(left, y + gap, left + thick, y + arm));
+}
+
+core::vector3df Screen::pointerMotion()
+{
+    const core::position2d<s32> centre(windowWidth / 2, windowHeight / 2);
+    const core::position2d<s32> p = pointer->getPosition();
+    recentrePointer(driver, pointer, p, centre);
+    return core::vector3df(static_cast<f32>(p.X - centre.X), static_cast<f32>(p.Y - centre.Y),
+                           0.0f);
 }

@@ -1,60 +1,63 @@
-// The options panel over the menu: opening it, a frame of it, leaving it, and
-// putting the settings into effect.
-#include "game.h"
+// The options panel over the menu: opening it, a frame of it, leaving it.
+#include "screen/menu.h"
 
-#include "audio/music.h"
-#include "audio/sound.h"
+#include "controls_panel.h"
 #include "input/input.h"
 #include "options_panel.h"
+#include "screen/screen.h"
 #include "screen/ui_scale.h"
 #include "settings_file.h"
 
 using namespace irr;
 
-void Game::openOptions()
+void Menu::openOptions()
 {
-    if (optionsPanel)
+    if (options)
         return;
     // Under the title when the window is tall enough, else as high as it fits.
+    const float ui = screen.ui();
     const s32 panelWidth = scaled(OptionsPanel::kWidth, ui);
     const s32 panelHeight = scaled(OptionsPanel::kHeight, ui);
-    const s32 left = (width - panelWidth) / 2;
-    const s32 top = core::max_(0, core::min_(sPos(0.0f, 0.33f).Y, height - panelHeight - scaled(8, ui)));
-    optionsPanel = new OptionsPanel(gui, font, core::position2d<s32>(left, top), settings, ui);
+    const s32 left = (screen.width() - panelWidth) / 2;
+    const s32 top = core::max_(
+        0, core::min_(screen.sPos(0.0f, 0.33f).Y, screen.height() - panelHeight - scaled(8, ui)));
+    options.reset(new OptionsPanel(gui, screen.font(), core::position2d<s32>(left, top), settings, ui));
 }
 
-void Game::closeOptions()
+void Menu::closeOptions()
 {
-    delete optionsPanel;
-    optionsPanel = nullptr;
+    options.reset();
     // The click that left the panel is spent: it must not also press the
     // menu button that now shows under the pointer.
-    input->mouse[0] = false;
-    input->mousePressed[0] = false;
+    input.mouse[0] = false;
+    input.mousePressed[0] = false;
     if (settingsFile)
         settingsFile->save(settings);
 }
 
-void Game::updateOptions()
+void Menu::updateOptions()
 {
-    if (optionsPanel->read(settings))
+    if (options->read(settings))
         applySettings();
-    if (input->pressed(KEY_ESCAPE) || optionsPanel->backClicked())
+    if (input.pressed(KEY_ESCAPE) || options->backClicked())
         closeOptions();
-    else if (optionsPanel->controlsClicked())
+    else if (options->controlsClicked())
         openControls();
 }
 
-void Game::applySettings()
+void Menu::followWindow()
 {
-    if (world->camera())
-        world->camera()->setFOV(settings.fieldOfView * core::DEGTORAD);
-    if (music)
-        music->setVolume(settings.musicVolume);
-    Sounds::setEffectsVolume(settings.effectsVolume);
-    bindKeys();
-    world->applyDetail(settings);
-    // The open panel keeps its size until it is opened again: it would move
-    // under the pointer that drags its scale.
-    scaleInterface();
+    if (options)
+    {
+        // Built again for the new size; what it showed is in settings already.
+        options.reset();
+        openOptions();
+    }
+    if (controls)
+    {
+        // The same; a binding that waited for its key is given up.
+        controls.reset();
+        input.swallow = false;
+        openControls();
+    }
 }

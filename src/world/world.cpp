@@ -27,11 +27,6 @@ const int kBurstSlots = 64;
 const core::vector3df kCameraStart(128, 30, 128);
 } // namespace
 
-static MenuButton* makeButton(const char* file)
-{
-    return new MenuButton{file, nullptr, core::rect<s32>(), 2, 1};
-}
-
 static void addSkyBox(video::IVideoDriver* driver, scene::ISceneManager* smgr)
 {
     driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
@@ -159,10 +154,10 @@ void World::startAmbience()
                             kAtListener);
 }
 
-void World::refillCrowd(int clones)
+void World::refillCrowd()
 {
     vumos.clear();
-    for (int i = 0; i < clones; ++i)
+    for (int i = 0; i < crowdClones; ++i)
     {
         const int x = ground::kCrowdRowX + i % ground::kCrowdRowLength;
         vumos.add(core::vector3df(static_cast<float>(x), 20.0f, ground::kCrowdRowZ), 0);
@@ -185,24 +180,20 @@ float World::groundHeight(float x, float z) const
 bool Game::init(int width, int height, int clones, int trees, bool music)
 {
     scores.load(ScoreTable::kFile);
-    this->clones = clones;
-    this->width = width;
-    this->height = height;
-    playButton = makeButton(asset::kPlayButton);
-    exitButton = makeButton(asset::kExitButton);
-    optionsButton = makeButton(asset::kOptionsButton);
-    placeButtons();
-    scaleInterface();
+    world->setCrowdSize(clones);
+    screen->resize(width, height);
+    mainMenu.reset(new Menu(screen->videoDriver(), screen->guiEnvironment(), *input, settings,
+                            settingsFile, *screen, [this] { applySettings(); }));
+    screen->scaleInterface(settings.uiScale);
 
     world->addSkyAndLight();
     scene::ICameraSceneNode* camera = world->addCamera();
-    player = new Player(camera);
+    player.reset(new Player(camera));
     if (!player->gun)
     {
         std::printf("Could not load the gun model \"%s\"\n", asset::kGunMesh);
         return false;
     }
-    orbit = new MenuOrbit{camera, core::vector3df(0, 0, 0), 0.0f, 0.0f, 0.0f};
 
     world->chooseAutoDetail(settings);
     world->setDetail(detailProfile(world->detailLevel(settings), settings.viewDistance));
@@ -213,16 +204,13 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     refillCrowd();
 
     menu = true;
-    fade = 1.0f;
-    orbit->centre.set(ground::kMenuCentreX,
-                      world->terrain()->getHeight(ground::kMenuCentreX, ground::kMenuCentreZ),
-                      ground::kMenuCentreZ);
-    const core::vector3df at = camera->getPosition();
-    orbit->angle = std::atan2(at.Z - ground::kMenuCentreZ, at.X - ground::kMenuCentreX);
-    orbit->height = 10.0f;
-    orbit->radius = 100.0f;
+    mainMenu->setFade(1.0f);
+    mainMenu->startOrbit(camera, core::vector3df(ground::kMenuCentreX,
+                                                 world->terrain()->getHeight(ground::kMenuCentreX,
+                                                                             ground::kMenuCentreZ),
+                                                 ground::kMenuCentreZ));
 
-    this->music = new OggStream();
+    this->music.reset(new OggStream());
     if (music)
         this->music->play(asset::kMusic, true);
     applySettings(); // the music's volume, the effects', the field of view and the detail

@@ -43,8 +43,11 @@ public:
     // A camera or a terrain made elsewhere, in place of the world's own (tests).
     void useCamera(irr::scene::ICameraSceneNode* camera) { eye = camera; }
     void useTerrain(irr::scene::ITerrainSceneNode* ground) { terrainNode = ground; }
-    // Refills the crowd: every Vumo of the last one goes, clones new ones stand in their row.
-    void refillCrowd(int clones);
+    // The crowd's size from the command line.
+    void setCrowdSize(int clones) { crowdClones = clones; }
+    int crowdSize() const { return crowdClones; }
+    // Refills the crowd: every Vumo of the last one goes, a full crowd stands in its row.
+    void refillCrowd();
     // One step of the crowd and of the bursts' timers.
     void update(float dt);
 
@@ -97,6 +100,7 @@ private:
     BurstPool pool;
     Forest trees;
     VumoManager vumos; // after the pool: a dying Vumo's bursts need it
+    int crowdClones = 0;
     //! The forest's sound, looping on Sounds' pool; started by startAmbience.
     SoundId ambience = 0;
 };

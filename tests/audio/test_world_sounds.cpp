@@ -118,7 +118,7 @@ protected:
         ASSERT_TRUE(world->ready);
         game().start();
         const float x = 400.0f, z = 120.0f;
-        game().world->camera()->setPosition(core::vector3df(x, game().groundHeight(x, z) + 2.0f, z));
+        game().world->camera()->setPosition(core::vector3df(x, game().world->groundHeight(x, z) + 2.0f, z));
         player().rotation.set(pitch, 0, 0);
         world->step(0.0f); // applies the view and moves the listener
     }

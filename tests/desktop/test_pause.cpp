@@ -68,7 +68,7 @@ struct Pause : ::testing::Test
                          0.05f, 0.2f, 5.0f);
         world.nd.cursor->setPosition(100, 90); // the player reaches for another window
         game().windowLost();
-        game().windowActive = false;
+        game().screen->setActive(false);
     }
 
     GameWorld world{20};
@@ -107,7 +107,7 @@ TEST_F(Pause, EnterOrAClickInTheWindowPlaysOnWithoutAShotOrATurn)
         world.step(0.1f);
         EXPECT_TRUE(game().paused);
 
-        game().windowActive = true;
+        game().screen->setActive(true);
         world.nd.cursor->setPosition(900, 700); // clicked far from the middle
         if (click)
         {
@@ -139,7 +139,7 @@ TEST_F(Pause, EscapeWhilePausedEndsTheGameWithoutThePausedTime)
     loseTheWindowInTheMiddleOfThings();
     const float played = game().time;
     world.step(0.5f, 20);
-    game().windowActive = true;
+    game().screen->setActive(true);
     world.key(KEY_ESCAPE, true);
     world.key(KEY_ESCAPE, false);
     EXPECT_EQ(world.step(0.1f), 0);
@@ -168,8 +168,8 @@ TEST_F(Pause, AWindowLostInTheMenuLetsGoOfEveryKey)
 TEST_F(Pause, TheScreenSaysItIsPausedAndHowToGoOn)
 {
     RecordingFont* font = new RecordingFont();
-    gui::IGUIFont* own = game().font;
-    game().font = font;
+    gui::IGUIFont* own = game().screen->font();
+    game().screen->setFont(font);
     startPlay();
     world.step(0.1f, 10);
     EXPECT_EQ(font->find(L"Paused"), nullptr);
@@ -184,6 +184,6 @@ TEST_F(Pause, TheScreenSaysItIsPausedAndHowToGoOn)
     EXPECT_TRUE(help->centred);
     EXPECT_EQ(help->position.UpperLeftCorner.X, 512);
     EXPECT_NE(help->text.find(L"Escape to end the game"), std::wstring::npos);
-    game().font = own;
+    game().screen->setFont(own);
     font->drop();
 }

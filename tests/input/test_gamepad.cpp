@@ -95,7 +95,7 @@ TEST_F(PadGame, StartPlaysAndBackEndsThenQuits)
 TEST_F(PadGame, LeftStickWalksRightStickTurnsRightTriggerFiresLeftAims)
 {
     game().start();
-    game().world->camera()->setPosition(core::vector3df(500, game().groundHeight(500, 500) + 2, 500));
+    game().world->camera()->setPosition(core::vector3df(500, game().world->groundHeight(500, 500) + 2, 500));
     game().player->rotation.set(0, 0, 0); // looking along +z
     frame(restingPad(), 0.0f);
     const core::vector3df from = game().world->camera()->getPosition();

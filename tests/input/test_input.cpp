@@ -40,8 +40,7 @@ struct BareGame
     BareGame(int width, int height)
     {
         game = Game::create(nd.driver, nd.smgr, &input, nd.gui, nd.cursor, nd.fs);
-        game->width = width;
-        game->height = height;
+        game->screen->resize(width, height);
     }
     ~BareGame() { Game::destroy(); }
 
@@ -275,7 +274,7 @@ TEST(GameCreate, ASecondCreateReturnsTheSameGame)
     Game* first = Game::create(nd.driver, nd.smgr, &input, nd.gui, nd.cursor, nd.fs);
     Game* second = Game::create(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(first, second);
-    EXPECT_EQ(second->driver, nd.driver);
+    EXPECT_EQ(second->screen->videoDriver(), nd.driver);
     Game::destroy();
     EXPECT_EQ(Game::instance, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "player.h"
 #include "recording_font.h"
 #include "screen/hud.h"
+#include "screen/screen.h"
 #include "window_session.h"
 
 #include <gtest/gtest.h>
@@ -18,36 +19,27 @@ using namespace irr;
 
 namespace
 {
-struct Screen : ::testing::Test
+// The screen alone, with a recording font, a player's statistics and a table.
+struct ScreenDrawing : ::testing::Test
 {
-    Screen()
+    ScreenDrawing()
     {
-        game = Game::create(nd.driver, nd.smgr, &input, nd.gui, nd.cursor, nd.fs);
-        game->width = 1024;
-        game->height = 768;
-        game->font = font;
-        camera = nd.smgr->addCameraSceneNode();
-        game->player = new Player(camera); // no gun mesh needed for the statistics
+        screen.resize(1024, 768);
+        screen.setFont(font);
     }
-    ~Screen() override
-    {
-        game->scores.clear();
-        Game::destroy();
-        font->drop();
-    }
+    ~ScreenDrawing() override { font->drop(); }
 
     void addScores(int count, int newest)
     {
         for (int i = 0; i < count; ++i)
-            game->scores.append(
-                Game::HighScore{i, 1000 - i, i == newest ? -125.4f : 59.6f, 0.0f});
+            scores.append(HighScore{i, 1000 - i, i == newest ? -125.4f : 59.6f, 0.0f});
     }
 
     NullDevice nd;
-    Input input;
-    Game* game;
     RecordingFont* font = new RecordingFont();
-    scene::ICameraSceneNode* camera;
+    Screen screen{nd.driver, nd.gui, nd.cursor};
+    Player player{nd.smgr->addCameraSceneNode()}; // no gun mesh needed for the statistics
+    ScoreTable scores;
 };
 } // namespace
 
@@ -101,13 +93,13 @@ TEST(HudArithmetic, ScoreTimesShowMinutesAndTwoDigitSecondsLikeAClock)
     }
 }
 
-TEST_F(Screen, HudShowsTheStatisticsAndTheGaugeDigit)
+TEST_F(ScreenDrawing, HudShowsTheStatisticsAndTheGaugeDigit)
 {
-    game->player->kills = 3;
-    game->player->accuracy = 0.3333f;
-    game->player->score = 45;
-    game->player->multiplier = 2.5f;
-    game->drawHUD(0.0f);
+    player.kills = 3;
+    player.accuracy = 0.3333f;
+    player.score = 45;
+    player.multiplier = 2.5f;
+    screen.drawHUD(0.0f, player);
 
     ASSERT_NE(font->find(L"Kills"), nullptr);
     EXPECT_EQ(font->find(L"Kills")->text, L"Kills 3");
@@ -120,16 +112,16 @@ TEST_F(Screen, HudShowsTheStatisticsAndTheGaugeDigit)
     EXPECT_EQ(digit->position.UpperLeftCorner, core::position2d<s32>(450, 15));
 
     font->texts.clear();
-    game->player->multiplier = 1.0f;
-    game->drawHUD(1.0f);
+    player.multiplier = 1.0f;
+    screen.drawHUD(1.0f, player);
     EXPECT_EQ(font->texts.size(), 3u); // no gauge
     EXPECT_EQ(font->texts[0].position.UpperLeftCorner.Y, -44);
 }
 
-TEST_F(Screen, ScorePanelListsTenRowsWithTheNewestInRedWhileListed)
+TEST_F(ScreenDrawing, ScorePanelListsTenRowsWithTheNewestInRedWhileListed)
 {
     addScores(12, 0);
-    game->drawScores(1.0f);
+    screen.drawScores(1.0f, scores.entries());
     // Four headings, then three texts a row.
     ASSERT_EQ(font->texts.size(), 4u + 3u * kScoreRows);
     const video::SColor red(255, 255, 0, 0);
@@ -139,17 +131,17 @@ TEST_F(Screen, ScorePanelListsTenRowsWithTheNewestInRedWhileListed)
     EXPECT_EQ(font->texts[8].text, L"1:00");
 
     font->texts.clear();
-    game->scores.clear();
+    scores.clear();
     addScores(12, 11); // the newest is twelfth: not listed, so nothing is red
-    game->drawScores(1.0f);
+    screen.drawScores(1.0f, scores.entries());
     for (const DrawnText& drawn : font->texts)
         EXPECT_NE(drawn.colour, red) << std::string(drawn.text.begin(), drawn.text.end());
 }
 
-TEST_F(Screen, LongTextsAreCutToTheBuffer)
+TEST_F(ScreenDrawing, LongTextsAreCutToTheBuffer)
 {
     const std::wstring longWord(500, L'x');
-    game->drawText(font, 0, 0, video::SColor(255, 255, 255, 255), L"%ls", longWord.c_str());
+    screen.drawText(font, 0, 0, video::SColor(255, 255, 255, 255), L"%ls", longWord.c_str());
     ASSERT_EQ(font->texts.size(), 1u);
     EXPECT_EQ(font->texts[0].text, std::wstring(127, L'x'));
 }
@@ -171,7 +163,7 @@ TEST(MissingFont, TextsAreDrawnWithTheBuiltInFont)
     Input input;
     Game* game = Game::create(driver, device->getSceneManager(), &input, device->getGUIEnvironment(),
                               device->getCursorControl(), device->getFileSystem());
-    game->font = nullptr;
+    game->screen->setFont(nullptr);
     gui::IGUIFont* builtIn = device->getGUIEnvironment()->getBuiltInFont();
     ASSERT_NE(builtIn, nullptr);
 
@@ -193,9 +185,9 @@ TEST(MissingFont, TextsAreDrawnWithTheBuiltInFont)
         SCOPED_TRACE(c.name);
         driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
         if (c.centred)
-            game->drawTextC(game->font, 128, 48, white, L"Kills %d", 12);
+            game->drawTextC(game->screen->font(), 128, 48, white, L"Kills %d", 12);
         else
-            game->drawText(game->font, 10, 20, white, L"Kills %d", 12);
+            game->drawText(game->screen->font(), 10, 20, white, L"Kills %d", 12);
         video::IImage* shot = driver->createScreenShot();
         driver->endScene();
         ASSERT_NE(shot, nullptr);

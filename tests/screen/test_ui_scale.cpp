@@ -89,18 +89,18 @@ struct WindowFollowed : ::testing::Test
 
 TEST_F(WindowFollowed, ANewSizeMovesTheButtonsTheViewAndTheScale)
 {
-    EXPECT_FLOAT_EQ(game().ui, 1.0f);
-    EXPECT_EQ(game().font, world.nd.gui->getFont(asset::kFont));
-    const core::rect<s32> playAt1024 = game().playButton->rect;
+    EXPECT_FLOAT_EQ(game().screen->ui(), 1.0f);
+    EXPECT_EQ(game().screen->font(), world.nd.gui->getFont(asset::kFont));
+    const core::rect<s32> playAt1024 = game().mainMenu->button(Menu::Play).rect;
 
     resize(1920, 1080);
     EXPECT_FLOAT_EQ(game().world->camera()->getAspectRatio(), 1920.0f / 1080.0f);
-    EXPECT_FLOAT_EQ(game().ui, 1080.0f / 768.0f);
-    EXPECT_EQ(game().font, world.nd.gui->getFont("data/font21.png"));
-    const core::rect<s32> play = game().playButton->rect;
+    EXPECT_FLOAT_EQ(game().screen->ui(), 1080.0f / 768.0f);
+    EXPECT_EQ(game().screen->font(), world.nd.gui->getFont("data/font21.png"));
+    const core::rect<s32> play = game().mainMenu->button(Menu::Play).rect;
     EXPECT_NE(play, playAt1024);
     // Centred in the wider window, as the 4:3 layout is.
-    EXPECT_EQ(game().optionsButton->rect.getCenter().X, 960);
+    EXPECT_EQ(game().mainMenu->button(Menu::Options).rect.getCenter().X, 960);
     EXPECT_NEAR(play.getHeight(), playAt1024.getHeight() * 1080.0 / 768.0, 2.0);
 
     // A click on the moved button starts the game.
@@ -109,28 +109,28 @@ TEST_F(WindowFollowed, ANewSizeMovesTheButtonsTheViewAndTheScale)
 
     game().settings.uiScale = 2.0f;
     game().applySettings();
-    EXPECT_FLOAT_EQ(game().ui, 2.0f * 1080.0f / 768.0f);
+    EXPECT_FLOAT_EQ(game().screen->ui(), 2.0f * 1080.0f / 768.0f);
 }
 
 // The panel is built again for the new size, its widgets scaled, and a click
 // on a widget where it now shows reaches it.
 TEST_F(WindowFollowed, TheOptionsPanelFollowsAndTakesClicksWhereItShows)
 {
-    click(game().optionsButton->rect.getCenter());
-    ASSERT_NE(game().optionsPanel, nullptr);
-    const core::rect<s32> boxAt1024 = game().optionsPanel->controlRect("crosshair");
+    click(game().mainMenu->button(Menu::Options).rect.getCenter());
+    ASSERT_NE(game().mainMenu->optionsPanel(), nullptr);
+    const core::rect<s32> boxAt1024 = game().mainMenu->optionsPanel()->controlRect("crosshair");
     ASSERT_GT(boxAt1024.getWidth(), 0);
     gui::IGUISkin* skin = world.nd.gui->getSkin();
     const s32 tickAt1024 = skin->getSize(gui::EGDS_CHECK_BOX_WIDTH);
 
     resize(1920, 1080);
-    ASSERT_NE(game().optionsPanel, nullptr);
-    const core::rect<s32> box = game().optionsPanel->controlRect("crosshair");
+    ASSERT_NE(game().mainMenu->optionsPanel(), nullptr);
+    const core::rect<s32> box = game().mainMenu->optionsPanel()->controlRect("crosshair");
     const float ui = 1080.0f / 768.0f;
     EXPECT_NEAR(box.getWidth(), boxAt1024.getWidth() * ui, 1.5);
     EXPECT_NEAR(box.getHeight(), boxAt1024.getHeight() * ui, 1.5);
     EXPECT_NEAR(skin->getSize(gui::EGDS_CHECK_BOX_WIDTH), tickAt1024 * ui, 1.0) << "the tick box drawn small";
-    const core::rect<s32> bar = game().optionsPanel->controlRect("ui_scale");
+    const core::rect<s32> bar = game().mainMenu->optionsPanel()->controlRect("ui_scale");
     EXPECT_NEAR(bar.getWidth(), 200 * ui, 1.5);
     EXPECT_NEAR(bar.getCenter().X, 960 + (290 - 260) * ui, 2.0) << "the panel centred in the window";
 

@@ -23,13 +23,13 @@ struct ControlsPanelTest : ::testing::Test
     {
         ASSERT_TRUE(world.ready);
         world.nd.device->setEventReceiver(&world.input); // the receiver first, then the GUI
-        game().openOptions();
-        game().openControls();
-        ASSERT_NE(game().controlsPanel, nullptr);
+        game().mainMenu->openOptions();
+        game().mainMenu->openControls();
+        ASSERT_NE(game().mainMenu->controlsPanel(), nullptr);
     }
 
     Game& game() { return *world.game; }
-    ControlsPanel& panel() { return *game().controlsPanel; }
+    ControlsPanel& panel() { return *game().mainMenu->controlsPanel(); }
     void post(SEvent event) { world.nd.device->postEventFromUser(event); }
     void mouse(EMOUSE_INPUT_EVENT what, core::position2d<s32> at)
     {
@@ -112,15 +112,15 @@ TEST_F(ControlsPanelTest, EscapeCancelsEnterCannotBeTakenAndEscapeThenLeaves)
     EXPECT_EQ(panel().note(), L"Enter is kept for the menu: press another key, or Escape");
     tap(KEY_ESCAPE);
     EXPECT_FALSE(panel().waiting());
-    ASSERT_NE(game().controlsPanel, nullptr) << "the Escape that cancels must not leave";
+    ASSERT_NE(game().mainMenu->controlsPanel(), nullptr) << "the Escape that cancels must not leave";
     EXPECT_EQ(panel().note(), L"Not changed");
     EXPECT_TRUE(game().settings == before);
 
     tap(KEY_ESCAPE);
-    EXPECT_EQ(game().controlsPanel, nullptr);
-    ASSERT_NE(game().optionsPanel, nullptr) << "Escape goes back to the options";
+    EXPECT_EQ(game().mainMenu->controlsPanel(), nullptr);
+    ASSERT_NE(game().mainMenu->optionsPanel(), nullptr) << "Escape goes back to the options";
     tap(KEY_ESCAPE);
-    EXPECT_EQ(game().optionsPanel, nullptr);
+    EXPECT_EQ(game().mainMenu->optionsPanel(), nullptr);
     EXPECT_TRUE(game().menu);
 }
 
@@ -128,10 +128,10 @@ TEST_F(ControlsPanelTest, EscapeCancelsEnterCannotBeTakenAndEscapeThenLeaves)
 // its keyboard labels Z; a key bound by what it types shows as itself.
 TEST_F(ControlsPanelTest, ButtonsNameTheKeysAsTheLayoutLabelsThem)
 {
-    game().boundKey(KeyBinding());
-    game().layout->setPlace(KEY_KEY_W, KEY_KEY_Z);
-    game().layout->setPlace(KEY_KEY_A, KEY_KEY_Q);
-    game().bindKeys();
+    game().controls->boundKey(KeyBinding());
+    game().controls->keyboardLayout()->setPlace(KEY_KEY_W, KEY_KEY_Z);
+    game().controls->keyboardLayout()->setPlace(KEY_KEY_A, KEY_KEY_Q);
+    game().controls->bindKeys(game().settings);
     panel().showKeys(world.input);
     EXPECT_EQ(panel().shownKey(kForward), L"Z");
     EXPECT_EQ(panel().shownKey(static_cast<int>(Action::Left)), L"Q");

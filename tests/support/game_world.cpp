@@ -14,7 +14,6 @@ GameWorld::GameWorld(int clones, int width, int height)
 
 GameWorld::~GameWorld()
 {
-    game->releaseWorld();
     Game::destroy();
 }
 

@@ -63,12 +63,7 @@ protected:
         tree->updateAbsolutePosition();
     }
 
-    ~DetailWorld() override
-    {
-        if (game)
-            game->releaseWorld();
-        Game::destroy();
-    }
+    ~DetailWorld() override { Game::destroy(); }
 
     // What the pine draws with the camera this far beyond its edge: "full", "low"
     // (the low-detail mesh) or "impostor".
@@ -137,7 +132,7 @@ TEST_P(DetailLevelTest, LevelReachesTheForestTheGroundAndTheFog)
 {
     const LevelCase& c = GetParam();
     build(c.level);
-    EXPECT_EQ(game->detailLevel(), c.level);
+    EXPECT_EQ(game->world->detailLevel(game->settings), c.level);
     EXPECT_EQ(modelAt(15.0f), c.at15);
     EXPECT_EQ(modelAt(30.0f), c.at30);
     EXPECT_EQ(modelAt(60.0f), c.at60);
@@ -166,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, DetailLevelTest, ::testing::ValuesIn(kLevels),
 TEST_F(DetailWorld, AutoOnTheNullDriverIsHighAndSaysSoInOneLine)
 {
     build(Detail::Auto);
-    EXPECT_EQ(game->detailLevel(), Detail::High);
+    EXPECT_EQ(game->world->detailLevel(game->settings), Detail::High);
     EXPECT_NE(output.find("Detail: auto chose high for the renderer \"Irrlicht NullDevice\"\n"),
               std::string::npos)
         << output;

@@ -111,11 +111,9 @@ protected:
 
     void TearDown() override
     {
-        if (game)
-            game->releaseWorld();
+        Game::destroy();
         if (device)
             device->drop();
-        Game::destroy();
     }
 
     // The base of the pine nearest to the spot.
@@ -140,7 +138,7 @@ protected:
     void lookAtPine(const core::vector3df& base, float distance)
     {
         core::vector3df eye(base.X - distance, 0.0f, base.Z);
-        eye.Y = game->groundHeight(eye.X, eye.Z) + 2.0f;
+        eye.Y = game->world->groundHeight(eye.X, eye.Z) + 2.0f;
         game->world->camera()->setPosition(eye);
         game->world->camera()->setTarget(base + core::vector3df(0.0f, 6.0f, 0.0f));
         game->world->camera()->updateAbsolutePosition();

@@ -21,7 +21,7 @@ struct RayTest : ::testing::Test
     Game& game() { return *world.game; }
     core::vector3df onGround(float x, float z, float above = 0.0f)
     {
-        return core::vector3df(x, game().groundHeight(x, z) + above, z);
+        return core::vector3df(x, game().world->groundHeight(x, z) + above, z);
     }
     // Stands the one Vumo at a place, its models moved there at once.
     Vumo& placeVumo(const core::vector3df& feet)
@@ -55,10 +55,10 @@ struct RayTest : ::testing::Test
         for (float z = fromZ; z < 900; z += 13)
             for (float x = 100; x < 900; x += 17)
             {
-                const float h = game().groundHeight(x, z);
+                const float h = game().world->groundHeight(x, z);
                 bool level = h > 2.5f;
                 for (float dz = 1; dz <= length && level; dz += 1)
-                    level = std::fabs(game().groundHeight(x, z + dz) - h) < 0.4f;
+                    level = std::fabs(game().world->groundHeight(x, z + dz) - h) < 0.4f;
                 if (level)
                     return onGround(x, z);
             }
@@ -87,7 +87,7 @@ TEST_F(RayTest, AGroundShotReturnsThePointAndItsDistance)
     EXPECT_EQ(hit.vumo, nullptr);
     EXPECT_NEAR(hit.distance, 30.0f, 0.5f);
     EXPECT_NEAR(hit.point.X, 300.0f, 1e-3f);
-    EXPECT_NEAR(hit.point.Y, game().groundHeight(300, 300), 0.5f);
+    EXPECT_NEAR(hit.point.Y, game().world->groundHeight(300, 300), 0.5f);
 }
 
 TEST_F(RayTest, NothingBeyondAThousandUnits)
