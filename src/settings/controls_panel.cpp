@@ -112,10 +112,18 @@ void ControlsPanel::addRow(const Knob& knob, int top, const Settings& settings)
 void ControlsPanel::showKeys(const Input& input)
 {
     for (Row& row : rows)
-        if (row.button)
-            row.button->setText(row.action == capturing
-                                    ? L"press a key..."
-                                    : wide(keyName(input.bound[row.action])).c_str());
+    {
+        if (!row.button)
+            continue;
+        const bool waits = row.action == capturing;
+        const EKEY_CODE key = input.bound[row.action];
+        if (row.labelled && waits == row.labelWaits && key == row.labelKey)
+            continue; // a label set again every frame would cost a string each time
+        row.button->setText(waits ? L"press a key..." : wide(keyName(key)).c_str());
+        row.labelled = true;
+        row.labelWaits = waits;
+        row.labelKey = key;
+    }
 }
 
 void ControlsPanel::say(const std::wstring& text)

@@ -54,6 +54,10 @@ private:
         irr::gui::IGUICheckBox* box = nullptr;
         irr::gui::IGUIStaticText* value = nullptr;
         int shown = -1;
+        // What the button's label says: set once, and again only when it changes.
+        bool labelled = false;
+        bool labelWaits = false;
+        irr::EKEY_CODE labelKey = irr::KEY_KEY_CODES_COUNT;
     };
 
     void addRow(const Knob& knob, int top, const Settings& settings);
