@@ -2,17 +2,13 @@
 // forest, the particle pool, the crowd, the music and the forest's own sound.
 #include "world.h"
 
-#include "audio/music.h"
 #include "files/asset_files.h"
 #include "files/design_reader.h"
 #include "files/mesh_guard.h"
-#include "forest.h"
-#include "ground.h"
-#include "manager.h"
-#include "node_ids.h"
-#include "player.h"
-#include "scene/CTreeGenerator.h"
 #include "game.h"
+#include "ground.h"
+#include "node_ids.h"
+#include "scene/CTreeGenerator.h"
 
 #include <cmath>
 #include <cstdio>
