@@ -60,7 +60,8 @@ void Game::emitBurst(const core::vector3df& position, const video::SColorf& colo
     world->emitBurst(position, colour, direction, minSize, maxSize, emitTime);
 }
 
-scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator, const core::vector3df& position)
+scene::CTreeSceneNode* Game::addTree(scene::CTreeGenerator* generator,
+                                     const core::vector3df& position)
 {
     return world->forest().addTree(generator, position);
 }

@@ -46,7 +46,8 @@ int Game::updatePaused()
 void Screen::drawPause()
 {
     const core::position2d<s32> centre(windowWidth / 2, windowHeight / 2);
-    const s32 halfWidth = scaled(kNoteHalfWidth, scale), halfHeight = scaled(kNoteHalfHeight, scale);
+    const s32 halfWidth = scaled(kNoteHalfWidth, scale);
+    const s32 halfHeight = scaled(kNoteHalfHeight, scale);
     driver->draw2DRectangle(kNoteBack, core::rect<s32>(centre.X - halfWidth, centre.Y - halfHeight,
                                                        centre.X + halfWidth, centre.Y + halfHeight));
     drawTextC(textFont, centre.X, centre.Y - scaled(14, scale), kNoteText, L"Paused");

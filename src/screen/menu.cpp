@@ -33,8 +33,8 @@ video::SColor tint(float s)
 
 Menu::Menu(video::IVideoDriver* driver, gui::IGUIEnvironment* gui, Input& input, Settings& settings,
            SettingsFile* file, Screen& screen, std::function<void()> applySettings)
-    : driver(driver), gui(gui), input(input), settings(settings), settingsFile(file), screen(screen),
-      applySettings(std::move(applySettings)),
+    : driver(driver), gui(gui), input(input), settings(settings), settingsFile(file),
+      screen(screen), applySettings(std::move(applySettings)),
       buttons{makeButton(asset::kPlayButton), makeButton(asset::kExitButton),
               makeButton(asset::kOptionsButton)},
       circle{nullptr, core::vector3df(0, 0, 0), 0.0f, 0.0f, 0.0f}

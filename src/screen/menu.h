@@ -48,7 +48,8 @@ public:
     // applySettings puts a changed setting into effect; file saves them when a
     // panel closes (none is kept when null).
     Menu(irr::video::IVideoDriver* driver, irr::gui::IGUIEnvironment* gui, Input& input,
-         Settings& settings, SettingsFile* file, Screen& screen, std::function<void()> applySettings);
+         Settings& settings, SettingsFile* file, Screen& screen,
+         std::function<void()> applySettings);
     // An open panel closes as Escape would close it: saved.
     ~Menu();
     Menu(const Menu&) = delete;

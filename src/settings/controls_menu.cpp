@@ -21,8 +21,8 @@ void Menu::openControls()
     const s32 top = core::max_(
         0, core::min_(screen.sPos(0.0f, 0.33f).Y, screen.height() - panelHeight - scaled(8, ui)));
     options.reset();
-    controls.reset(
-        new ControlsPanel(gui, screen.font(), core::position2d<s32>(left, top), settings, input, ui));
+    controls.reset(new ControlsPanel(gui, screen.font(), core::position2d<s32>(left, top),
+                                     settings, input, ui));
 }
 
 void Menu::closeControls()

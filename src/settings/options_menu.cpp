@@ -21,7 +21,8 @@ void Menu::openOptions()
     const s32 left = (screen.width() - panelWidth) / 2;
     const s32 top = core::max_(
         0, core::min_(screen.sPos(0.0f, 0.33f).Y, screen.height() - panelHeight - scaled(8, ui)));
-    options.reset(new OptionsPanel(gui, screen.font(), core::position2d<s32>(left, top), settings, ui));
+    options.reset(
+        new OptionsPanel(gui, screen.font(), core::position2d<s32>(left, top), settings, ui));
 }
 
 void Menu::closeOptions()

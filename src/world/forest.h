@@ -36,7 +36,8 @@ public:
     // Plants up to count trees on the terrain's dry land, fewer when the forest
     // would not fit in the memory the source reports; returns the trees planted.
     int plant(irr::scene::CTreeGenerator* generator, int count,
-              irr::scene::ITerrainSceneNode* terrain, MemorySource memAvailable = systemMemAvailable);
+              irr::scene::ITerrainSceneNode* terrain,
+              MemorySource memAvailable = systemMemAvailable);
     // Every tree planted, cell by cell.
     std::vector<irr::scene::CTreeSceneNode*> trees() const;
     // Where every tree, planted and to come, changes to its low-detail mesh and

@@ -113,7 +113,8 @@ void World::addSkyAndLight()
 
 scene::ICameraSceneNode* World::addCamera()
 {
-    eye = smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1);
+    eye = smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100),
+                                   -1);
     eye->setPosition(kCameraStart);
     eye->setNearValue(0.1f);
     return eye;

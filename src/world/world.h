@@ -24,7 +24,8 @@ struct RayHit
 class World
 {
 public:
-    World(irr::video::IVideoDriver* driver, irr::scene::ISceneManager* smgr, irr::io::IFileSystem* fs);
+    World(irr::video::IVideoDriver* driver, irr::scene::ISceneManager* smgr,
+          irr::io::IFileSystem* fs);
     // The crowd leaves the scene and the forest's sound stops; the engine must still run.
     ~World();
     World(const World&) = delete;
@@ -62,7 +63,8 @@ public:
     void applyDetail(const Settings& settings);
     //! What the world is drawn with; applyDetail keeps it, the trees and Vumos follow it.
     const DetailProfile& detail() const { return profile; }
-    void setDetail(const DetailProfile& wanted) { profile = wanted; } // without applying it (tests)
+    // The profile the forest is planted with, before applyDetail puts it into effect.
+    void setDetail(const DetailProfile& wanted) { profile = wanted; }
 
     // ---- world/ray.cpp: what a shot hits ----
     RayHit ray(const irr::core::vector3df& start, const irr::core::vector3df& dir);
