@@ -37,9 +37,10 @@ void VumoManager::add(const core::vector3df& position, int value)
 void VumoManager::update(float dt)
 {
     alive = 0;
+    space.sort(vumos, Vumo::farthestStep(dt));
     for (Vumo* vumo : vumos)
     {
-        vumo->update(dt);
+        vumo->update(dt, &space);
         if (vumo->health > 0.0f)
             ++alive;
     }
