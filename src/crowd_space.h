@@ -12,8 +12,10 @@ class Vumo;
 class CrowdSpace
 {
 public:
-    //! Centre to centre, across the ground: two Vumos shoulder to shoulder.
-    static constexpr float kPersonalSpace = 1.0f;
+    //! Centre to centre, across the ground: two Vumos side by side, glove to
+    //! glove (the arms reach 0.4 out). Less than the start row's one unit, so
+    //! the row sets off freely.
+    static constexpr float kPersonalSpace = 0.8f;
 
     //! Sorts the living Vumos by where they stand now. reach: the farthest any
     //! of them may move before the next sort, so that a moved one is still found.

@@ -246,7 +246,7 @@ TEST(CrowdSpaceTest, TwoVumosSentAtEachOtherNeverShareAPlace)
             closest = std::fmin(closest, p.getDistanceFrom(q));
             parted = std::fmax(parted, p.getDistanceFrom(q));
         }
-        EXPECT_GE(closest, 0.999f);
+        EXPECT_GE(closest, 0.799f); // glove to glove
         EXPECT_GT(parted, 12.0f); // farther than they started: they went their ways
     }
 }

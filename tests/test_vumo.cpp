@@ -635,6 +635,6 @@ TEST(VumoOnTheGamesTerrain, CrowdKeepsWanderingForFiveMinutes)
         const CrowdRecord record = recordCrowd(*world.game, dt, 300.0f);
         EXPECT_LE(record.longestStay, 60.0f);
         EXPECT_GT(record.lowestGround, ground::kWaterLevel);
-        EXPECT_GE(record.closest, 0.999f); // a body's width: shoulder to shoulder at most
+        EXPECT_GE(record.closest, 0.799f); // glove to glove at most
     }
 }
