@@ -7,6 +7,7 @@
 #include "game.h"
 #include "input/gamepad.h"
 #include "input/input.h"
+#include "input/keyboard_layout.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 
@@ -67,7 +68,9 @@ int main(int argc, char** argv)
     }
 
     SettingsFile settingsFile;
-    const Settings settings = settingsFile.load();
+    // Bindings are checked for shared keys on the player's own layout: on a
+    // French keyboard Z is where W's place is.
+    const Settings settings = settingsFile.load(KeyboardLayout::snapshot());
     applyWindowSettings(settings, options);
 
     catchStopSignals();

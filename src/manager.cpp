@@ -37,9 +37,10 @@ void VumoManager::add(const core::vector3df& position, int value)
 void VumoManager::update(float dt)
 {
     aliveCount = 0;
+    space.sort(members, Vumo::farthestStep(dt));
     for (Vumo* vumo : members)
     {
-        vumo->update(dt);
+        vumo->update(dt, &space);
         if (vumo->health > 0.0f)
             ++aliveCount;
     }

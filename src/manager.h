@@ -1,6 +1,8 @@
 #pragma once
 // Owns the Vumo crowd: creates, updates, counts and clears it, and maps a
 // picked scene node back to its Vumo.
+#include "crowd_space.h"
+
 #include <irrlicht.h>
 
 #include <list>
@@ -38,4 +40,5 @@ private:
     // Holds the Vumos' nodes in creation order, so clearing finds each one first
     // in its list; made by the first add, removed from the scene by the destructor.
     irr::scene::ISceneNode* crowd;
+    CrowdSpace space; // where the living stand, sorted again by each update
 };

@@ -1,5 +1,6 @@
 #include "vumo.h"
 
+#include "crowd_space.h"
 #include "files/asset_files.h"
 #include "files/mesh_guard.h"
 #include "world/ground.h"
@@ -36,6 +37,14 @@ const float kDryGround = ground::kWaterLevel + 0.25f;
 // Draws of a wander target before a Vumo gives up and stays put; the real
 // terrain is mostly dry, a terrain under water has nowhere to go.
 const int kWanderTries = 100;
+// How far a Vumo walks towards one target at most: the longest wait between
+// two decisions at walking speed. A target is taken only if the ground is dry
+// all that way.
+const float kWanderReach = kMaxWanderWait * kWalkSpeed;
+// Spacing of the points on a way that are tested for water: finer than the
+// narrowest spit of water in the height map's two-unit cells, so that a long
+// step (a slow frame) is not taken across a lake.
+const float kShoreProbe = 0.5f;
 // One step of the last digit above core::DEGTORAD: the crowd's paths are made
 // with this factor, so it stays.
 const float kDegToRad = 0.017453294f;
@@ -134,14 +143,37 @@ bool dry(const World& world, float x, float z)
     return world.groundHeight(x, z) > kDryGround;
 }
 
-// A random point of dry land, x drawn before z; false when none of the tries found one.
-bool drawDryPoint(const World& world, core::vector3df& point)
+// Whether the straight way across the ground from one point to another stays
+// out of the water; the starting point is where the Vumo already stands.
+bool dryWay(const World& world, const core::vector3df& from, const core::vector3df& to)
+{
+    const core::vector2df start(from.X, from.Z);
+    const core::vector2df way = core::vector2df(to.X, to.Z) - start;
+    const int probes = static_cast<int>(std::ceil(way.getLength() / kShoreProbe));
+    for (int i = 1; i <= probes; ++i)
+    {
+        const core::vector2df at = start + way * (static_cast<float>(i) / static_cast<float>(probes));
+        if (!dry(world, at.X, at.Y))
+            return false;
+    }
+    return true;
+}
+
+// A random point of dry land that the Vumo at from can walk towards over dry
+// ground for as long as it will (x drawn before z); false when none of the
+// tries found one. A lake in the way would stop it at the shore.
+bool drawDryPoint(const World& world, const core::vector3df& from, core::vector3df& point)
 {
     for (int i = 0; i < kWanderTries; ++i)
     {
         const float x = static_cast<float>(gameRand()) * ground::kSize * (1.0f / kRandomMax);
         const float z = static_cast<float>(gameRand()) * ground::kSize * (1.0f / kRandomMax);
-        if (dry(world, x, z))
+        if (!dry(world, x, z))
+            continue;
+        core::vector3df way(x - from.X, 0.0f, z - from.Z);
+        if (way.getLengthSQ() > kWanderReach * kWanderReach)
+            way.setLength(kWanderReach);
+        if (dryWay(world, from, from + way))
         {
             point.set(x, 0.0f, z);
             return true;
@@ -274,7 +306,12 @@ void Vumo::spawn(const core::vector3df& at, int)
     animation = Idle;
 }
 
-void Vumo::update(float dt)
+float Vumo::farthestStep(float dt)
+{
+    return kWalkSpeed * dt;
+}
+
+void Vumo::update(float dt, const CrowdSpace* crowd)
 {
     if (dt > 1.0f || dt <= 0.0f)
         return;
@@ -291,14 +328,20 @@ void Vumo::update(float dt)
     {
         setAnimation(Walk, false);
         const core::vector3df from = position;
-        move(wanderTarget, dt, kWalkSpeed);
-        // The way to a dry target may cross a lake: the Vumo stops at the shore
-        // and waits there for its next wander decision.
-        if (dry(world, from.X, from.Z) && !dry(world, position.X, position.Z))
+        const bool facing = move(wanderTarget, dt, kWalkSpeed);
+        // Water or another Vumo ahead: the Vumo turns on the spot towards its
+        // target, whose way was dry when it chose it. Facing it and still held
+        // up, it chooses again at once rather than wait at the shore (which
+        // once left the whole crowd in a row along the lake, facing the water).
+        if (!dryWay(world, from, position) || (crowd && crowd->crowds(*this, from, position)))
         {
             position.X = from.X;
             position.Z = from.Z;
-            wanderTarget = position;
+            if (facing)
+            {
+                wanderTarget = position;
+                wanderTime = 0.0f;
+            }
         }
     }
     else
@@ -338,12 +381,12 @@ void Vumo::updateIdle(float dt)
         return;
     // The number and order of draws matter: the whole crowd shares one sequence.
     const int choice = gameRand();
-    if (choice % 5 == 0 || !drawDryPoint(world, wanderTarget))
+    if (choice % 5 == 0 || !drawDryPoint(world, position, wanderTarget))
         wanderTarget = position;
     wanderTime = static_cast<float>(gameRand()) * kMaxWanderWait / kRandomMax;
 }
 
-void Vumo::move(const core::vector3df& target, float dt, float speed)
+bool Vumo::move(const core::vector3df& target, float dt, float speed)
 {
     const float desired = wrapOnce(std::atan2(target.X - position.X, target.Z - position.Z));
     const float current = wrapOnce(rotation.Y * kDegToRad);
@@ -355,6 +398,7 @@ void Vumo::move(const core::vector3df& target, float dt, float speed)
     rotation.Y = heading * core::RADTODEG;
     position.X += std::sin(heading) * dt * speed;
     position.Z += std::cos(heading) * dt * speed;
+    return heading == desired;
 }
 
 void Vumo::setAnimation(Animation clip, bool force)

@@ -3,6 +3,7 @@
 // between two models by camera distance, and dies from one shot.
 #include <irrlicht.h>
 
+class CrowdSpace;
 class World;
 
 class Vumo
@@ -20,9 +21,14 @@ public:
     ~Vumo();
 
     void spawn(const irr::core::vector3df& position, int);
-    void update(float dt);
+    // crowd: where the others stand, so that no two share a place (none for a
+    // Vumo alone).
+    void update(float dt, const CrowdSpace* crowd = nullptr);
     void updateIdle(float dt);
-    void move(const irr::core::vector3df& target, float dt, float speed);
+    // Turns towards the target and steps along the heading; true once the
+    // heading points at the target.
+    bool move(const irr::core::vector3df& target, float dt, float speed);
+    static float farthestStep(float dt); // the longest walk of one update
     void setAnimation(Animation animation, bool force);
     void setLod(int lod);
     void setTarget(const irr::core::vector3df&); // does nothing: Vumos only wander

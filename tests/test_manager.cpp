@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace irr;
@@ -197,5 +198,56 @@ TEST_F(ManagerTest, CrowdRepeatsItselfFromRunToRun)
     for (int i = 0; i < 30; ++i)
         moved += first[static_cast<size_t>(i)].X != static_cast<float>(i + 100) ? 1 : 0;
     EXPECT_GT(moved, 10); // they really wandered
+}
+} // namespace
+
+namespace
+{
+// Two Vumos sent towards each other's place on level ground: wherever they
+// meet (in one cell of the crowd's sort, across two, at the terrain's edge)
+// and however long the step, neither walks into the other, and they part.
+TEST(CrowdSpaceTest, TwoVumosSentAtEachOtherNeverShareAPlace)
+{
+    struct Case
+    {
+        core::vector2df a, b;
+        float dt;
+    } cases[] = {
+        {{500, 500}, {510, 500}, 1.0f / 60.0f},
+        {{2, 300}, {14, 300}, 1.0f / 60.0f},     // the meeting point on a cell border
+        {{300, 300}, {308, 308}, 0.25f},         // at a slant, across four cells
+        {{1010, 1018}, {1022, 1018}, 1.0f / 60.0f}, // the last cells of the terrain
+        {{500, 500}, {510, 500}, 1.0f},          // a slow frame's long step
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.a.X << "," << c.a.Y << " dt " << c.dt);
+        resetGameRandom();
+        CrowdWorld world(5.0f);
+        world.placeCamera(core::vector3df(0, 50, 0));
+        VumoManager& crowd = world.world.crowd();
+        crowd.add(core::vector3df(c.a.X, 5.0f, c.a.Y), 0);
+        crowd.add(core::vector3df(c.b.X, 5.0f, c.b.Y), 0);
+        Vumo* first = crowd.vumos().front();
+        Vumo* second = crowd.vumos().back();
+        first->wanderTarget = second->position;
+        second->wanderTarget = first->position;
+        const core::vector2df towards = c.b - c.a;
+        first->rotation.Y = std::atan2(towards.X, towards.Y) * core::RADTODEG; // face to face
+        second->rotation.Y = first->rotation.Y + 180.0f;
+        first->wanderTime = second->wanderTime = 1000.0f; // no new decision but by meeting
+        float closest = 1e9f;
+        float parted = 0.0f;
+        for (float t = 0.0f; t < 30.0f; t += c.dt)
+        {
+            crowd.update(c.dt);
+            const core::vector2df p(first->position.X, first->position.Z);
+            const core::vector2df q(second->position.X, second->position.Z);
+            closest = std::fmin(closest, p.getDistanceFrom(q));
+            parted = std::fmax(parted, p.getDistanceFrom(q));
+        }
+        EXPECT_GE(closest, 0.799f); // glove to glove
+        EXPECT_GT(parted, 12.0f); // farther than they started: they went their ways
+    }
 }
 } // namespace

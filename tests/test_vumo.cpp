@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace irr;
 
@@ -561,4 +562,79 @@ TEST(VumoOnTheGamesTerrain, WithoutDryLandAVumoStaysPut)
         ASSERT_FLOAT_EQ(vumo.position.Z, 300.0f);
     }
     EXPECT_EQ(vumo.animation, Vumo::Idle);
+}
+
+// ---------------------------------------------------------------------------
+// A long game: the crowd keeps wandering
+
+namespace
+{
+// What a crowd did over a whole run, living Vumos only.
+struct CrowdRecord
+{
+    float longestStay = 0.0f;  // seconds a Vumo stood within a unit of one spot
+    float lowestGround = 1e9f; // under any Vumo after any update
+    float closest = 1e9f;      // between two Vumos, across the ground
+};
+
+CrowdRecord recordCrowd(World& world, float dt, float seconds)
+{
+    struct Anchor
+    {
+        core::vector2df spot;
+        float since;
+    };
+    std::vector<Vumo*> crowd(world.crowd().vumos().begin(), world.crowd().vumos().end());
+    std::vector<Anchor> anchors;
+    for (const Vumo* vumo : crowd)
+        anchors.push_back({core::vector2df(vumo->position.X, vumo->position.Z), 0.0f});
+    CrowdRecord record;
+    const int updates = static_cast<int>(std::lround(seconds / dt));
+    for (int u = 1; u <= updates; ++u)
+    {
+        world.crowd().update(dt);
+        const float now = static_cast<float>(u) * dt;
+        for (size_t i = 0; i < crowd.size(); ++i)
+        {
+            const Vumo& vumo = *crowd[i];
+            if (vumo.health <= 0.0f)
+                continue;
+            const core::vector2df at(vumo.position.X, vumo.position.Z);
+            if (at.getDistanceFrom(anchors[i].spot) > 1.0f)
+                anchors[i] = {at, now};
+            record.longestStay = std::fmax(record.longestStay, now - anchors[i].since);
+            record.lowestGround = std::fmin(record.lowestGround, world.groundHeight(at.X, at.Y));
+            for (size_t j = i + 1; j < crowd.size(); ++j)
+            {
+                if (crowd[j]->health > 0.0f)
+                {
+                    const core::vector2df other(crowd[j]->position.X, crowd[j]->position.Z);
+                    record.closest = std::fmin(record.closest, at.getDistanceFrom(other));
+                }
+            }
+        }
+    }
+    return record;
+}
+} // namespace
+
+// Five minutes of a default game's crowd on the game's own terrain, at a frame
+// rate and at the slowest step the frame loop passes on: the lakes neither
+// hold a Vumo at their shore nor let one in, and no two share a place.
+TEST(VumoOnTheGamesTerrain, CrowdKeepsWanderingForFiveMinutes)
+{
+    for (float dt : {1.0f / 60.0f, 0.25f, 1.0f})
+    {
+        SCOPED_TRACE(dt);
+        resetGameRandom();
+        CrowdWorld world;
+        ASSERT_NE(world.world.terrain(), nullptr);
+        world.world.setCrowdSize(100);
+        world.world.refillCrowd();
+        world.placeCamera(core::vector3df(400, 30, 110));
+        const CrowdRecord record = recordCrowd(world.world, dt, 300.0f);
+        EXPECT_LE(record.longestStay, 60.0f);
+        EXPECT_GT(record.lowestGround, ground::kWaterLevel);
+        EXPECT_GE(record.closest, 0.799f); // glove to glove at most
+    }
 }

@@ -4,6 +4,7 @@
 #include <irrlicht.h>
 
 #include <memory>
+#include <utility>
 
 class Input;
 class KeyboardLayout;
@@ -27,6 +28,9 @@ public:
     void watchLayout(float dt, const Settings& settings);
     //! The layout the keys are bound on, null before the first boundKey.
     KeyboardLayout* keyboardLayout() const { return layout.get(); }
+    // Binds on this layout from now on, in place of the window's: a game on
+    // the null driver reading a real X server's layout (tests).
+    void useLayout(std::unique_ptr<KeyboardLayout> read) { layout = std::move(read); }
 
 private:
     //! engine; from the Game, valid while main's device lives.

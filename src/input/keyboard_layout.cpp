@@ -22,6 +22,22 @@ const struct
     {XK_slash, KEY_OEM_2},       {XK_grave, KEY_OEM_3},         {XK_bracketleft, KEY_OEM_4},
     {XK_backslash, KEY_OEM_5},   {XK_bracketright, KEY_OEM_6},  {XK_apostrophe, KEY_OEM_7},
 };
+
+// What a key types without a modifier in the group, or in the first group
+// where the key has no symbol in that one.
+KeySym keysymAt(XkbDescPtr map, int keycode, int group)
+{
+    if (keycode < map->min_key_code || keycode > map->max_key_code)
+        return NoSymbol;
+    const KeyCode code = static_cast<KeyCode>(keycode);
+    const int groups = XkbKeyNumGroups(map, code);
+    if (groups == 0)
+        return NoSymbol;
+    KeySym keysym = group < groups ? XkbKeySymEntry(map, code, 0, group) : NoSymbol;
+    if (keysym == NoSymbol)
+        keysym = XkbKeySymEntry(map, code, 0, 0);
+    return keysym;
+}
 } // namespace
 
 EKEY_CODE keyOfKeysym(unsigned long keysym)
@@ -45,6 +61,22 @@ KeyboardLayout::KeyboardLayout(void* display) : display(display)
     refresh();
 }
 
+KeyboardLayout KeyboardLayout::snapshot()
+{
+    Display* x = XOpenDisplay(nullptr);
+    if (!x)
+        return KeyboardLayout();
+    KeyboardLayout layout(x);
+    layout.display = nullptr; // what it read stays; the connection goes
+    XCloseDisplay(x);
+    return layout;
+}
+
+EKEY_CODE KeyboardLayout::keyOf(const KeyBinding& binding) const
+{
+    return binding.place ? at(binding.key) : binding.key;
+}
+
 EKEY_CODE KeyboardLayout::at(EKEY_CODE usKey) const
 {
     return static_cast<unsigned>(usKey) < KEY_KEY_CODES_COUNT ? typed[usKey] : usKey;
@@ -64,18 +96,21 @@ bool KeyboardLayout::refresh()
     // look-up of each key event uses it.
     XkbStateRec state;
     const int group = XkbGetState(x, XkbUseCoreKbd, &state) == Success ? state.group : 0;
+    // The server's map as it is now: the connection's own copy is brought up
+    // to date only by events the game never reads, and so missed a switch.
+    XkbDescPtr map = XkbGetMap(x, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
+    if (!map)
+        return false;
     bool changed = false;
     for (int i = 0; i < kKeyPlaceCount; ++i)
     {
         const KeyPlace& place = kKeyPlaces[i];
-        KeySym keysym = XkbKeycodeToKeysym(x, static_cast<KeyCode>(place.keycode), group, 0);
-        if (keysym == NoSymbol && group != 0)
-            keysym = XkbKeycodeToKeysym(x, static_cast<KeyCode>(place.keycode), 0, 0);
-        EKEY_CODE key = keyOfKeysym(keysym);
+        EKEY_CODE key = keyOfKeysym(keysymAt(map, place.keycode, group));
         if (key == kNoKeyCode)
             key = place.usKey;
         changed = changed || typed[place.usKey] != key;
         typed[place.usKey] = key;
     }
+    XkbFreeKeyboard(map, 0, True);
     return changed;
 }

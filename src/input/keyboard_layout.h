@@ -4,6 +4,8 @@
 // The engine names a key by what it types (its X keysym), so on a French
 // keyboard the key in W's place arrives as Z; a binding by place asks this
 // which key that is today.
+#include "key_names.h"
+
 #include <irrlicht.h>
 
 // The engine's key code for an X keysym the engine reports, as its X device
@@ -16,10 +18,16 @@ public:
     // Reads the layout of the display (an X Display*); without one (the null
     // driver) every place types its US key.
     explicit KeyboardLayout(void* display = nullptr);
+    // The layout of the player's X display as it is now, read over a
+    // connection of its own that is closed again (before the game's window
+    // opens); a US layout without a display. Never refreshed.
+    static KeyboardLayout snapshot();
 
     // The key that the place of usKey types now; usKey itself for keys with
     // no place and places that type something the engine has no code for.
     irr::EKEY_CODE at(irr::EKEY_CODE usKey) const;
+    // The key a binding means here: its place's key, or the key it names.
+    irr::EKEY_CODE keyOf(const KeyBinding& binding) const;
     // Reads the layout again; true when any place types something else now.
     bool refresh();
     // Makes a place type another key, as a layout would (for tests).

@@ -140,6 +140,13 @@ bool ControlsPanel::bind(int action, EKEY_CODE key, Input& input, Settings& sett
 {
     const Knob& knob = actionKnob(action);
     const KeyBinding old = settings.*knob.binding;
+    if (input.bound[action] == key)
+    {
+        // The key it has already: a binding by place stays one, so that it
+        // follows the next switch of layout.
+        say(L"");
+        return false;
+    }
     KeyBinding binding;
     binding.key = key;
     for (int other = 0; other < kActionCount; ++other)

@@ -2,7 +2,8 @@
 // The Controls panel, opened from the options panel: a button per action
 // showing its key as the player's keyboard labels it (click it, then press a
 // key or button to bind it; Escape cancels), and the pad's knobs. A key bound
-// elsewhere swaps with the old one and a line under the rows says so.
+// elsewhere swaps with the old one and a line under the rows says so; the key
+// an action has already leaves it as it is (by place stays by place).
 #include "screen/scaled_layout.h"
 #include "settings.h"
 

@@ -241,9 +241,9 @@ int knobAction(const Knob& knob)
     return -1;
 }
 
-bool sameKey(const KeyBinding& a, const KeyBinding& b)
+bool sameKey(const KeyBinding& a, const KeyBinding& b, const KeyboardLayout& layout)
 {
-    return a.key == b.key;
+    return layout.keyOf(a) == layout.keyOf(b);
 }
 
 std::string setKnob(const Knob& knob, const std::string& value, Settings& settings)

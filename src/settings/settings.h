@@ -3,6 +3,7 @@
 // window, the keys and the pad. Every setting is one row of kKnobs, which the
 // file reader and writer, the panels, the usage text and the tests all walk.
 #include "input/key_names.h"
+#include "input/keyboard_layout.h"
 
 #include <string>
 
@@ -91,8 +92,9 @@ const Knob* findKnob(const std::string& key);
 // The binding knobs in the order of Action, and the action of one.
 const Knob& actionKnob(int action);
 int knobAction(const Knob& knob); // -1 for a knob that binds no action
-// Two bindings that name the same key (a place counts as its US key) collide.
-bool sameKey(const KeyBinding& a, const KeyBinding& b);
+// Two bindings that mean the same key on the layout collide (on a French one
+// Z and place W do, W and place W do not).
+bool sameKey(const KeyBinding& a, const KeyBinding& b, const KeyboardLayout& layout = KeyboardLayout());
 
 // Reads a value into the knob's field. Returns "" when it was taken as it is;
 // a value out of range is clamped and the answer says so ("clamped: ...");

@@ -94,11 +94,17 @@ std::vector<std::string> splitLines(const std::string& text)
 
 namespace
 {
+// Whether a binding by place types another key on this layout than its name says.
+bool movedByLayout(const KeyBinding& binding, const KeyboardLayout& layout)
+{
+    return binding.place && layout.keyOf(binding) != binding.key;
+}
+
 // Two actions on one key would both happen at each press: the later line of
-// the file that makes two share a key is refused and its action keeps the
-// default, until no two share one (the defaults never do).
+// the file that makes two share a key on the player's layout is refused and
+// its action keeps the default, until no two share one (the defaults never do).
 void refuseSharedKeys(Settings& settings, int boundAt[], const std::string& fileName,
-                      std::vector<std::string>* problems)
+                      std::vector<std::string>* problems, const KeyboardLayout& layout)
 {
     const Settings defaults;
     for (;;)
@@ -107,7 +113,7 @@ void refuseSharedKeys(Settings& settings, int boundAt[], const std::string& file
         for (int a = 0; a < kActionCount; ++a)
             for (int b = 0; b < kActionCount; ++b)
                 if (a != b && boundAt[a] > 0 &&
-                    sameKey(settings.*actionKnob(a).binding, settings.*actionKnob(b).binding) &&
+                    sameKey(settings.*actionKnob(a).binding, settings.*actionKnob(b).binding, layout) &&
                     (refused < 0 || boundAt[a] > boundAt[refused]))
                 {
                     refused = a;
@@ -116,19 +122,28 @@ void refuseSharedKeys(Settings& settings, int boundAt[], const std::string& file
         if (refused < 0)
             return;
         const Knob& knob = actionKnob(refused);
-        const std::string taken = knobText(knob, settings);
+        const Knob& owner = actionKnob(other);
+        const KeyBinding& taken = settings.*knob.binding;
+        const KeyBinding& held = settings.*owner.binding;
+        // On a layout that moves the keys, say which key the two share.
+        std::string line = std::string(knob.key) + ": " + knobText(knob, settings);
+        if (movedByLayout(taken, layout))
+            line += " (" + keyName(layout.keyOf(taken)) + " on this keyboard)";
+        line += " is " + std::string(owner.key) + "'s already";
+        if (movedByLayout(held, layout) && !movedByLayout(taken, layout))
+            line += " (" + knobText(owner, settings) + " is " + keyName(layout.keyOf(held)) +
+                    " on this keyboard)";
         settings.*knob.binding = defaults.*knob.binding;
         if (problems)
-            problems->push_back(fileName + ":" + std::to_string(boundAt[refused]) + ": " +
-                                knob.key + ": " + taken + " is " + actionKnob(other).key +
-                                "'s already, keeping " + knobText(knob, settings));
+            problems->push_back(fileName + ":" + std::to_string(boundAt[refused]) + ": " + line +
+                                ", keeping " + knobText(knob, settings));
         boundAt[refused] = 0;
     }
 }
 } // namespace
 
 Settings readSettings(const std::string& text, const std::string& fileName,
-                      std::vector<std::string>* problems)
+                      std::vector<std::string>* problems, const KeyboardLayout& layout)
 {
     Settings settings;
     int boundAt[kActionCount] = {}; // the line that bound each action, 0 for the default
@@ -156,7 +171,7 @@ Settings readSettings(const std::string& text, const std::string& fileName,
         if (knob && problem.empty() && knobAction(*knob) >= 0)
             boundAt[knobAction(*knob)] = static_cast<int>(i) + 1;
     }
-    refuseSharedKeys(settings, boundAt, fileName, problems);
+    refuseSharedKeys(settings, boundAt, fileName, problems, layout);
     return settings;
 }
 
@@ -229,7 +244,7 @@ std::string settingsPath()
 
 SettingsFile::SettingsFile(const std::string& path) : filePath(path) {}
 
-Settings SettingsFile::load()
+Settings SettingsFile::load(const KeyboardLayout& layout)
 {
     text.clear();
     loaded = Settings();
@@ -250,7 +265,7 @@ Settings SettingsFile::load()
     content << in.rdbuf();
     text = content.str();
     std::vector<std::string> problems;
-    loaded = readSettings(text, filePath, &problems);
+    loaded = readSettings(text, filePath, &problems, layout);
     for (const std::string& problem : problems)
         std::printf("%s\n", problem.c_str());
     std::fflush(stdout);

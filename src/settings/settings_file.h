@@ -15,9 +15,10 @@ std::vector<std::string> splitLines(const std::string& text);
 // Reads the text of a settings file. Each line that cannot be read, each value
 // clamped into its range and each unknown key adds one line to problems,
 // naming fileName and the line number; a setting whose line cannot be read
-// keeps its value.
+// keeps its value. Two actions on one key are found on the player's layout.
 Settings readSettings(const std::string& text, const std::string& fileName,
-                      std::vector<std::string>* problems);
+                      std::vector<std::string>* problems,
+                      const KeyboardLayout& layout = KeyboardLayout());
 
 // The text with every setting that differs between loaded (what the text was
 // read as) and now written into its lines; other lines stay as they are.
@@ -33,8 +34,9 @@ public:
     explicit SettingsFile(const std::string& path = settingsPath());
 
     // Reads the file, printing one line per problem; a missing file means the
-    // defaults and prints nothing.
-    Settings load();
+    // defaults and prints nothing. layout: the player's, where the bindings'
+    // keys are compared.
+    Settings load(const KeyboardLayout& layout = KeyboardLayout());
     // Writes the settings into the file through the crash-safe writer, making
     // its folder when needed; prints one line and returns false on failure.
     bool save(const Settings& now);

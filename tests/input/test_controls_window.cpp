@@ -2,13 +2,16 @@
 // wave backend: a click with no pause between press and release starts a game
 // and fires a shot; on a French layout the key in W's place walks, followed
 // while the game runs; a key bound on the Controls panel by a real key press
-// walks after a restart, and the W-place key no longer does.
+// walks after a restart, and the W-place key no longer does; a settings line
+// that takes the key a place means on the player's layout is refused.
 #include "audio_fixture.h"
 #include "scratch_folder.h"
 #include "settings/options_panel.h"
 #include "window_session.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -132,6 +135,27 @@ TEST_F(ControlsWindow, OnAFrenchLayoutTheKeyInWsPlaceWalksFromTheMomentTheLayout
     EXPECT_GE(stepsWhileHolding("Up"), 4u);
     endAndQuit();
     layout("us");
+}
+
+// On AZERTY the key labelled Z sits in W's place: a file that binds walking
+// back to Z would put both walks on one key, and the player would not move.
+TEST_F(ControlsWindow, OnAFrenchLayoutAFileLineTakingTheForwardKeyIsRefused)
+{
+    ASSERT_EQ(mkdir(folder.file("config").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(folder.file("config/skarrow").c_str(), 0700), 0);
+    writeFile(folder.file("config/skarrow/settings.ini"), "key_back = Z\n");
+    layout("fr");
+    startGame("refused");
+    xdotool(xvfb.display(), "mousemove 512 384 key Return");
+    sleepSeconds(1.5);
+    EXPECT_GE(stepsWhileHolding("z"), 4u) << "Z walks forward and nothing else";
+    EXPECT_GE(stepsWhileHolding("s"), 4u) << "walking back keeps the key in S's place";
+    endAndQuit();
+    layout("us");
+    EXPECT_EQ(countOf(game->output(), "key_back: Z is key_forward's already (place W is Z on this keyboard), "
+                                      "keeping place S\n"),
+              1u)
+        << game->output();
 }
 
 TEST_F(ControlsWindow, AKeyBoundOnTheControlsPanelWalksAfterARestart)

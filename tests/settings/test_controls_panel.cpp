@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace irr;
 
 namespace
@@ -143,4 +145,41 @@ TEST_F(ControlsPanelTest, ButtonsNameTheKeysAsTheLayoutLabelsThem)
     EXPECT_EQ(world.input.bound[kFire], KEY_KEY_Z);
     EXPECT_TRUE(game().settings.keyForward == (KeyBinding{KEY_LBUTTON, false}));
     EXPECT_EQ(panel().note(), L"Z was on Walk forward, which now has Mouse1");
+}
+
+// Pressing, for an action bound by place, the key its place types now keeps
+// the binding by place, so that it follows the next switch of layout; the
+// key in another place binds by what it types.
+TEST_F(ControlsPanelTest, PressingTheKeyAPlaceMeansKeepsThePlace)
+{
+    const struct
+    {
+        const char* layout;
+        EKEY_CODE wPlace; // what W's place types
+        EKEY_CODE other;  // a key elsewhere, labelled W or close to it
+    } cases[] = {
+        {"us", KEY_KEY_W, KEY_KEY_Z},
+        {"fr", KEY_KEY_Z, KEY_KEY_W},
+        {"dvorak", KEY_COMMA, KEY_KEY_W},
+    };
+    game().controls->boundKey(KeyBinding());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.layout);
+        game().settings.keyForward = KeyBinding{KEY_KEY_W, true};
+        game().controls->keyboardLayout()->setPlace(KEY_KEY_W, c.wPlace);
+        game().controls->bindKeys(game().settings);
+        panel().showKeys(world.input);
+        click("key_forward");
+        tap(c.wPlace);
+        EXPECT_FALSE(panel().waiting());
+        EXPECT_TRUE(game().settings.keyForward == (KeyBinding{KEY_KEY_W, true}))
+            << bindingText(game().settings.keyForward);
+        const std::string name = keyName(c.wPlace);
+        EXPECT_EQ(panel().shownKey(kForward), std::wstring(name.begin(), name.end()));
+        click("key_forward");
+        tap(c.other);
+        EXPECT_TRUE(game().settings.keyForward == (KeyBinding{c.other, false}))
+            << bindingText(game().settings.keyForward);
+    }
 }

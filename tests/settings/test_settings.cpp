@@ -372,7 +372,7 @@ TEST(Settings, BindingsAreReadAndBadOnesRefusedLineByLine)
         {"key_fire = W\nkey_forward = F\nkey_aim = F\n",
          "settings.ini:3: key_aim: F is key_forward's already, keeping Mouse2",
          {KEY_KEY_F, false}, {KEY_KEY_W, false}, {KEY_RBUTTON}},
-        // A place counts as its US key; a refusal that brings back a default
+        // Without a layout a place is its US key; a refusal that brings back a default
         // may refuse an earlier line in turn.
         {"key_aim = W\nkey_fire = Mouse2\n",
          "settings.ini:1: key_aim: W is key_forward's already, keeping Mouse2|"
