@@ -39,7 +39,8 @@ void Game::updateOptions()
 {
     if (optionsPanel->read(settings))
         applySettings();
-    if (input->pressed(KEY_ESCAPE) || optionsPanel->backClicked())
+    const bool escape = input->pressed(KEY_ESCAPE) && !optionsPanel->closeList();
+    if (escape || optionsPanel->backClicked())
         closeOptions();
     else if (optionsPanel->controlsClicked())
         openControls();
