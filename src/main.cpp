@@ -121,6 +121,10 @@ int main(int argc, char** argv)
     }
     deferStopSignals();
     runFrames(device, game);
+    // A game the window's close or a stop signal cut short ends as Escape
+    // ends it: the player's last game is in the table.
+    if (!game->menu)
+        game->end();
 
     game->releaseWorld();
     device->drop();

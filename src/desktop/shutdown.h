@@ -1,7 +1,8 @@
 #pragma once
 // How a run ends from outside the game: a stop signal (SIGTERM, SIGINT, SIGHUP)
 // or the loss of the window system. Finished games are on disk by then, as
-// Game::end saves the table; a game still being played is not kept.
+// Game::end saves the table; a game still being played when a stop signal
+// comes is ended by main as Escape ends it.
 
 // Catches the stop signals. Until deferStopSignals() they end the process at
 // once with one line and status 128 + signal: nothing has been played yet.
