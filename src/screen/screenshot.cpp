@@ -142,6 +142,11 @@ void Game::showNote(const core::stringw& text)
     noteUntil = now() + kNoteSeconds;
 }
 
+bool Game::pictureWanted() const
+{
+    return screenshotWanted || now() < noteUntil;
+}
+
 void Game::drawScreenNote()
 {
     if (now() >= noteUntil)
