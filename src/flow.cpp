@@ -145,16 +145,21 @@ void Game::end()
     paused = false;
     cursor->setVisible(true);
     player->hide();
-    // Saved now rather than at exit, so that a later crash, kill or power cut
-    // cannot lose this game; merged into the file as it stands, so that no game
-    // another copy saved meanwhile is lost either.
-    unsavedScores.push_back(HighScore{player->kills, player->score, -time, player->accuracy});
-    mergeScores(kScoresFile);
+    enterGame();
 
     const core::vector3df at = camera->getPosition();
     orbit->angle = std::atan2(at.Z - orbit->centre.Z, at.X - orbit->centre.X);
     orbit->height = 10.0f;
     orbit->radius = 100.0f;
+}
+
+void Game::enterGame()
+{
+    // Saved now rather than at exit, so that a later crash, kill or power cut
+    // cannot lose this game; merged into the file as it stands, so that no game
+    // another copy saved meanwhile is lost either.
+    unsavedScores.push_back(HighScore{player->kills, player->score, -time, player->accuracy});
+    mergeScores(kScoresFile);
 }
 
 core::vector3df Game::mouseDelta()

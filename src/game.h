@@ -127,6 +127,9 @@ public:
     int update(float dt); // 1 = quit
     void start();
     void end();
+    // Puts the game being played in the high-score table and the file; end
+    // does, and so does the last word of a run that lost its window.
+    void enterGame();
     // Mouse motion since the last call, in pixels; puts the cursor back in the middle.
     static irr::core::vector3df mouseDelta();
 

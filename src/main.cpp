@@ -127,6 +127,16 @@ int main(int argc, char** argv)
         return 1;
     }
     deferStopSignals();
+    // Lost, the window system takes the window with it; the game played stays
+    // the player's.
+    keepOnWindowSystemLoss([] {
+        Game* playing = Game::instance;
+        if (playing && !playing->menu)
+        {
+            playing->menu = true;
+            playing->enterGame();
+        }
+    });
     runFrames(device, game);
     // A game the window's close or a stop signal cut short ends as Escape
     // ends it: the player's last game is in the table.

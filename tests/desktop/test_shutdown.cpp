@@ -1,10 +1,9 @@
 // The real game ended from outside after one finished game, while a second is
-// being played: by a stop signal or the window manager's close, which end the
-// second game as Escape does and enter it, and by a killed X connection or its
-// window destroyed under it, after which nothing can be drawn or asked: the
-// finished game is in "scores" as soon as it ends, the unfinished one never
-// gets there and the end adds no rewrite of the file. The game says what
-// happened in one line of its own.
+// being played: by a stop signal, by the window manager's close, by a killed X
+// connection, by its window destroyed under it. The finished game is in
+// "scores" as soon as it ends, and the one cut short is entered after it as
+// Escape would have entered it. The game says what happened in one line of
+// its own.
 #include "scratch_folder.h"
 #include "window_session.h"
 
@@ -119,7 +118,6 @@ struct EndedRun
     std::unique_ptr<GameProcess> game;
     std::string window;
     std::string savedScores; // the file once the first game had ended
-    Stamp saved;
 
     void start()
     {
@@ -129,19 +127,11 @@ struct EndedRun
         window = finishOneGameAndStartAnother(xvfb.display());
         ASSERT_FALSE(window.empty()) << game->output();
         savedScores = folder.scores();
-        saved = stampOf(folder.dir.file("scores"));
         // The old table and the finished game, before anything ends the run.
         ASSERT_EQ(lineCount(savedScores), 3) << savedScores;
         ASSERT_NE(savedScores.find("12 95.5 180\n"), std::string::npos) << savedScores;
     }
 
-    // The file is as the finished game left it: not rewritten, and without the
-    // game cut short.
-    void expectScoresKept()
-    {
-        EXPECT_EQ(folder.scores(), savedScores);
-        EXPECT_TRUE(sameStamp(stampOf(folder.dir.file("scores")), saved));
-    }
     // The game cut short is entered too, after what was there.
     void expectCutGameEntered()
     {
@@ -214,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, StoppedBySignal,
                              return std::string(info.param.name);
                          });
 
-TEST_P(LostWindow, EndsWithOneLineKeepingTheFinishedGame)
+TEST_P(LostWindow, EndsWithOneLineEnteringTheGameItCutShort)
 {
     const Break cut = GetParam();
     EndedRun run;
@@ -228,7 +218,7 @@ TEST_P(LostWindow, EndsWithOneLineKeepingTheFinishedGame)
     EXPECT_EQ(lastLine(output).rfind(cut.line, 0), 0u) << output;
     EXPECT_EQ(output.find("X Error"), std::string::npos) << output;
     EXPECT_EQ(output.find("X connection"), std::string::npos) << output;
-    run.expectScoresKept();
+    run.expectCutGameEntered();
 }
 
 INSTANTIATE_TEST_SUITE_P(
