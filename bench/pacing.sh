@@ -2,8 +2,9 @@
 # The game's cost while nobody looks: CPU share of one core (the game process
 # with all its threads, from /proc/<pid>/stat) and the caption's frames a
 # second, in a real 1024x768 window under Xvfb with openbox, with the default
-# world (100 clones, 1000 trees), in four states: the menu in front, the menu
-# behind another window (an xmessage), play paused behind it, and minimised.
+# world (100 clones, 1000 trees), in six states: the menu in front, the menu
+# behind another window (an xmessage), play in front, play paused behind the
+# other window and paused back in front, and minimised.
 # Stops all it started.
 #
 # Usage: bench/pacing.sh
@@ -98,6 +99,11 @@ measure play_in_front
 [ -n "$OTHER" ] && xdotool windowactivate --sync "$OTHER"
 sleep 2
 measure paused_behind
+
+# Back in front, still paused until Enter or a click.
+xdotool windowactivate --sync "$WINDOW"
+sleep 2
+measure paused_in_front
 
 xdotool windowminimize --sync "$WINDOW"
 sleep 2

@@ -14,7 +14,7 @@ ctest --test-dir build --output-on-failure -j"$(nproc)" | tee "$LOGS/release.txt
 # Left out of the sanitized run: the memcheck session (it cannot run a
 # sanitized binary, and checks the real one above) and the window tests whose
 # game exits normally (WindowTest, Session, ScoresAfterAKilledSave, Package,
-# ScoresSavedAtTheEnd, StoppedBySignal, Focus, Fullscreen, ConsoleGoneAway,
+# ScoresSavedAtTheEnd, ClosedInPlay, StoppedBySignal, Focus, Fullscreen, ConsoleGoneAway,
 # TwoCopies, HeardGame, SettingsWindowTest, FramePacing, WindowSize,
 # InterfaceScale, Screenshot, Crosshair), and the forest views and the
 # pointer, whose test processes open an OpenGL window themselves
@@ -22,7 +22,7 @@ ctest --test-dir build --output-on-failure -j"$(nproc)" | tee "$LOGS/release.txt
 # unloaded module that LeakSanitizer's fast unwinder cannot name, and the slow
 # one makes a game run take minutes.
 bash scripts/sanitize.sh \
-  -E '^(Valgrind|WindowTest|ForestViewTest|Session|ScoresAfterAKilledSave|Package|ScoresSavedAtTheEnd|Signals/StoppedBySignal|Focus|Fullscreen|Cases/ConsoleGoneAway|TwoCopies|HeardGame|SettingsWindowTest|FramePacing|WindowSize|InterfaceScale|Screenshot|Crosshair|Pointer|ControlsWindow)\.' |
+  -E '^(Valgrind|WindowTest|ForestViewTest|Session|ScoresAfterAKilledSave|Package|ScoresSavedAtTheEnd|ClosedInPlay|Signals/StoppedBySignal|Focus|Fullscreen|Cases/ConsoleGoneAway|TwoCopies|HeardGame|SettingsWindowTest|FramePacing|WindowSize|InterfaceScale|Screenshot|Crosshair|Pointer|ControlsWindow)\.' |
   tee "$LOGS/sanitize.txt"
 bash scripts/fuzz.sh 30 | tee "$LOGS/fuzz.txt"
 

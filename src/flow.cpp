@@ -83,8 +83,7 @@ void Game::end()
     // Saved now rather than at exit, so that a later crash, kill or power cut
     // cannot lose this game; merged into the file as it stands, so that no game
     // another copy saved meanwhile is lost either.
-    const HighScore entry{player->kills, player->score, -time, player->accuracy};
-    scores.record(entry, ScoreTable::kFile);
+    scores.record(player->entry(time), ScoreTable::kFile);
     mainMenu->returnToOrbit();
 }
 

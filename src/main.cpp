@@ -30,7 +30,7 @@ bool dataFolderPresent()
 void runFrames(IrrlichtDevice* device, Game* game)
 {
     video::IVideoDriver* driver = device->getVideoDriver();
-    wchar_t caption[kCaptionSize];
+    wchar_t caption[kCaptionSize], shown[kCaptionSize] = L"";
     WindowWatch window(device);
     FramePacer pacer(device);
     u32 previous = device->getTimer()->getTime();
@@ -41,10 +41,17 @@ void runFrames(IrrlichtDevice* device, Game* game)
         const float dt = frameStep(now, previous);
         previous = now;
         const int result = game->update(dt);
-        if (pacer.startFrame(game->screen->active(), game->paused, game->settings.maxFps))
+        if (pacer.startFrame(game->screen->active(), game->paused, game->settings.maxFps,
+                             game->screen->pictureWanted()))
             game->draw();
+        // Set only when it changes: each setting is a round trip to the X
+        // server and a title bar the window manager draws again.
         std::swprintf(caption, kCaptionSize, L"Skarrow [fps %d]", driver->getFPS());
-        device->setWindowCaption(caption);
+        if (std::wcscmp(caption, shown) != 0)
+        {
+            device->setWindowCaption(caption);
+            std::wcscpy(shown, caption);
+        }
         if (result == 1)
             break;
         pacer.finishFrame();
@@ -122,7 +129,21 @@ int main(int argc, char** argv)
         return 1;
     }
     deferStopSignals();
+    // Lost, the window system takes the window with it; the game played stays
+    // the player's.
+    keepOnWindowSystemLoss([] {
+        Game* playing = Game::instance;
+        if (playing && !playing->menu)
+        {
+            playing->menu = true;
+            playing->scores.record(playing->player->entry(playing->time), ScoreTable::kFile);
+        }
+    });
     runFrames(device, game);
+    // A game the window's close or a stop signal cut short ends as Escape
+    // ends it: the player's last game is in the table.
+    if (!game->menu)
+        game->end();
 
     Game::destroy();
     device->drop();

@@ -61,6 +61,11 @@ void Player::reset()
         gun->setVisible(true);
 }
 
+HighScore Player::entry(float played) const
+{
+    return HighScore{kills, score, -played, accuracy}; // negative: the newest entry
+}
+
 void Player::hide()
 {
     if (gun)

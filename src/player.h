@@ -2,6 +2,7 @@
 // The person behind the camera: looking, walking, the gun and the statistics
 // of the current game.
 #include "audio/footsteps.h"
+#include "files/score_table.h"
 
 #include <irrlicht.h>
 
@@ -13,6 +14,9 @@ public:
 
     void reset();
     void hide();
+    // The game played for the seconds given, as the high-score table enters
+    // it: Escape's end, and a run that lost its window system, both enter it.
+    HighScore entry(float played) const;
     void update(float dt);
     // Adds points times the whole part of the multiplier; the label is shown nowhere.
     void addScore(int points, const wchar_t* label);
@@ -39,7 +43,7 @@ public:
     // The last four fields have the order and types of Game::HighScore.
     int kills;
     int score;
-    float time; // stays 0: Game::end fills in the entry's time itself
+    float time; // stays 0: entry fills in the time played
     float accuracy;
     Footsteps footsteps; // sounded by the walking in update
 };

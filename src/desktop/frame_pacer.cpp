@@ -30,12 +30,16 @@ IrrlichtDevice* createPacedDevice(const SIrrlichtCreationParameters& parameters)
 FramePlan planFrame(const WindowView& window, float maxFps)
 {
     const double background = 1.0 / kBackgroundFps;
-    const bool resting =
-        window.minimised || window.covered || (window.paused && !window.inFront);
+    // Paused, in front too: the picture stands until the player plays on, and
+    // drawing it again and again would only burn a core.
+    const bool resting = window.minimised || window.covered || window.paused;
     if (resting)
         // One frame more when the rest begins, so the picture left on screen
-        // is the paused one, and one whenever the window system lost it.
-        return FramePlan{!window.restShown || window.exposed, background, true};
+        // is the paused one, and one whenever the window system lost it. What
+        // the game wants shown is drawn at the background's rate, and the rest
+        // begins again after it, so that its last frame goes too.
+        return FramePlan{!window.restShown || window.exposed || window.wanted, background,
+                         !window.wanted};
     double seconds = 0.0;
     if (maxFps > 0.0f)
         seconds = 1.0 / (maxFps < 10.0f ? 10.0 : static_cast<double>(maxFps));
@@ -82,12 +86,12 @@ void FramePacer::readVisibility()
     }
 }
 
-bool FramePacer::startFrame(bool inFront, bool paused, float maxFps)
+bool FramePacer::startFrame(bool inFront, bool paused, float maxFps, bool wanted)
 {
     frameStart = Clock::now();
     readVisibility();
     const WindowView window{inFront, device->isWindowMinimized(), paused, restShown, covered,
-                            exposed};
+                            exposed, wanted};
     plan = planFrame(window, maxFps);
     restShown = plan.resting;
     return plan.draw;

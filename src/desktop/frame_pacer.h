@@ -2,9 +2,10 @@
 // How often the frame loop draws and how long it sleeps between frames: as
 // fast as the player's cap (and vertical sync) allow while the window is in
 // front, ten frames a second behind other windows, and no drawing at all while
-// nobody can see a change (minimised, fully covered, or paused behind another
-// window), only waking ten times a second for events and the focus coming
-// back, and drawing the kept picture again when the window system asks.
+// nothing on screen would change (minimised, fully covered, or paused, in
+// front or not), only waking ten times a second for events and the focus
+// coming back, and drawing again when the window system lost the picture or
+// the game has something new to show.
 #include <irrlicht.h>
 
 #include <chrono>
@@ -26,6 +27,7 @@ struct WindowView
     bool restShown; // the last frame drawn already showed the window at rest
     bool covered;   // other windows hide all of it
     bool exposed;   // the window system lost some of its picture and asks for it again
+    bool wanted = false; // the game has something to show at rest: a note, a picture to save
 };
 
 // The most frames a second behind other windows, and the longest sleep while
@@ -50,8 +52,9 @@ public:
     FramePacer& operator=(const FramePacer&) = delete;
 
     // At the start of a frame, after the device's events and the game's
-    // update: whether to draw it. inFront is the game's windowActive.
-    bool startFrame(bool inFront, bool paused, float maxFps);
+    // update: whether to draw it. inFront is the screen's active(); wanted
+    // asks for frames at rest (see WindowView).
+    bool startFrame(bool inFront, bool paused, float maxFps, bool wanted = false);
     // At the end of a frame: sleeps away what is left of its share of time.
     void finishFrame();
 

@@ -58,6 +58,15 @@ void install(int flags)
 // handlers (the sound device's among them) could wait on what is broken.
 bool forgiving = false;
 int forgiven = 0;
+void (*keeper)() = nullptr;
+
+void keepWhatCanBeKept()
+{
+    void (*keep)() = keeper;
+    keeper = nullptr; // once, even should keeping meet the fault again
+    if (keep)
+        keep();
+}
 
 int onXError(Display* display, XErrorEvent* error)
 {
@@ -68,6 +77,7 @@ int onXError(Display* display, XErrorEvent* error)
     }
     char text[160];
     XGetErrorText(display, error->error_code, text, sizeof text);
+    keepWhatCanBeKept();
     std::printf("Window system error, quitting: %s\n", text);
     std::fflush(stdout);
     ::_exit(1);
@@ -75,6 +85,7 @@ int onXError(Display* display, XErrorEvent* error)
 
 int onXConnectionLost(Display*)
 {
+    keepWhatCanBeKept();
     std::printf("Lost the connection to the window system, quitting\n");
     std::fflush(stdout);
     ::_exit(1);
@@ -119,4 +130,9 @@ void watchWindowSystem()
 {
     XSetErrorHandler(onXError);
     XSetIOErrorHandler(onXConnectionLost);
+}
+
+void keepOnWindowSystemLoss(void (*keep)())
+{
+    keeper = keep;
 }

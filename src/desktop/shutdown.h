@@ -1,7 +1,9 @@
 #pragma once
 // How a run ends from outside the game: a stop signal (SIGTERM, SIGINT, SIGHUP)
 // or the loss of the window system. Finished games are on disk by then, as
-// Game::end saves the table; a game still being played is not kept.
+// Game::end saves the table; a game still being played is entered too, by
+// main as Escape ends it after a stop signal, by the keeper below when the
+// window system is lost.
 
 // Catches the stop signals. Until deferStopSignals() they end the process at
 // once with one line and status 128 + signal: nothing has been played yet.
@@ -19,6 +21,9 @@ const char* stopMessage(int signal);
 // connection (a killed or destroyed window) by one line and exit status 1.
 // Neither can be recovered from: the device's window is gone.
 void watchWindowSystem();
+// What to save, once, when the window system is lost, before that line: it
+// runs inside Xlib's handler and must not touch the display.
+void keepOnWindowSystemLoss(void (*keep)());
 
 // While forgiving, an X error is let pass and counted rather than ending the
 // process: a driver may turn down a request the engine makes on the way to

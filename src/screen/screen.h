@@ -54,6 +54,9 @@ public:
     // A line at the foot of the screen for two seconds, and drawing it.
     void showNote(const irr::core::stringw& text);
     void drawScreenNote();
+    // Something new to show while the picture otherwise stands (paused): a
+    // picture F12 asked for, or a note on screen.
+    bool pictureWanted() const;
 
     // ---- desktop/pause.cpp: the banner over paused play ----
     void drawPause();

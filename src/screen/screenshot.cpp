@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <vector>
+
+#include <GL/gl.h>
 
 using namespace irr;
 
@@ -25,6 +28,39 @@ double now()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// The frame just drawn, read from the back buffer before it is shown. The
+// engine's own screenshot reads the front buffer, which a composited or
+// virtual screen (Xvfb, most desktops now) never fills: the picture came out
+// black. Other drivers (the null one in tests) keep the engine's.
+video::IImage* readFrame(video::IVideoDriver* driver)
+{
+    if (driver->getDriverType() != video::EDT_OPENGL)
+        return driver->createScreenShot();
+    const core::dimension2du size = driver->getScreenSize();
+    video::IImage* image = driver->createImage(video::ECF_R8G8B8, size);
+    if (!image || size.Width == 0 || size.Height == 0)
+        return image;
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    u8* pixels = static_cast<u8*>(image->lock());
+    glReadPixels(0, 0, static_cast<GLsizei>(size.Width), static_cast<GLsizei>(size.Height), GL_RGB,
+                 GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    // GL's rows go up from the bottom, a picture's down from the top.
+    const u32 pitch = image->getPitch();
+    std::vector<u8> row(pitch);
+    for (u32 top = 0, bottom = size.Height - 1; top < bottom; ++top, --bottom)
+    {
+        std::memcpy(row.data(), pixels + top * pitch, pitch);
+        std::memcpy(pixels + top * pitch, pixels + bottom * pitch, pitch);
+        std::memcpy(pixels + bottom * pitch, row.data(), pitch);
+    }
+    image->unlock();
+    return image;
 }
 
 bool exists(const std::string& path)
@@ -93,7 +129,7 @@ void Screen::saveScreenshot()
     std::string file;
     for (int same = 1; file.empty() || exists(file); ++same)
         file = folder + "/" + screenshotName(when, same);
-    video::IImage* image = driver->createScreenShot();
+    video::IImage* image = readFrame(driver);
     const bool written = image && driver->writeImageToFile(image, file.c_str());
     if (image)
         image->drop();
@@ -111,6 +147,11 @@ void Screen::showNote(const core::stringw& text)
 {
     noteText = text;
     noteUntil = now() + kNoteSeconds;
+}
+
+bool Screen::pictureWanted() const
+{
+    return screenshotWanted || now() < noteUntil;
 }
 
 void Screen::drawScreenNote()

@@ -2,6 +2,7 @@
 
 #include "input/input.h"
 #include "knob_slider.h"
+#include "panel_removal.h"
 
 using namespace irr;
 
@@ -60,7 +61,7 @@ ControlsPanel::ControlsPanel(gui::IGUIEnvironment* gui, gui::IGUIFont*,
 
 ControlsPanel::~ControlsPanel()
 {
-    root->remove();
+    removePanel(gui, root);
     root->drop();
 }
 

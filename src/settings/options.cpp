@@ -88,6 +88,17 @@ Options parseOptions(int argc, const char* const* argv)
             break;
         }
     }
+    // A count below zero means nothing: the game takes none, and says so.
+    if (options.clones < 0)
+    {
+        std::printf("No negative clones (%d): the game spawns none\n", options.clones);
+        options.clones = 0;
+    }
+    if (options.trees < 0)
+    {
+        std::printf("No negative trees (%d): the game plants none\n", options.trees);
+        options.trees = 0;
+    }
     if (options.clones > kMaxClones)
     {
         std::printf("Too many clones (%d): the game spawns at most %d\n", options.clones, kMaxClones);

@@ -40,7 +40,8 @@ void Menu::updateOptions()
 {
     if (options->read(settings))
         applySettings();
-    if (input.pressed(KEY_ESCAPE) || options->backClicked())
+    const bool escape = input.pressed(KEY_ESCAPE) && !options->closeList();
+    if (escape || options->backClicked())
         closeOptions();
     else if (options->controlsClicked())
         openControls();

@@ -2,6 +2,7 @@
 
 #include "controls_panel.h"
 #include "knob_slider.h"
+#include "panel_removal.h"
 
 using namespace irr;
 
@@ -80,7 +81,7 @@ OptionsPanel::OptionsPanel(gui::IGUIEnvironment* gui, gui::IGUIFont* font,
 
 OptionsPanel::~OptionsPanel()
 {
-    root->remove();
+    removePanel(gui, root);
     root->drop();
 }
 
@@ -180,6 +181,17 @@ bool OptionsPanel::read(Settings& settings)
     for (Row& row : rows)
         changed = readRow(row, settings) || changed;
     return changed;
+}
+
+bool OptionsPanel::closeList()
+{
+    // An open list has the focus and hangs from its box; told it lost the
+    // focus to nothing, the box closes it.
+    gui::IGUIElement* focus = gui->getFocus();
+    if (!focus || focus->getType() != gui::EGUIET_LIST_BOX || !root->isMyChild(focus))
+        return false;
+    gui->removeFocus(focus);
+    return true;
 }
 
 bool OptionsPanel::backClicked() const

@@ -28,6 +28,10 @@ public:
     // Takes what the player changed since the last call into settings; true
     // when anything changed.
     bool read(Settings& settings);
+    // Closes an open drop-down list, which Escape should close before the
+    // panel (the engine's list takes Escape as a letter to look for); true
+    // when one was open.
+    bool closeList();
     // The player clicked Back.
     bool backClicked() const;
     // The player clicked Controls: the keys and the pad have a panel of their own.

@@ -126,9 +126,16 @@ std::string setNumber(const Knob& knob, const std::string& value, Settings& sett
         return "\"" + value + "\" is not a number";
     float& field = settings.*knob.number;
     field = number < knob.minimum ? knob.minimum : number > knob.maximum ? knob.maximum : number;
+    // 0 is no cap; a cap between would leave the game all but frozen.
+    const bool frameCap = knob.number == &Settings::maxFps;
+    if (frameCap && field > 0.0f && field < kLowestFrameCap)
+        field = kLowestFrameCap;
     if (field == number)
         return "";
-    return "clamped: " + value + " is outside " + rangeText(knob) + ", using " + numberText(field);
+    const std::string range = frameCap ? numberText(kLowestFrameCap) + " to " +
+                                             numberText(knob.maximum) + " or 0"
+                                       : rangeText(knob);
+    return "clamped: " + value + " is outside " + range + ", using " + numberText(field);
 }
 
 std::string setFlag(const Knob& knob, const std::string& value, Settings& settings)

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -83,7 +86,7 @@ TEST(FramePlan, DrawsAsOftenAsTheWindowCanBeSeen)
     const struct
     {
         const char* what;
-        WindowView window; // inFront, minimised, paused, restShown, covered, exposed
+        WindowView window; // inFront, minimised, paused, restShown, covered, exposed, wanted
         float maxFps;
         bool draw;
         double seconds;
@@ -91,7 +94,10 @@ TEST(FramePlan, DrawsAsOftenAsTheWindowCanBeSeen)
         {"in front, no cap", {true, false, false, false}, 0.0f, true, none},
         {"in front, capped", {true, false, false, false}, 20.0f, true, 0.05},
         {"in front, a cap below ten", {true, false, false, false}, 4.0f, true, 0.1},
-        {"paused in front: the player may come back any moment", {true, false, true, false}, 0.0f, true, none},
+        {"paused in front: the paused picture once", {true, false, true, false}, 500.0f, true, background},
+        {"paused in front, shown: nothing changes until the player plays on", {true, false, true, true}, 0.0f, false, background},
+        {"paused in front, a note or a picture to save", {true, false, true, true, false, false, true}, 0.0f, true, background},
+        {"paused in front, the picture lost", {true, false, true, true, false, true}, 0.0f, true, background},
         {"behind another window in the menu", {false, false, false, false}, 0.0f, true, background},
         {"behind another window, a cap above ten", {false, false, false, false}, 200.0f, true, background},
         {"behind another window, a cap below ten", {false, false, false, false}, 5.0f, true, 0.1},
@@ -112,6 +118,24 @@ TEST(FramePlan, DrawsAsOftenAsTheWindowCanBeSeen)
         EXPECT_EQ(plan.draw, c.draw);
         EXPECT_NEAR(plan.seconds, c.seconds, 1e-9);
     }
+}
+
+// A note shown while paused is drawn while it shows, then once more without it.
+TEST(FramePlan, ANoteAtRestGoesWithTheFrameAfterIt)
+{
+    WindowView paused{true, false, true, false};
+    bool drawn[5];
+    const bool wanted[5] = {false, true, true, false, false};
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        paused.wanted = wanted[frame];
+        const FramePlan plan = planFrame(paused, 0.0f);
+        drawn[frame] = plan.draw;
+        paused.restShown = plan.resting;
+    }
+    const bool expected[5] = {true, true, true, true, false};
+    for (int frame = 0; frame < 5; ++frame)
+        EXPECT_EQ(drawn[frame], expected[frame]) << "frame " << frame;
 }
 
 // Behind another window in the menu the game draws at most ten frames a
@@ -211,5 +235,112 @@ TEST(FramePacing, MaxFpsKeepsTheCaptionAtTheCap)
     EXPECT_GE(fps, 11) << "in front, the menu is drawn at more than the background's rate";
     EXPECT_LE(fps, 21);
     xdotool(display, "key Escape");
+    EXPECT_EQ(game.wait(60), 0) << game.output();
+}
+
+// Paused with the window in front the picture stands: the game rests as it
+// does behind other windows, and still draws what the player asks for (F12's
+// picture) and plays on at Enter.
+TEST(FramePacing, PausedInFrontRestsAndStillAnswers)
+{
+    ManagedScreen screen("1280x1024x24");
+    ASSERT_TRUE(screen.ready()) << "Xvfb or openbox did not start";
+    ScratchFolder& folder = screen.folder;
+    const std::string& display = screen.xvfb.display();
+    const std::string pictures = folder.file("pictures");
+    GameProcess game(folder.path(), display, {"-r", "640x480", "-t", "0", "-a", "20", "-m"},
+                     {{"XDG_PICTURES_DIR", pictures}});
+    const std::string window = waitForWindow(display, "Skarrow", 120);
+    ASSERT_FALSE(window.empty()) << game.output();
+    sleepSeconds(2);
+    xdotool(display, "windowactivate --sync " + window);
+    sleepSeconds(1);
+    holdKey(display, "Return");
+    sleepSeconds(1);
+    const double playShare = cpuShare(game.id(), 2);
+
+    // Away and back: play stays paused, in front.
+    OtherClient other(display);
+    const std::string otherWindow = waitForWindow(display, "Other client", 30);
+    ASSERT_FALSE(otherWindow.empty());
+    xdotool(display, "windowmove --sync " + otherWindow + " 1000 800");
+    xdotool(display, "windowactivate --sync " + otherWindow);
+    sleepSeconds(1);
+    xdotool(display, "windowactivate --sync " + window);
+    sleepSeconds(1);
+    const double pausedShare = cpuShare(game.id(), 4);
+    std::printf("CPU: play in front %.0f %%, paused in front %.1f %%\n", playShare * 100,
+                pausedShare * 100);
+    EXPECT_LE(pausedShare, 0.10) << "paused in front; in play the game took " << playShare;
+
+    const std::string shown = folder.file("paused.png");
+    ASSERT_TRUE(screenshot(display, shown));
+    xdotool(display, "key F12");
+    sleepSeconds(3); // the note comes and goes
+    const std::string folderOfPictures = pictures + "/Skarrow";
+    std::string listing;
+    runCommand("ls " + folderOfPictures, &listing);
+    EXPECT_FALSE(listing.empty()) << "F12 saved nothing while paused in front";
+    const std::string after = folder.file("after-note.png");
+    ASSERT_TRUE(screenshot(display, after));
+    EXPECT_LT(imageDifference(shown, after, Region{0, 0, 639, 479}), 0.02)
+        << "the note stayed on the paused picture";
+
+    // Enter plays on: the game draws again, as often as before.
+    holdKey(display, "Return");
+    sleepSeconds(1);
+    EXPECT_GT(cpuShare(game.id(), 2), pausedShare) << "playing on did not draw again";
+    xdotool(display, "key Escape");
+    sleepSeconds(1);
+    xdotool(display, "key Escape");
+    EXPECT_EQ(game.wait(60), 0) << game.output();
+}
+
+// The caption is set only when its text changes: each setting makes the X
+// server tell every listener and the window manager draw the title again. Its
+// name property, watched for a while, changes no more often than its count
+// of frames a second, and never to the text it had.
+TEST(FramePacing, TheCaptionIsSetOnlyWhenItsTextChanges)
+{
+    Xvfb xvfb("320x240x24");
+    ASSERT_TRUE(xvfb.running());
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.ready());
+    GameProcess game(folder.path(), xvfb.display(), {"-r", "320x240", "-t", "0", "-a", "0", "-m"});
+    const std::string window = waitForWindow(xvfb.display(), "Skarrow", 120);
+    ASSERT_FALSE(window.empty()) << game.output();
+    sleepSeconds(2); // past the first frames, whose count starts from nothing
+
+    Display* x = XOpenDisplay(xvfb.display().c_str());
+    ASSERT_TRUE(x);
+    const Window id = std::strtoul(window.c_str(), nullptr, 10);
+    XSelectInput(x, id, PropertyChangeMask);
+    XFlush(x);
+    const double seconds = 4.5, start = now();
+    int changes = 0, repeats = 0;
+    std::string last = windowName(xvfb.display(), window);
+    while (now() - start < seconds)
+    {
+        while (XPending(x) > 0)
+        {
+            XEvent event;
+            XNextEvent(x, &event);
+            if (event.type != PropertyNotify || event.xproperty.atom != XA_WM_NAME)
+                continue;
+            ++changes;
+            char* name = nullptr;
+            const std::string text = XFetchName(x, id, &name) && name ? name : "";
+            if (name)
+                XFree(name);
+            repeats += text == last ? 1 : 0;
+            last = text;
+        }
+        sleepSeconds(0.01);
+    }
+    XCloseDisplay(x);
+    // The count is made every second and a half.
+    EXPECT_LE(changes, 4) << "the caption was set " << changes << " times in " << seconds << " s";
+    EXPECT_EQ(repeats, 0) << "set again to the text it had";
+    xdotool(xvfb.display(), "key Escape");
     EXPECT_EQ(game.wait(60), 0) << game.output();
 }

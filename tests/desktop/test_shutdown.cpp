@@ -1,8 +1,9 @@
 // The real game ended from outside after one finished game, while a second is
-// being played: by a stop signal, by a killed X connection, by its window
-// destroyed under it. The finished game is in "scores" as soon as it ends, the
-// unfinished one never gets there, the end adds no rewrite of the file, and
-// the game says what happened in one line of its own.
+// being played: by a stop signal, by the window manager's close, by a killed X
+// connection, by its window destroyed under it. The finished game is in
+// "scores" as soon as it ends, and the one cut short is entered after it as
+// Escape would have entered it. The game says what happened in one line of
+// its own.
 #include "scratch_folder.h"
 #include "window_session.h"
 
@@ -117,7 +118,6 @@ struct EndedRun
     std::unique_ptr<GameProcess> game;
     std::string window;
     std::string savedScores; // the file once the first game had ended
-    Stamp saved;
 
     void start()
     {
@@ -127,18 +127,23 @@ struct EndedRun
         window = finishOneGameAndStartAnother(xvfb.display());
         ASSERT_FALSE(window.empty()) << game->output();
         savedScores = folder.scores();
-        saved = stampOf(folder.dir.file("scores"));
         // The old table and the finished game, before anything ends the run.
         ASSERT_EQ(lineCount(savedScores), 3) << savedScores;
         ASSERT_NE(savedScores.find("12 95.5 180\n"), std::string::npos) << savedScores;
     }
 
-    // The file is as the finished game left it: not rewritten, and without the
-    // game cut short.
-    void expectScoresKept()
+    // The game cut short is entered too, after what was there.
+    void expectCutGameEntered()
     {
-        EXPECT_EQ(folder.scores(), savedScores);
-        EXPECT_TRUE(sameStamp(stampOf(folder.dir.file("scores")), saved));
+        const std::string scores = folder.scores();
+        EXPECT_EQ(lineCount(scores), 4) << scores;
+        for (size_t line = 0; line < savedScores.size();)
+        {
+            const size_t end = savedScores.find('\n', line);
+            const std::string record = savedScores.substr(line, end + 1 - line);
+            EXPECT_NE(scores.find(record), std::string::npos) << record << " lost from:\n" << scores;
+            line = end + 1;
+        }
     }
 };
 
@@ -173,7 +178,7 @@ class LostWindow : public testing::TestWithParam<Break>
 };
 } // namespace
 
-TEST_P(StoppedBySignal, EndsCleanlyKeepingTheFinishedGame)
+TEST_P(StoppedBySignal, EndsCleanlyEnteringTheGameItCutShort)
 {
     const Stop stop = GetParam();
     EndedRun run;
@@ -187,7 +192,7 @@ TEST_P(StoppedBySignal, EndsCleanlyKeepingTheFinishedGame)
     EXPECT_EQ(lastLine(output),
               std::string("Stopped by ") + stop.name + ": the high scores are saved")
         << output;
-    run.expectScoresKept();
+    run.expectCutGameEntered();
     EXPECT_TRUE(recordingClosed(run.folder.dir.file("recording.wav")))
         << "the sound device was left open";
 }
@@ -199,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, StoppedBySignal,
                              return std::string(info.param.name);
                          });
 
-TEST_P(LostWindow, EndsWithOneLineKeepingTheFinishedGame)
+TEST_P(LostWindow, EndsWithOneLineEnteringTheGameItCutShort)
 {
     const Break cut = GetParam();
     EndedRun run;
@@ -213,7 +218,7 @@ TEST_P(LostWindow, EndsWithOneLineKeepingTheFinishedGame)
     EXPECT_EQ(lastLine(output).rfind(cut.line, 0), 0u) << output;
     EXPECT_EQ(output.find("X Error"), std::string::npos) << output;
     EXPECT_EQ(output.find("X connection"), std::string::npos) << output;
-    run.expectScoresKept();
+    run.expectCutGameEntered();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,6 +229,43 @@ INSTANTIATE_TEST_SUITE_P(
         // Another client destroys the window; the next request on it fails.
         Break{"windowclose", "Window system error, quitting: Bad"}),
     [](const testing::TestParamInfo<Break>& info) { return std::string(info.param.command); });
+
+// Closed by the window manager in play, by Alt+F4 or by its close button's
+// WM_DELETE_WINDOW, the game ends as Escape ends it: it is in the table, and
+// the run ends as a quit from the menu does.
+TEST(ClosedInPlay, TheGameIsEnteredAsEscapeEntersIt)
+{
+    const struct
+    {
+        const char* how;
+        bool altF4; // else the close button's message
+    } closes[] = {{"Alt+F4", true}, {"WM_DELETE_WINDOW", false}};
+    ManagedScreen screen("640x480x24");
+    ASSERT_TRUE(screen.ready()) << "Xvfb or openbox did not start";
+    const std::string& display = screen.xvfb.display();
+    for (const auto& close : closes)
+    {
+        SCOPED_TRACE(close.how);
+        GameFolder folder;
+        GameProcess game(folder.dir.path(), display, {"-t", "0", "-a", "5", "-r", "320x240", "-m"});
+        const std::string window = waitForWindow(display, "Skarrow", 180);
+        ASSERT_FALSE(window.empty()) << game.output();
+        sleepSeconds(2);
+        xdotool(display, "windowactivate --sync " + window);
+        sleepSeconds(1);
+        holdKey(display, "Return");
+        sleepSeconds(2);
+        ASSERT_EQ(folder.scores(), kOldScores) << "nothing is entered before the game ends";
+        if (close.altF4)
+            xdotool(display, "key alt+F4");
+        else
+            ASSERT_TRUE(closeWindow(display, window));
+        ASSERT_EQ(game.wait(60), 0) << game.output();
+        const std::string scores = folder.scores();
+        EXPECT_EQ(lineCount(scores), 3) << scores;
+        EXPECT_NE(scores.find("12 95.5 180\n"), std::string::npos) << scores;
+    }
+}
 
 // Before the first frame nothing has been played: the game stops at once, with
 // the same line, and leaves the table alone.

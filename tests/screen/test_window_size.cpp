@@ -11,6 +11,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +113,32 @@ std::vector<std::string> filesIn(const std::string& folder)
         closedir(dir);
     }
     return names;
+}
+
+// Share of a grid of the picture's pixels that differ clearly from the same
+// pixels of the window inside a shot of the whole screen; the rows from
+// bottomMargin above the picture's foot are left out.
+double differenceFromScreen(const Picture& picture, const Picture& screen, const Geometry& g,
+                            int bottomMargin)
+{
+    const int kGrid = 60;
+    const core::dimension2du size = picture.image->getDimension();
+    int differing = 0, compared = 0;
+    for (int gy = 0; gy < kGrid; ++gy)
+        for (int gx = 0; gx < kGrid; ++gx)
+        {
+            const int x = static_cast<int>(size.Width) * gx / kGrid;
+            const int y = (static_cast<int>(size.Height) - bottomMargin) * gy / kGrid;
+            const video::SColor p = picture.image->getPixel(static_cast<u32>(x), static_cast<u32>(y));
+            const video::SColor q =
+                screen.image->getPixel(static_cast<u32>(g.x + x), static_cast<u32>(g.y + y));
+            const int delta = std::abs(int(p.getRed()) - int(q.getRed())) +
+                              std::abs(int(p.getGreen()) - int(q.getGreen())) +
+                              std::abs(int(p.getBlue()) - int(q.getBlue()));
+            differing += delta > 30 ? 1 : 0;
+            ++compared;
+        }
+    return static_cast<double>(differing) / compared;
 }
 } // namespace
 
@@ -256,6 +283,69 @@ TEST(Screenshot, F12SavesAPictureOfTheWindow)
                   !makeable)
             << game.output();
     }
+}
+
+// F12's picture is what the window shows, in the menu and in play: taken from
+// the screen the moment after, the two match but for the note at the foot
+// that says the picture was saved.
+TEST(Screenshot, F12sPictureIsWhatTheWindowShows)
+{
+    Xvfb xvfb("1024x768x24");
+    ASSERT_TRUE(xvfb.running());
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.ready());
+    const std::string& display = xvfb.display();
+    const std::string pictures = folder.file("pictures");
+    GameProcess game(folder.path(), display, {"-r", "640x480", "-t", "0", "-a", "0", "-m"},
+                     {{"XDG_PICTURES_DIR", pictures}});
+    const std::string window = waitForWindow(display, "Skarrow", 120);
+    ASSERT_FALSE(window.empty()) << game.output();
+    const Geometry g = windowGeometry(display, window);
+    xdotool(display, "mousemove " + std::to_string(g.x + g.width / 2) + " " +
+                         std::to_string(g.y + g.height / 2));
+    sleepSeconds(2);
+    // The menu's camera flies on between the two: its clouds and hill tops move.
+    const struct
+    {
+        const char* phase;
+        double differing; // the most of the picture that may differ
+    } phases[] = {{"menu", 0.15}, {"play", 0.03}};
+    for (const auto& p : phases)
+    {
+        const std::string phase = p.phase;
+        SCOPED_TRACE(phase);
+        if (phase == "play")
+        {
+            holdKey(display, "Return");
+            sleepSeconds(2.5); // the menu has faded and the last note has gone
+        }
+        const size_t before = filesIn(pictures + "/Skarrow").size();
+        xdotool(display, "key F12");
+        sleepSeconds(0.3);
+        const std::string screenFile = folder.file(phase + "-screen.png");
+        ASSERT_TRUE(screenshot(display, screenFile));
+        std::vector<std::string> files = filesIn(pictures + "/Skarrow");
+        ASSERT_EQ(files.size(), before + 1);
+        std::string newest;
+        for (const std::string& file : files)
+            newest = std::max(newest, file);
+        const std::string pictureFile = pictures + "/Skarrow/" + newest;
+
+        const ImageStats stats = imageStats(pictureFile);
+        ASSERT_TRUE(stats.loaded);
+        EXPECT_GT(stats.meanBrightness, 20) << "a black picture";
+        EXPECT_GT(stats.distinctColours, 20) << "a flat picture";
+        const Picture picture(pictureFile), screen(screenFile);
+        ASSERT_TRUE(picture.image && screen.image);
+        ASSERT_EQ(picture.image->getDimension(), core::dimension2du(640, 480));
+        const double differing = differenceFromScreen(picture, screen, g, 70);
+        std::printf("%s: %.1f %% of the picture differs from the window\n", p.phase, differing * 100);
+        EXPECT_LT(differing, p.differing) << "the picture differs from the window";
+    }
+    xdotool(display, "key Escape");
+    sleepSeconds(1);
+    xdotool(display, "key Escape");
+    EXPECT_EQ(game.wait(60), 0) << game.output();
 }
 
 // With crosshair = true a small white cross marks the middle of the view in

@@ -65,10 +65,13 @@ TEST(Options, CommandLinesGiveTheirSettings)
 }
 
 // Counts beyond what the game can build in reasonable time and memory are
-// lowered to the bound; counts up to it are kept.
-TEST(Options, CountsAboveTheirBoundsAreLowered)
+// lowered to the bound, counts below zero raised to none; counts between are kept.
+TEST(Options, CountsOutsideTheirBoundsAreBroughtIn)
 {
     const CommandLine cases[] = {
+        {{"-a", "-5", "-t", "-1"}, 0, 0, 1024, 768, true},
+        {{"-t", "-2147483647"}, 100, 0, 1024, 768, true},
+        {{"-a", "0", "-t", "0"}, 0, 0, 1024, 768, true},
         {{"-a", "100000"}, 10000, 1000, 1024, 768, true},
         {{"-a", "10000"}, 10000, 1000, 1024, 768, true},
         {{"-t", "100000"}, 100, 10000, 1024, 768, true},
@@ -77,7 +80,10 @@ TEST(Options, CountsAboveTheirBoundsAreLowered)
     };
     for (const CommandLine& c : cases)
     {
-        SCOPED_TRACE(std::string(c.args[0]) + " " + c.args[1]);
+        std::string line;
+        for (const char* arg : c.args)
+            line += std::string(arg) + " ";
+        SCOPED_TRACE(line);
         testing::internal::CaptureStdout();
         const Options options = parse(c.args);
         testing::internal::GetCapturedStdout();
@@ -86,7 +92,7 @@ TEST(Options, CountsAboveTheirBoundsAreLowered)
     }
 }
 
-// What the player sees: one line per lowered count, before anything else.
+// What the player sees: one line per count brought in, before anything else.
 TEST(Options, TheGameSaysWhichCountItLowered)
 {
     struct Case
@@ -98,6 +104,9 @@ TEST(Options, TheGameSaysWhichCountItLowered)
         {"-t 100000 -a 20000", "Too many clones (20000): the game spawns at most 10000\n"
                                "Too many trees (100000): the game plants at most 10000\n"},
         {"-a 10000 -t 10000", ""},
+        {"-a -5 -t -1", "No negative clones (-5): the game spawns none\n"
+                        "No negative trees (-1): the game plants none\n"},
+        {"-a 0 -t 0", ""},
     };
     for (const Case& c : cases)
     {
@@ -109,6 +118,7 @@ TEST(Options, TheGameSaysWhichCountItLowered)
         runCommand(command, &output);
         EXPECT_EQ(output.compare(0, c.lines.size(), c.lines), 0) << output;
         EXPECT_EQ(output.find("Too many", c.lines.size()), std::string::npos) << output;
+        EXPECT_EQ(output.find("No negative", c.lines.size()), std::string::npos) << output;
     }
 }
 

@@ -12,6 +12,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,13 @@ TEST(Settings, EachValueIsReadClampedOrRefused)
         {"detail = low", "low", ""},
         {"detail = ultra", "auto", "\"ultra\" is not auto, low, medium or high, keeping auto"},
         {"detail =", "auto", "\"\" is not auto"},
+        {"max_fps = 60", "60", ""},
+        {"max_fps = 0", "0", ""},
+        {"max_fps = 10", "10", ""},
+        {"max_fps = 5", "10", "5 is outside 10 to 1000 or 0, using 10"},
+        {"max_fps = 0.5", "10", "outside 10 to 1000 or 0, using 10"},
+        {"max_fps = -3", "0", "outside 10 to 1000 or 0, using 0"},
+        {"max_fps = 5000", "1000", "outside 10 to 1000 or 0, using 1000"},
         {"view_distance = 450", "450", ""},
         {"view_distance = 5000", "3000", "outside 0 to 3000, using 3000"},
         {"fullscreen", "false", "expected key = value"},
@@ -339,6 +349,20 @@ TEST(Settings, UsageListsTheFileAndEveryKey)
         EXPECT_NE(rest.find(kKnobs[i].help), std::string::npos) << rest;
         EXPECT_NE(rest.find(std::string("(default ") + kKnobs[i].fallback + ")"), std::string::npos) << rest;
     }
+}
+
+// The manual page's FILES entry for settings.ini names every key of the table,
+// so a player reading it can write any of them.
+TEST(Settings, TheManualPageNamesEveryKey)
+{
+    std::ifstream in(SKARROW_SOURCE_DIR "/dist/skarrow.6");
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t from = page.find("skarrow/settings.ini"), to = page.find("skarrow/scores", from);
+    ASSERT_NE(to, std::string::npos) << "no settings.ini entry before the scores one";
+    const std::string entry = page.substr(from, to - from);
+    for (int i = 0; i < kKnobCount; ++i)
+        EXPECT_TRUE(std::regex_search(entry, std::regex(std::string("\\b") + kKnobs[i].key + "\\b")))
+            << kKnobs[i].key;
 }
 
 // Bindings in the file: a key by name, by place, a mouse button; a line that

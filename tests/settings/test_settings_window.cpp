@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -292,4 +293,44 @@ TEST_F(SettingsWindowTest, TheCommandLineIsNotSaved)
     EXPECT_EQ(saved.musicVolume, 0.3f);
     EXPECT_NE(readFile(settingsFile()).find("fullscreen = false"), std::string::npos)
         << readFile(settingsFile());
+}
+
+// A choice made from a drop-down list, then the panel left by Escape and a
+// game played: the choice is saved and the game plays on. Escape while a list
+// is open closes only the list.
+TEST_F(SettingsWindowTest, AChoiceFromAListThenEscapeAndPlayPlaysOn)
+{
+    const struct
+    {
+        const char* key;
+        const char* chosen; // the list's second item, one below the list's top
+    } lists[] = {{"detail", "low"}, {"resolution", "640x480"}};
+    for (const auto& list : lists)
+    {
+        SCOPED_TRACE(list.key);
+        std::remove(settingsFile().c_str());
+        startGame({"-t", "0", "-a", "0", "-m"});
+        click(kOptionsX, kOptionsY);
+        const int y = kFirstRowY + rowOf(list.key) * kRowStep + 10;
+        click(kBarLeft + 100, y); // opens the list under the box
+        xdotool(xvfb.display(), "key Escape");
+        sleepSeconds(1);
+        EXPECT_FALSE(std::ifstream(settingsFile()).good())
+            << "Escape on an open list left the panel";
+        click(kBarLeft + 100, y);
+        click(kBarLeft + 100, y + 42); // the list's second item, 22 pixels a row
+        xdotool(xvfb.display(), "key Escape"); // leaves the panel
+        sleepSeconds(1.5);
+        EXPECT_NE(readFile(settingsFile()).find(std::string(list.key) + " = " + list.chosen),
+                  std::string::npos)
+            << readFile(settingsFile());
+        holdKey(xvfb.display(), "Return");
+        sleepSeconds(2);
+        ASSERT_TRUE(game->running()) << game->output();
+        xdotool(xvfb.display(), "key Escape"); // ends the game
+        sleepSeconds(1.5);
+        EXPECT_FALSE(readFile(folder.file("scores")).empty()) << "no game was played";
+        xdotool(xvfb.display(), "key Escape");
+        EXPECT_EQ(game->wait(30), 0) << game->output();
+    }
 }
