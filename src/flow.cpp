@@ -6,6 +6,7 @@
 #include "input/pointer.h"
 #include "manager.h"
 #include "player.h"
+#include "world/start_spot.h"
 
 #include <cmath>
 
@@ -131,6 +132,10 @@ void Game::start()
     paused = false;
     cursor->setVisible(false);
     mouseDelta(); // drops the motion gathered while the menu showed
+    // Play starts under the menu's camera, unless a trunk or a Vumo stands there.
+    const core::vector3df eye = camera->getPosition();
+    const core::vector2df spot = startSpot(*this, core::vector2df(eye.X, eye.Z), Player::kBodyRadius);
+    camera->setPosition(core::vector3df(spot.X, eye.Y, spot.Y));
     time = 0.0f;
     player->reset();
     for (HighScore& entry : scores)

@@ -10,6 +10,7 @@
 #include "vumo.h"
 #include "world/ground.h"
 #include "world/node_ids.h"
+#include "world/trunk_collision.h"
 
 #include <cmath>
 
@@ -134,6 +135,10 @@ void Player::update(float dt)
     // The world ends with the terrain: beyond it lies only the sea, no Vumo goes there.
     position.X = core::clamp(position.X + step.X, 0.0f, ground::kSize);
     position.Z = core::clamp(position.Z + step.Z, 0.0f, ground::kSize);
+    const core::vector2df clear =
+        clearOfTrunks(*Game::instance, core::vector2df(position.X, position.Z), kBodyRadius);
+    position.X = clear.X;
+    position.Z = clear.Y;
     position.Y = Game::instance->groundHeight(position.X, position.Z) + kEyeHeight;
     camera->setPosition(position);
     footsteps.walk(core::vector2df(position.X, position.Z).getDistanceFrom(from),

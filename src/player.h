@@ -8,6 +8,9 @@
 class Player
 {
 public:
+    //! The player's body round the eye, along the ground: what stops at a trunk.
+    static constexpr float kBodyRadius = 0.5f;
+
     explicit Player(irr::scene::ICameraSceneNode* camera);
     ~Player() {} // the gun node belongs to the scene
 
