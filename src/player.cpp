@@ -58,6 +58,7 @@ void Player::reset()
     multiplier = 1.0f;
     accuracy = 1.0f;
     cooldown = 1.0f;
+    hitMarker.clear();
     if (gun)
         gun->setVisible(true);
 }
@@ -68,15 +69,19 @@ void Player::hide()
         gun->setVisible(false);
 }
 
-void Player::addScore(int points, const wchar_t*)
+int Player::addScore(int points, const wchar_t* label, bool headShot)
 {
-    score += points * static_cast<int>(std::floor(multiplier));
+    const int won = points * static_cast<int>(std::floor(multiplier));
+    score += won;
+    hitMarker.show(headShot, won, label);
+    return won;
 }
 
 void Player::update(float dt)
 {
     const Input& input = *Game::instance->input;
 
+    hitMarker.update(dt);
     if (multiplier > 1.0f)
         multiplier = core::max_(multiplier - dt * kMultiplierDecay, 1.0f);
     else
@@ -183,8 +188,11 @@ void Player::fire()
         const float feet = hit.vumo->position.Y;
         if (hit.vumo->hit(hit.point))
         {
-            HitSounds::vumoKilled(hit.vumo->position, headShot(hit.point.Y, feet));
-            addScore(shotPoints(hit.distance, hit.point.Y, feet), L"");
+            const bool head = headShot(hit.point.Y, feet);
+            HitSounds::vumoKilled(hit.vumo->position, head);
+            HitSounds::killConfirmed(head);
+            addScore(shotPoints(hit.distance, hit.point.Y, feet),
+                     shotLabel(hit.distance, hit.point.Y, feet), head);
             ++kills;
             multiplier += 1.0f;
         }
@@ -208,6 +216,16 @@ int Player::shotPoints(float distance, float hitHeight, float feetHeight)
     if (headShot(hitHeight, feetHeight))
         return 20;
     return 5;
+}
+
+const wchar_t* Player::shotLabel(float distance, float hitHeight, float feetHeight)
+{
+    // In the order shotPoints weighs them.
+    if (distance > kLongShot)
+        return L"Long shot";
+    if (headShot(hitHeight, feetHeight))
+        return L"Head shot";
+    return L"Kill";
 }
 
 bool Player::headShot(float hitHeight, float feetHeight)

@@ -2,6 +2,7 @@
 // The person behind the camera: looking, walking, the gun and the statistics
 // of the current game.
 #include "audio/footsteps.h"
+#include "screen/hit_marker.h"
 
 #include <irrlicht.h>
 
@@ -17,13 +18,16 @@ public:
     void reset();
     void hide();
     void update(float dt);
-    // Adds points times the whole part of the multiplier; the label is shown nowhere.
-    void addScore(int points, const wchar_t* label);
+    // Adds points times the whole part of the multiplier and shows what was
+    // won, with the label, by the crosshair; returns the points added.
+    int addScore(int points, const wchar_t* label, bool headShot = false);
     void fire();
     void hitGround(const irr::core::vector3df& point);
 
     // Points for a kill: a long shot, then a head shot, then any other kill.
     static int shotPoints(float distance, float hitHeight, float feetHeight);
+    // What earned those points, as the crosshair says it ("Long shot").
+    static const wchar_t* shotLabel(float distance, float hitHeight, float feetHeight);
     // The shot met the Vumo above its shoulders.
     static bool headShot(float hitHeight, float feetHeight);
 
@@ -45,4 +49,5 @@ public:
     float time; // stays 0: Game::end fills in the entry's time itself
     float accuracy;
     Footsteps footsteps; // sounded by the walking in update
+    HitMarker hitMarker; // shown by a kill, run by update, drawn by Game::draw
 };

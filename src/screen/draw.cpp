@@ -76,6 +76,8 @@ void Game::draw()
         drawMenu(s);
     if (f < 1.0f)
         drawCrosshair();
+    if (!menu)
+        player->hitMarker.draw(driver, font, width / 2, height / 2, ui);
     if (paused)
         drawPause();
     if (screenshotWanted)
