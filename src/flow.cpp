@@ -6,6 +6,7 @@
 #include "input/pointer.h"
 #include "manager.h"
 #include "player.h"
+#include "world/crown_clearance.h"
 #include "world/start_spot.h"
 
 #include <cmath>
@@ -41,7 +42,7 @@ static void updateBursts(BurstPool& bursts, float dt)
     }
 }
 
-// Flies the camera round the orbit, never into the ground.
+// Flies the camera round the orbit, never into the ground nor into a crown.
 static void updateMenuCamera(Game& game, float dt)
 {
     MenuOrbit& orbit = *game.orbit;
@@ -50,14 +51,14 @@ static void updateMenuCamera(Game& game, float dt)
 
     core::vector3df p(std::cos(orbit.angle) * orbit.radius + orbit.centre.X, orbit.height,
                       std::sin(orbit.angle) * orbit.radius + orbit.centre.Z);
+    // The circle rises over the crowns on its way, so that the camera, which
+    // follows it some way behind, climbs before it gets there.
     const float circleGround = game.groundHeight(p.X, p.Z) + kCircleClearance;
-    if (p.Y < circleGround)
-        p.Y = circleGround;
+    p.Y = core::max_(p.Y, circleGround, crownClearance(game, p.X, p.Z));
 
     core::vector3df q = game.camera->getPosition() * (1.0f - f) + p * f;
     const float cameraGround = game.groundHeight(q.X, q.Z) + kCameraClearance;
-    if (q.Y < cameraGround)
-        q.Y = cameraGround;
+    q.Y = core::max_(q.Y, cameraGround, crownClearance(game, q.X, q.Z));
 
     game.camera->setPosition(q);
     game.camera->setTarget(target);
