@@ -7,11 +7,10 @@
 #include "input/input.h"
 #include "manager.h"
 #include "player.h"
-#include "scratch_folder.h"
+#include "play_window.h"
 #include "screen/hit_marker.h"
 #include "vumo.h"
-#include "window_session.h"
-#include "xvfb.h"
+#include "screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +23,7 @@ namespace
 {
 const u32 kWidth = 640;
 const u32 kHeight = 480;
-const float kStep = 1.0f / 60.0f;
+const float kStep = PlayWindow::kStep;
 const s32 kCentreX = kWidth / 2, kCentreY = kHeight / 2;
 // Half way along a stroke of the mark at this window's scale (0.7 of 1024x768's).
 const s32 kStrokeMiddle = 8;
@@ -40,45 +39,10 @@ bool near(const video::SColor& pixel, const video::SColor& colour)
 class HitMarkerWindow : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(xvfb.running()) << "Xvfb did not start";
-        ASSERT_TRUE(folder.ready());
-        setenv("DISPLAY", xvfb.display().c_str(), 1);
-        setenv("ALSOFT_DRIVERS", "null", 0); // heard in the audio tests
-        device = createDevice(video::EDT_OPENGL, core::dimension2du(kWidth, kHeight), 32, false,
-                              true, false, &input);
-        ASSERT_NE(device, nullptr);
-        device->getLogger()->setLogLevel(ELL_ERROR);
-        game = Game::create(device->getVideoDriver(), device->getSceneManager(), &input,
-                            device->getGUIEnvironment(), device->getCursorControl(),
-                            device->getFileSystem());
-        testing::internal::CaptureStdout(); // the progress line
-        const bool ready = game->init(kWidth, kHeight, 1, 0, false);
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(ready);
-        game->start();
-        play(0.6f); // the menu fades out
-    }
+    void SetUp() override { ASSERT_TRUE(window.ready); }
 
-    void TearDown() override
-    {
-        if (game)
-            game->releaseWorld();
-        if (device)
-            device->drop();
-        Game::destroy();
-    }
-
-    void play(float seconds)
-    {
-        for (int frame = 0; frame < int(seconds / kStep + 0.5f); ++frame)
-        {
-            device->run();
-            game->update(kStep);
-            game->draw();
-        }
-    }
+    void play(float seconds) { window.play(seconds); }
+    video::IImage* grab() { return window.grab(); }
 
     // High over the crowd's strip looking north, the Vumo `ahead` units off with
     // its feet `below` the eye, and one click of the trigger.
@@ -100,15 +64,6 @@ protected:
         game->update(0.0f);
         input.mouse[0] = false;
         game->draw();
-    }
-
-    // The window as drawn now (the screen is as large as the window).
-    video::IImage* grab()
-    {
-        const std::string file = folder.file("screen.png");
-        if (!screenshot(xvfb.display(), file))
-            return nullptr;
-        return device->getVideoDriver()->createImageFromFile(file.c_str());
     }
 
     // The four strokes of the mark in the colour, each within a pixel of where it runs.
@@ -139,11 +94,10 @@ protected:
         return count;
     }
 
-    Xvfb xvfb{"640x480x24"};
-    ScratchFolder folder{ScratchFolder::WorkInIt};
-    Input input;
-    IrrlichtDevice* device = nullptr;
-    Game* game = nullptr;
+    PlayWindow window{"640x480x24", kWidth, kHeight, 1};
+    Game* game = window.game;
+    Input& input = window.input;
+    IrrlichtDevice* device = window.device;
 };
 } // namespace
 
@@ -171,7 +125,7 @@ TEST_F(HitMarkerWindow, AKillAtAHundredUnitsIsMarkedAtTheCrosshairWithThePointsW
         ASSERT_EQ(game->player->kills, c.below > 0 ? 1 : 0);
         EXPECT_EQ(game->player->score, c.score);
         if (const char* out = std::getenv("SKARROW_WRITE_HIT_MARKS"))
-            screenshot(xvfb.display(), std::string(out) + "/mark" + std::to_string(int(c.below)) + ".png");
+            screenshot(window.xvfb.display(), std::string(out) + "/mark" + std::to_string(int(c.below)) + ".png");
 
         video::IImage* shown = grab();
         ASSERT_NE(shown, nullptr);
