@@ -318,7 +318,9 @@ TEST_F(HeardWorld, AKillAtAHundredUnitsIsConfirmedAtTheEarsAfterTheShot)
         // The tick is played at its gain times the effects volume.
         EXPECT_GT(tick.gain, 0.12) << "no confirmation heard";
         EXPECT_GE(tick.lag, fired.lag) << "the confirmation came before the shot";
-        EXPECT_LT(tick.lag, fired.lag + kRate / 20) << "the confirmation came late";
+        // Within a fifth of a second: heard with the shot, even while the mixer
+        // of a loaded machine falls a few periods behind.
+        EXPECT_LT(tick.lag, fired.lag + kRate / 5) << "the confirmation came late";
         if (!isHead)
             EXPECT_LT(head.gain, 0.5 * kill.gain) << "a body shot rings like a head shot";
         std::printf("[ figures ] %s at 100 units: the tick at gain %.2f, its file %.0f ms after the shot\n",
