@@ -5,6 +5,7 @@
 #include "world/ground.h"
 #include "world/node_ids.h"
 #include "world/random.h"
+#include "world/start_spot.h"
 #include "world/world.h"
 
 #include <cmath>
@@ -148,6 +149,20 @@ bool drawDryPoint(const World& world, core::vector3df& point)
         }
     }
     return false;
+}
+
+// A step from `from` to `to` walks into the player in play: it ends within
+// personal space, nearer than it began. A step away is always allowed, so that a
+// player who walks up to a Vumo never pins it.
+bool comesAtPlayer(const World& world, const core::vector3df& from, const core::vector3df& to)
+{
+    if (!world.inPlay())
+        return false; // nobody stands under the menu's camera
+    const core::vector3df eye = world.camera()->getPosition();
+    const core::vector2df player(eye.X, eye.Z);
+    const float before = player.getDistanceFromSQ(core::vector2df(from.X, from.Z));
+    const float after = player.getDistanceFromSQ(core::vector2df(to.X, to.Z));
+    return after < kPersonalSpace * kPersonalSpace && after < before;
 }
 
 void emitRedBursts(World& world, const core::vector3df& at, int count)
@@ -295,6 +310,12 @@ void Vumo::update(float dt)
         // The way to a dry target may cross a lake: the Vumo stops at the shore
         // and waits there for its next wander decision.
         if (dry(world, from.X, from.Z) && !dry(world, position.X, position.Z))
+        {
+            position.X = from.X;
+            position.Z = from.Z;
+            wanderTarget = position;
+        }
+        if (comesAtPlayer(world, from, position))
         {
             position.X = from.X;
             position.Z = from.Z;
