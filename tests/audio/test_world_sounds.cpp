@@ -292,7 +292,8 @@ TEST_F(HeardWorld, AKillAtAHundredUnitsIsConfirmedAtTheEarsAfterTheShot)
         SCOPED_TRACE(c.name);
         enterWorld();
         // High above the strip, so that no hill between stands in the shot's way.
-        game().world->camera()->setPosition(game().world->camera()->getPosition() + core::vector3df(0.0f, 40.0f, 0.0f));
+        scene::ICameraSceneNode* camera = game().world->camera();
+        camera->setPosition(camera->getPosition() + core::vector3df(0.0f, 40.0f, 0.0f));
         placeVumo(c.vumoBelow > 0 ? 100.0f : -300.0f, c.vumoBelow);
         const long before = kRate / 5, after = kRate / 2;
         ASSERT_TRUE(recording.waitForFrames(before));

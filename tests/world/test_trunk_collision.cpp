@@ -34,7 +34,8 @@ struct SolidWorld : testing::Test
         ASSERT_TRUE(world.ready);
         generator = new scene::CTreeGenerator(world.nd.smgr);
         loadDesign(generator, world.nd.fs, asset::kTreeDesign);
-        game().addTree(generator, core::vector3df(kPine.X, game().world->groundHeight(kPine.X, kPine.Y), kPine.Y));
+        const float ground = game().world->groundHeight(kPine.X, kPine.Y);
+        game().addTree(generator, core::vector3df(kPine.X, ground, kPine.Y));
         world.step(0.0f); // the menu counts the crowd
     }
     void TearDown() override { generator->drop(); }
