@@ -4,6 +4,7 @@
 #include "audio/music.h"
 #include "input/input.h"
 #include "player.h"
+#include "world/start_spot.h"
 
 #include <cmath>
 
@@ -66,9 +67,15 @@ void Game::start()
     if (world->crowd().alive() < world->crowdSize())
         refillCrowd();
     menu = false;
+    world->setInPlay(true);
     paused = false;
     screen->cursor()->setVisible(false);
     mouseDelta(); // drops the motion gathered while the menu showed
+    // Play starts under the menu's camera, unless a trunk or a Vumo stands there.
+    scene::ICameraSceneNode* camera = world->camera();
+    const core::vector3df eye = camera->getPosition();
+    const core::vector2df spot = startSpot(*world, core::vector2df(eye.X, eye.Z), Player::kBodyRadius);
+    camera->setPosition(core::vector3df(spot.X, eye.Y, spot.Y));
     time = 0.0f;
     player->reset();
     scores.markAllSeen();
@@ -77,6 +84,7 @@ void Game::start()
 void Game::end()
 {
     menu = true;
+    world->setInPlay(false);
     paused = false;
     screen->cursor()->setVisible(true);
     player->hide();

@@ -4,7 +4,8 @@
 //
 //   ScoreTable  files/score_table.h   the high-score table and its file "scores"
 //   Screen      screen/screen.h       the window's size and focus, the interface's
-//                                     scale and font, the HUD, the notes, screenshots
+//                                     scale and font, the HUD, the hit marker, the
+//                                     notes, screenshots
 //   Controls    input/controls.h      the keys of the actions on the player's layout
 //   World       world/world.h         the sky, the camera, the terrain and water, the
 //                                     forest (Forest), the crowd (VumoManager), the

@@ -10,6 +10,7 @@
 #include "vumo.h"
 #include "world/ground.h"
 #include "world/node_ids.h"
+#include "world/trunk_collision.h"
 
 #include <cmath>
 
@@ -27,6 +28,23 @@ const float kYawPerPixel = 0.2f;
 const float kPitchLimit = 80.0f;
 const float kLongShot = 100.0f;
 const float kHeadHeight = 1.5f;
+// Aimed, the front bead (0.16 above the gun's origin, 0.36 along its barrels)
+// sits just under the crosshair, held well out from the eye, and the gun tips
+// its muzzle up about it: the stock then drops out of the view's foot and the
+// gun shows as a slim strip under the sights, not a plank up the lower half.
+const irr::core::vector3df kGunBead(0.0f, 0.155f, 0.358f);
+const irr::core::vector3df kAimedBead(0.0f, -0.012f, 0.8f); // from the eye
+const float kAimPitch = -10.0f; // degrees, muzzle up
+
+// Where the gun's origin goes so that, turned by kAimPitch, its bead is at kAimedBead.
+irr::core::vector3df aimedGunPosition()
+{
+    irr::core::matrix4 turn;
+    turn.setRotationDegrees(irr::core::vector3df(kAimPitch, 0.0f, 0.0f));
+    irr::core::vector3df bead = kGunBead;
+    turn.rotateVect(bead);
+    return kAimedBead - bead;
+}
 
 float held(const Input& input, Action action)
 {
@@ -36,7 +54,7 @@ float held(const Input& input, Action action)
 
 Player::Player(scene::ICameraSceneNode* camera)
     : camera(camera), gun(nullptr), rotation(0, 0, 0), aim(0.0f), hipPosition(0.1f, -0.3f, 0.1f),
-      aimPosition(0.0f, -0.16f, 0.3f), speed(10.0f), kick(-1.0f), cooldown(1.0f), shots(0),
+      aimPosition(aimedGunPosition()), speed(10.0f), kick(-1.0f), cooldown(1.0f), shots(0),
       hits(0), multiplier(1.0f), kills(0), score(0), time(0.0f), accuracy(1.0f)
 {
     scene::ISceneManager* smgr = camera->getSceneManager();
@@ -57,6 +75,7 @@ void Player::reset()
     multiplier = 1.0f;
     accuracy = 1.0f;
     cooldown = 1.0f;
+    Game::instance->screen->hitMarker().clear();
     if (gun)
         gun->setVisible(true);
 }
@@ -72,15 +91,19 @@ void Player::hide()
         gun->setVisible(false);
 }
 
-void Player::addScore(int points, const wchar_t*)
+int Player::addScore(int points, const wchar_t* label, bool headShot)
 {
-    score += points * static_cast<int>(std::floor(multiplier));
+    const int won = points * static_cast<int>(std::floor(multiplier));
+    score += won;
+    Game::instance->screen->hitMarker().show(headShot, won, label);
+    return won;
 }
 
 void Player::update(float dt)
 {
     const Input& input = *Game::instance->input;
 
+    Game::instance->screen->hitMarker().update(dt);
     if (multiplier > 1.0f)
         multiplier = core::max_(multiplier - dt * kMultiplierDecay, 1.0f);
     else
@@ -94,14 +117,14 @@ void Player::update(float dt)
         cooldown -= dt;
 
     core::vector3df kickOffset(0, 0, 0);
+    float kickPitch = 0.0f;
     if (kick >= 0.0f)
     {
         kick = core::min_(kick + kKickRate * dt, kKickEnd);
         // Up quickly in the first sixth of a second, back to rest over the rest.
         const float k = kick >= 1.0f ? (kick - 1.0f) / 5.0f : 1.0f - kick;
         const float t = 1.0f - k * k;
-        if (gun)
-            gun->setRotation(core::vector3df(-25.0f * t, 0, 0));
+        kickPitch = -25.0f * t;
         kickOffset.set(0, 0.04f * t, -0.04f * t);
         if (kick == kKickEnd)
             kick = -1.0f;
@@ -110,7 +133,10 @@ void Player::update(float dt)
     aim = core::clamp(aim + (input.held(Action::Aim) ? kAimRate : -kAimRate) * dt, 0.0f, 1.0f);
     const float s = aim * aim;
     if (gun)
+    {
+        gun->setRotation(core::vector3df(kickPitch + kAimPitch * s, 0, 0));
         gun->setPosition(hipPosition * (1.0f - s) + aimPosition * s + kickOffset);
+    }
 
     // Keys walk at full pace; the left stick at its tilt (up is forward).
     const Settings& settings = Game::instance->settings;
@@ -139,7 +165,12 @@ void Player::update(float dt)
     // The world ends with the terrain: beyond it lies only the sea, no Vumo goes there.
     position.X = core::clamp(position.X + step.X, 0.0f, ground::kSize);
     position.Z = core::clamp(position.Z + step.Z, 0.0f, ground::kSize);
-    position.Y = Game::instance->world->groundHeight(position.X, position.Z) + kEyeHeight;
+    World& world = *Game::instance->world;
+    const core::vector2df clear =
+        clearOfTrunks(world.forest(), core::vector2df(position.X, position.Z), kBodyRadius);
+    position.X = clear.X;
+    position.Z = clear.Y;
+    position.Y = world.groundHeight(position.X, position.Z) + kEyeHeight;
     camera->setPosition(position);
     footsteps.walk(core::vector2df(position.X, position.Z).getDistanceFrom(from),
                    position - core::vector3df(0.0f, kEyeHeight, 0.0f), across);
@@ -183,8 +214,11 @@ void Player::fire()
         const float feet = hit.vumo->position.Y;
         if (hit.vumo->hit(hit.point))
         {
-            HitSounds::vumoKilled(hit.vumo->position, headShot(hit.point.Y, feet));
-            addScore(shotPoints(hit.distance, hit.point.Y, feet), L"");
+            const bool head = headShot(hit.point.Y, feet);
+            HitSounds::vumoKilled(hit.vumo->position, head);
+            HitSounds::killConfirmed(head);
+            addScore(shotPoints(hit.distance, hit.point.Y, feet),
+                     shotLabel(hit.distance, hit.point.Y, feet), head);
             ++kills;
             multiplier += 1.0f;
         }
@@ -208,6 +242,16 @@ int Player::shotPoints(float distance, float hitHeight, float feetHeight)
     if (headShot(hitHeight, feetHeight))
         return 20;
     return 5;
+}
+
+const wchar_t* Player::shotLabel(float distance, float hitHeight, float feetHeight)
+{
+    // In the order shotPoints weighs them.
+    if (distance > kLongShot)
+        return L"Long shot";
+    if (headShot(hitHeight, feetHeight))
+        return L"Head shot";
+    return L"Kill";
 }
 
 bool Player::headShot(float hitHeight, float feetHeight)

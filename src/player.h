@@ -9,6 +9,9 @@
 class Player
 {
 public:
+    //! The player's body round the eye, along the ground: what stops at a trunk.
+    static constexpr float kBodyRadius = 0.5f;
+
     explicit Player(irr::scene::ICameraSceneNode* camera);
     ~Player() {} // the gun node belongs to the scene
 
@@ -18,13 +21,16 @@ public:
     // it: Escape's end, and a run that lost its window system, both enter it.
     HighScore entry(float played) const;
     void update(float dt);
-    // Adds points times the whole part of the multiplier; the label is shown nowhere.
-    void addScore(int points, const wchar_t* label);
+    // Adds points times the whole part of the multiplier and shows what was
+    // won, with the label, by the crosshair; returns the points added.
+    int addScore(int points, const wchar_t* label, bool headShot = false);
     void fire();
     void hitGround(const irr::core::vector3df& point);
 
     // Points for a kill: a long shot, then a head shot, then any other kill.
     static int shotPoints(float distance, float hitHeight, float feetHeight);
+    // What earned those points, as the crosshair says it ("Long shot").
+    static const wchar_t* shotLabel(float distance, float hitHeight, float feetHeight);
     // The shot met the Vumo above its shoulders.
     static bool headShot(float hitHeight, float feetHeight);
 

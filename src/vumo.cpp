@@ -6,6 +6,7 @@
 #include "world/ground.h"
 #include "world/node_ids.h"
 #include "world/random.h"
+#include "world/start_spot.h"
 #include "world/world.h"
 
 #include <cmath>
@@ -182,6 +183,20 @@ bool drawDryPoint(const World& world, const core::vector3df& from, core::vector3
     return false;
 }
 
+// A step from `from` to `to` walks into the player in play: it ends within
+// personal space, nearer than it began. A step away is always allowed, so that a
+// player who walks up to a Vumo never pins it.
+bool comesAtPlayer(const World& world, const core::vector3df& from, const core::vector3df& to)
+{
+    if (!world.inPlay())
+        return false; // nobody stands under the menu's camera
+    const core::vector3df eye = world.camera()->getPosition();
+    const core::vector2df player(eye.X, eye.Z);
+    const float before = player.getDistanceFromSQ(core::vector2df(from.X, from.Z));
+    const float after = player.getDistanceFromSQ(core::vector2df(to.X, to.Z));
+    return after < kPersonalSpace * kPersonalSpace && after < before;
+}
+
 void emitRedBursts(World& world, const core::vector3df& at, int count)
 {
     for (int i = 0; i < count; ++i)
@@ -342,6 +357,12 @@ void Vumo::update(float dt, const CrowdSpace* crowd)
                 wanderTarget = position;
                 wanderTime = 0.0f;
             }
+        }
+        if (comesAtPlayer(world, from, position))
+        {
+            position.X = from.X;
+            position.Z = from.Z;
+            wanderTarget = position;
         }
     }
     else

@@ -100,7 +100,7 @@ TEST(AssetTool, TwoRunsWriteEveryFileWithTheSameBytes)
         "title.png",   "play.png",        "exit.png",           "options.png",          "coach_gun.x", "vumo.x",    "vumo_low.x",
         "fire.wav",    "music.ogg",       "pinebark.png",       "pineleaf.png", "pinebill.png",
         "step1.wav",   "step2.wav",       "step3.wav",          "step4.wav",    "vumo_death.wav",
-        "head_shot.wav", "ground_hit.wav", "forest.wav",
+        "head_shot.wav", "ground_hit.wav", "forest.wav", "confirm_kill.wav", "confirm_head.wav",
     };
     for (const char* name : expected)
     {

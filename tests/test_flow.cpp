@@ -4,11 +4,14 @@
 #include "game_world.h"
 #include "manager.h"
 #include "player.h"
+#include "scene/CTreeSceneNode.h"
 #include "settings/options_panel.h"
+#include "world/random.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace irr;
 
@@ -113,6 +116,42 @@ TEST_F(Flow, MenuCameraNeverGoesBelowTheGroundLimits)
             ASSERT_GE(at.Y, game().world->groundHeight(at.X, at.Z) + 1.0f - 1e-3f)
                 << "frame " << frame << " centre " << centre.X;
         }
+    }
+}
+
+// The game's own forest of 1000 pines, the orbit flown once round from where
+// the game starts it and once from where a game's end puts it: the camera keeps
+// out of every crown (the branches' box, a unit wider for the near plane).
+TEST(MenuOverTheForest, TheCameraFliesClearOfEveryCrown)
+{
+    resetGameRandom(); // the game's own forest
+    testing::internal::CaptureStdout(); // the progress line
+    GameWorld world(0, 1024, 768, 1000);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(world.ready);
+    Game& game = *world.game;
+    const std::vector<scene::CTreeSceneNode*> trees = game.world->forest().trees();
+    ASSERT_EQ(trees.size(), 1000u);
+    const float turn = 2.0f * core::PI * 60.0f; // seconds for the orbit's full circle
+    for (const char* start : {"from the start", "after a game"})
+    {
+        SCOPED_TRACE(start);
+        for (int frame = 0; frame < int(turn / 0.25f); ++frame)
+        {
+            world.game->update(0.25f);
+            const core::vector3df eye = game.world->camera()->getPosition();
+            for (const scene::CTreeSceneNode* tree : trees)
+            {
+                core::aabbox3df crown = tree->getBoundingBox();
+                crown.MinEdge += tree->getPosition() - core::vector3df(1, 1, 1);
+                crown.MaxEdge += tree->getPosition() + core::vector3df(1, 1, 1);
+                ASSERT_FALSE(crown.isPointInside(eye)) << "frame " << frame << " in the crown at "
+                                                       << tree->getPosition().X << ", "
+                                                       << tree->getPosition().Z;
+            }
+        }
+        game.start();
+        game.end();
     }
 }
 

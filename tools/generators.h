@@ -24,6 +24,7 @@ bool generateMusic(const AssetContext& ctx);           // music.ogg
 bool generateFootsteps(const AssetContext& ctx);       // step1.wav ... step4.wav
 bool generateHitSounds(const AssetContext& ctx);       // vumo_death.wav, head_shot.wav, ground_hit.wav
 bool generateForestSound(const AssetContext& ctx);     // forest.wav
+bool generateConfirmSounds(const AssetContext& ctx);   // confirm_kill.wav, confirm_head.wav
 
 // Forest images (the impostor reads data/pine.xml).
 bool generatePineTextures(const AssetContext& ctx);    // pinebark.png, pineleaf.png

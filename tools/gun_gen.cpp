@@ -84,8 +84,8 @@ void addWood(XMeshBuilder& mesh)
         {0.026f, 0.118f, 0.24f}, {-0.026f, 0.118f, 0.24f}};
     addBlock(mesh, wood, forend);
     // Stock: a narrow wrist behind the action, then a butt that drops steeply,
-    // so that with the gun aimed the comb falls below the bottom of the view
-    // and the butt passes behind the camera's near plane.
+    // so that with the gun aimed (held out and tipped up about the bead) the
+    // butt falls below the bottom of the view and only a slim strip shows.
     const core::vector3df wrist[8] = {
         {-0.026f, 0.085f, -0.075f}, {0.026f, 0.085f, -0.075f}, {0.026f, 0.138f, -0.075f},
         {-0.026f, 0.138f, -0.075f}, {-0.02f, 0.0f, -0.15f},    {0.02f, 0.0f, -0.15f},

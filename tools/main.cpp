@@ -28,6 +28,7 @@ const Step kSteps[] = {
     {"footsteps", generateFootsteps},
     {"hit sounds", generateHitSounds},
     {"forest sound", generateForestSound},
+    {"confirmation sounds", generateConfirmSounds},
     {"pine textures", generatePineTextures},
     {"pine impostor", generatePineImpostor},
     {"icons", generateIcons},

@@ -11,6 +11,8 @@ namespace
 const float kDeathGain = 0.25f;
 const float kHeadShotGain = 0.2f;
 const float kGroundGain = 0.15f;
+// Under the shot (1) yet plainly over its tail: a tick, not a second bang.
+const float kConfirmGain = 0.4f;
 // A kill is heard at full gain within 12 units and half as loud at 24: a
 // kill across the clearing must still answer the shot.
 const float kKillReach = 12.0f;
@@ -38,4 +40,10 @@ void HitSounds::vumoKilled(const core::vector3df& feet, bool headShot)
 void HitSounds::groundHit(const core::vector3df& point)
 {
     SoundSpace::playAt(asset::kGroundHitSound, point, kGroundReach, kGroundGain, 1.0f);
+}
+
+void HitSounds::killConfirmed(bool headShot)
+{
+    Sounds::play(headShot ? asset::kHeadShotConfirmSound : asset::kKillConfirmSound, false, nullptr,
+                 nullptr, kConfirmGain, 1.0f, kAtListener);
 }

@@ -31,6 +31,9 @@ constexpr const char* kStepSounds[] = {"data/step1.wav", "data/step2.wav", "data
 constexpr const char* kVumoDeathSound = "data/vumo_death.wav";
 constexpr const char* kHeadShotSound = "data/head_shot.wav"; // laid over the death cry
 constexpr const char* kGroundHitSound = "data/ground_hit.wav";
+// Heard at the ears when a shot kills, wherever the Vumo fell; a head shot's rings higher.
+constexpr const char* kKillConfirmSound = "data/confirm_kill.wav";
+constexpr const char* kHeadShotConfirmSound = "data/confirm_head.wav";
 constexpr const char* kForestSound = "data/forest.wav"; // a seamless loop
 constexpr const char* kMusic = "./data/music.ogg";
 constexpr const char* kTitle = "data/title.png";

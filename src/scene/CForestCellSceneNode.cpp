@@ -218,7 +218,7 @@ void CForestCellSceneNode::render()
 	if (!DrawsBatch || !camera)
 		return;
 	const core::vector3df eye = camera->getAbsolutePosition();
-	if (!BatchAimed || eye.getDistanceFromSQ(BatchEye) >= CTreeSceneNode::ImpostorReaimDistanceSQ)
+	if (!BatchAimed || CTreeSceneNode::impostorAimStale(BatchEye, eye, distanceSQ(eye)))
 		aimBatch(eye);
 
 	video::IVideoDriver* driver = SceneManager->getVideoDriver();

@@ -14,11 +14,12 @@ namespace irr
 namespace scene
 {
 
-//! The impostor is re-aimed only after the camera moved 100 units relative to the tree.
-const f32 CTreeSceneNode::ImpostorReaimDistanceSQ = 10000.0f;
-
 namespace
 {
+
+//! An impostor turns again once the eye moved this share of its distance (squared): it
+//! then faces at most some 2.3 degrees away, which narrows it by under a thousandth.
+const f64 ImpostorTurnShareSQ = 0.04 * 0.04;
 
 //! Share of the box's horizontal diagonal that the impostor image spans, times 1/2.
 const f32 ImpostorHalfWidthFactor = 0.71428573f * 0.5f;
@@ -289,10 +290,20 @@ void CTreeSceneNode::tellCellReachChanged()
 		static_cast<CForestCellSceneNode*>(Parent)->treeReachChanged();
 }
 
+bool CTreeSceneNode::impostorAimStale(const core::vector3df& aimedFrom, const core::vector3df& eye,
+	f64 distanceSQ)
+{
+	return static_cast<f64>((eye - aimedFrom).getLengthSQ()) >= ImpostorTurnShareSQ * distanceSQ;
+}
+
 void CTreeSceneNode::aimImpostor(const core::vector3df& eye, video::S3DVertex* quad) const
 {
 	const core::vector3df base = getAbsolutePosition();
 	core::vector3df view = base - eye;
+	// Turned about the vertical only; an eye straight above the base sees any face alike.
+	view.Y = 0.0f;
+	if (view.getLengthSQ() == 0.0f)
+		view.set(0.0f, 0.0f, 1.0f);
 	view.normalize();
 
 	const core::matrix4& m = AbsoluteTransformation;
@@ -454,7 +465,7 @@ void CTreeSceneNode::render()
 	if (camera)
 	{
 		const core::vector3df offset = camera->getAbsolutePosition() - getAbsolutePosition();
-		if (!ImpostorAimed || (offset - LastCamOffset).getLengthSQ() >= ImpostorReaimDistanceSQ)
+		if (!ImpostorAimed || impostorAimStale(LastCamOffset, offset, offset.getLengthSQ()))
 		{
 			updateBillboard();
 			LastCamOffset = offset;

@@ -103,8 +103,14 @@ public:
 	//! Measures the camera's distance, and grows (when allowed) or lets go of the detail by it.
 	void followCamera(const core::vector3df& eye, bool mayGrow = true);
 
-	//! How far (squared) the camera moves relative to a tree before its impostor turns again.
-	static const f32 ImpostorReaimDistanceSQ;
+	//! Whether quads aimed at an eye at aimedFrom must turn again for the eye now at eye,
+	//! distanceSQ (squared) from the nearest of them.
+	/** They turn once the eye moved across by a small share of its distance: a quad is
+	never seen more than a couple of degrees off its face, so never as a sliver, however
+	far the camera walks or flies round it. A fixed distance let near impostors turn
+	edge-on and far ones re-aim for nothing. */
+	static bool impostorAimStale(const core::vector3df& aimedFrom, const core::vector3df& eye,
+		f64 distanceSQ);
 
 	//! The buffer render draws at the distance measured this frame (0: nothing).
 	const IMeshBuffer* getDrawnMeshBuffer() const;

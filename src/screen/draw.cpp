@@ -82,6 +82,8 @@ void Game::draw()
     // The small centre mark in play, when the player wants one and does not aim.
     if (f < 1.0f && settings.crosshair && !menu && !paused && player && player->aim <= 0.0f)
         screen->drawCrosshair();
+    if (!menu)
+        screen->drawHitMarker();
     if (paused)
         screen->drawPause();
     screen->saveScreenshotIfAsked(); // the picture without the note that says so

@@ -6,6 +6,7 @@
 #include "screen.h"
 #include "settings/controls_panel.h"
 #include "settings/options_panel.h"
+#include "world/crown_clearance.h"
 #include "world/world.h"
 
 #include <cmath>
@@ -157,14 +158,14 @@ void Menu::flyCamera(float dt, const World& world)
 
     core::vector3df p(std::cos(circle.angle) * circle.radius + circle.centre.X, circle.height,
                       std::sin(circle.angle) * circle.radius + circle.centre.Z);
+    // The circle rises over the crowns on its way, so that the camera, which
+    // follows it some way behind, climbs before it gets there.
     const float circleGround = world.groundHeight(p.X, p.Z) + kCircleClearance;
-    if (p.Y < circleGround)
-        p.Y = circleGround;
+    p.Y = core::max_(p.Y, circleGround, crownClearance(world.forest(), p.X, p.Z));
 
     core::vector3df q = camera->getPosition() * (1.0f - f) + p * f;
     const float cameraGround = world.groundHeight(q.X, q.Z) + kCameraClearance;
-    if (q.Y < cameraGround)
-        q.Y = cameraGround;
+    q.Y = core::max_(q.Y, cameraGround, crownClearance(world.forest(), q.X, q.Z));
 
     camera->setPosition(q);
     camera->setTarget(target);

@@ -72,7 +72,7 @@ public:
     void startOrbit(irr::scene::ICameraSceneNode* camera, const irr::core::vector3df& centre);
     // Back to the circle after a game, from where the camera stands.
     void returnToOrbit();
-    // Flies the camera round the orbit, never into the ground.
+    // Flies the camera round the orbit, never into the ground nor into a crown.
     void flyCamera(float dt, const World& world);
     MenuOrbit& orbit() { return circle; }
 

@@ -3,6 +3,7 @@
 // scale and font, and what is drawn over the world: the HUD, the score table,
 // the crosshair, the pause banner, the notes at its foot and the screenshots.
 #include "files/score_table.h"
+#include "hit_marker.h"
 
 #include <irrlicht.h>
 
@@ -28,6 +29,11 @@ public:
     irr::core::position2d<irr::s32> sPos(float x, float y) const;
     // The small centre mark in play.
     void drawCrosshair();
+    // What a kill shows round the crosshair, at the window's centre.
+    void drawHitMarker() const;
+    //! Shown by the player's kills and run by its update.
+    HitMarker& hitMarker() { return marker; }
+    const HitMarker& hitMarker() const { return marker; }
     // Mouse motion since the last call, in pixels; puts the cursor back in the middle.
     irr::core::vector3df pointerMotion();
 
@@ -101,4 +107,5 @@ private:
     irr::core::stringw noteText;
     double noteUntil = 0.0;
     TextSlot slots[2]; // left-aligned and centred text
+    HitMarker marker;
 };

@@ -56,6 +56,11 @@ void Screen::drawCrosshair()
     driver->draw2DRectangle(kCrosshair, core::rect<s32>(left, y + gap, left + thick, y + arm));
 }
 
+void Screen::drawHitMarker() const
+{
+    marker.draw(driver, textFont, windowWidth / 2, windowHeight / 2, scale);
+}
+
 core::vector3df Screen::pointerMotion()
 {
     const core::position2d<s32> centre(windowWidth / 2, windowHeight / 2);

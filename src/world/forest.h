@@ -45,6 +45,21 @@ public:
     void setDistances(float midRange, float leafRange);
     //! The cache of the trees' meshes and leaves, null before the first tree.
     irr::scene::CTreeDetailCache* detailCache() const { return treeDetail; }
+    // Calls visit(cell) for every cell made within `reach` of the spot (x, z):
+    // what stands near a spot is found without looking at the whole forest.
+    template <typename Visit>
+    void forEachCellNear(const irr::core::vector2df& spot, float reach, Visit visit) const
+    {
+        if (forestCells.empty())
+            return;
+        const int firstColumn = cellIndex(spot.X - reach), lastColumn = cellIndex(spot.X + reach);
+        const int firstRow = cellIndex(spot.Y - reach), lastRow = cellIndex(spot.Y + reach);
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int column = firstColumn; column <= lastColumn; ++column)
+                if (const irr::scene::CForestCellSceneNode* cell =
+                        forestCells[row * forestCellsPerSide + column])
+                    visit(*cell);
+    }
     //! The node that draws the trees and their leaves nearest first, null before the first tree.
     irr::scene::CNearFirstSceneNode* drawQueue() const { return forestQueue; }
 

@@ -83,7 +83,12 @@ public:
     //! engine (a scene node); made by addGround, null when the height map is missing.
     irr::scene::ITerrainSceneNode* terrain() const { return terrainNode; }
     Forest& forest() { return trees; }
+    const Forest& forest() const { return trees; }
     VumoManager& crowd() { return vumos; }
+    const VumoManager& crowd() const { return vumos; }
+    //! Someone plays at the camera (not the menu's flight): the crowd keeps its distance.
+    bool inPlay() const { return playing; }
+    void setInPlay(bool inPlay) { playing = inPlay; }
     BurstPool& bursts() { return pool; }
 
 private:
@@ -103,6 +108,8 @@ private:
     Forest trees;
     VumoManager vumos; // after the pool: a dying Vumo's bursts need it
     int crowdClones = 0;
+    //! Set by the game's start, cleared by its end.
+    bool playing = false;
     //! The forest's sound, looping on Sounds' pool; started by startAmbience.
     SoundId ambience = 0;
 };

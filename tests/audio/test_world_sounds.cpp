@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -94,6 +95,31 @@ double matchFromOnset(const std::vector<float>& signal, const std::vector<float>
         const double correlation = dot / std::sqrt(signalEnergy * patternEnergy + 1e-30);
         if (std::fabs(correlation) > std::fabs(best))
             best = correlation;
+    }
+    return best;
+}
+
+// How loud the pattern sounds in the signal at its best lag within [first,
+// last]: the gain that fits the pattern to the signal there (dot over the
+// pattern's energy), so other sounds over it add to the fit only as far as
+// they share its shape, however loud they are.
+struct Fit
+{
+    long lag = -1;
+    double gain = 0;
+};
+
+Fit fitPattern(const std::vector<float>& signal, const std::vector<float>& pattern, long first, long last)
+{
+    Fit best;
+    const double patternEnergy = energy(pattern);
+    for (long lag = std::max(first, 0l); lag <= last && size_t(lag) + pattern.size() <= signal.size(); ++lag)
+    {
+        double dot = 0;
+        for (size_t i = 0; i < pattern.size(); ++i)
+            dot += double(signal[size_t(lag) + i]) * pattern[i];
+        if (dot / patternEnergy > best.gain)
+            best = Fit{lag, dot / patternEnergy};
     }
     return best;
 }
@@ -236,6 +262,73 @@ TEST_F(HeardWorld, KillsAndGroundHitsAreHeardFromWhereTheyHappened)
     EXPECT_GT(brightness[0], 1.5 * brightness[1]) << "the head shot's crack is missing";
 }
 
+// A kill at 100 units: the cry is faint and positional there, so the ears get
+// a tick of their own right after the shot, and a head shot a higher one. The
+// recording, with its lows cut (the shot's body), holds the tick's shape at a
+// lag after the shot began; a miss holds neither tick.
+TEST_F(HeardWorld, AKillAtAHundredUnitsIsConfirmedAtTheEarsAfterTheShot)
+{
+    struct Case
+    {
+        const char* name;
+        float vumoBelow; // the Vumo's feet under the eye; 0 for a miss
+    };
+    const Case cases[] = {{"a body shot", 1.0f}, {"a head shot", 2.0f}, {"a miss", 0.0f}};
+    // A first difference cuts the lows, where the shot and the forest sound.
+    const auto highs = [](const std::vector<float>& samples) {
+        std::vector<float> out(samples.size() > 1 ? samples.size() - 1 : 0);
+        for (size_t i = 1; i < samples.size(); ++i)
+            out[i - 1] = samples[i] - samples[i - 1];
+        return out;
+    };
+    const std::vector<float> shot = readCanonicalWav(asset::kFireSound).samples;
+    const std::vector<float> ticks[2] = {highs(readCanonicalWav(asset::kKillConfirmSound).samples),
+                                         highs(readCanonicalWav(asset::kHeadShotConfirmSound).samples)};
+    ASSERT_FALSE(shot.empty() || ticks[0].empty() || ticks[1].empty());
+    const std::vector<float> shotStart(shot.begin(), shot.begin() + kRate / 50); // its crack
+    AudioRecording& recording = AudioRecording::instance();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        enterWorld();
+        // High above the strip, so that no hill between stands in the shot's way.
+        scene::ICameraSceneNode* camera = game().world->camera();
+        camera->setPosition(camera->getPosition() + core::vector3df(0.0f, 40.0f, 0.0f));
+        placeVumo(c.vumoBelow > 0 ? 100.0f : -300.0f, c.vumoBelow);
+        const long before = kRate / 5, after = kRate / 2;
+        ASSERT_TRUE(recording.waitForFrames(before));
+        const long mark = recording.frames();
+        fireAndTurn(0.0f);
+        ASSERT_EQ(player().kills, c.vumoBelow > 0 ? 1 : 0);
+        ASSERT_TRUE(recording.waitForFrames(mark + after));
+        const std::vector<float> heard = recording.readMix(mark - before, before + after);
+
+        const Match fired = findPattern(heard, shotStart);
+        ASSERT_GT(fired.correlation, 0.8) << "the shot is not heard";
+        const std::vector<float> heardHighs = highs(heard);
+        const long first = fired.lag - 1024, last = fired.lag + kRate / 10;
+        const Fit kill = fitPattern(heardHighs, ticks[0], first, last);
+        const Fit head = fitPattern(heardHighs, ticks[1], first, last);
+        if (c.vumoBelow == 0)
+        {
+            EXPECT_LT(std::max(kill.gain, head.gain), 0.08) << "a miss sounds confirmed";
+            continue;
+        }
+        const bool isHead = c.vumoBelow > 1.5f;
+        const Fit& tick = isHead ? head : kill;
+        // The tick is played at its gain times the effects volume.
+        EXPECT_GT(tick.gain, 0.12) << "no confirmation heard";
+        EXPECT_GE(tick.lag, fired.lag) << "the confirmation came before the shot";
+        // Within a fifth of a second: heard with the shot, even while the mixer
+        // of a loaded machine falls a few periods behind.
+        EXPECT_LT(tick.lag, fired.lag + kRate / 5) << "the confirmation came late";
+        if (!isHead)
+            EXPECT_LT(head.gain, 0.5 * kill.gain) << "a body shot rings like a head shot";
+        std::printf("[ figures ] %s at 100 units: the tick at gain %.2f, its file %.0f ms after the shot\n",
+                    c.name, tick.gain, 1000.0 * (tick.lag - fired.lag) / kRate);
+    }
+}
+
 // Steps come with the ground covered: about three a second at full pace, half
 // as many aimed, none standing or pressing against the end of the world.
 TEST_F(HeardWorld, StepsFollowTheGroundCovered)
@@ -308,7 +401,8 @@ TEST(EffectAssets, AreShortLoudEnoughAndEndInSilence)
         {asset::kStepSounds[0], 0.1, 0.3},   {asset::kStepSounds[1], 0.1, 0.3},
         {asset::kStepSounds[2], 0.1, 0.3},   {asset::kStepSounds[3], 0.1, 0.3},
         {asset::kVumoDeathSound, 0.3, 1.0}, {asset::kHeadShotSound, 0.1, 0.5},
-        {asset::kGroundHitSound, 0.1, 0.5},
+        {asset::kGroundHitSound, 0.1, 0.5},   {asset::kKillConfirmSound, 0.1, 0.3},
+        {asset::kHeadShotConfirmSound, 0.1, 0.4},
     };
     std::set<std::string> contents;
     for (const Case& c : cases)
@@ -333,7 +427,7 @@ TEST(EffectAssets, AreShortLoudEnoughAndEndInSilence)
     TempDir dir;
     AssetContext ctx;
     ctx.dir = dir.path();
-    ASSERT_TRUE(generateFootsteps(ctx) && generateHitSounds(ctx));
+    ASSERT_TRUE(generateFootsteps(ctx) && generateHitSounds(ctx) && generateConfirmSounds(ctx));
     for (const Case& c : cases)
         EXPECT_TRUE(readFile(ctx.path(c.file)) == readFile(c.file)) << c.file;
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace irr;
@@ -218,5 +220,66 @@ TEST_F(ForestCellTest, BatchFollowsTheTreesNarrowedImpostors)
             EXPECT_EQ(quad[k].TCoords, trees(forest)[t]->getImpostorMeshBuffer().Vertices[k].TCoords) << k;
         }
         EXPECT_EQ(quad[1].TCoords.X, 0.375f);
+    }
+}
+
+// However the eye goes round far trees, walking past them or flying the menu's
+// circle, every impostor drawn faces it within a few degrees, whether the cell
+// batches them or each tree draws its own: a quad turned away shows as a sliver,
+// and its narrowed top as a leaning spike.
+TEST_F(ForestCellTest, ImpostorsFaceTheEyeWhereverItGoes)
+{
+    const core::vector3df middle(300, 10, 300);
+    const float sinLimit = std::sin(5.0f * core::DEGTORAD);
+    struct Path
+    {
+        const char* name;
+        bool circle; // round the trees at 150 units, else past them at 150 units
+        bool batched;
+    };
+    const Path paths[] = {
+        {"walking past a batched cell", false, true},
+        {"circling a batched cell", true, true},
+        {"walking past trees drawing their own impostors", false, false},
+        {"circling trees drawing their own impostors", true, false},
+    };
+    for (const Path& p : paths)
+    {
+        SCOPED_TRACE(p.name);
+        CForestCellSceneNode* forest =
+            cell({middle, middle + core::vector3df(0, 0, 8), middle + core::vector3df(6, 0, -5)});
+        if (!p.batched)
+            nd.smgr->addEmptySceneNode(forest); // not a tree: the cell batches nothing
+        float worst = 0.0f;
+        int drawn = 0;
+        for (int step = 0; step <= 300; ++step)
+        {
+            const float t = step / 300.0f;
+            const float angle = 2.0f * core::PI * t;
+            const core::vector3df eye =
+                p.circle ? middle + core::vector3df(150.0f * std::cos(angle), 4, 150.0f * std::sin(angle))
+                         : middle + core::vector3df(150.0f, 4, 300.0f * t - 150.0f);
+            frameFrom(eye, middle);
+            ASSERT_EQ(forest->drawsBatch(), p.batched);
+            for (u32 t = 0; t < 3; ++t)
+            {
+                CTreeSceneNode* tree = trees(forest)[t];
+                const video::S3DVertex* quad = p.batched ? &forest->getBatchMeshBuffer().Vertices[4 * t]
+                                                         : tree->getImpostorMeshBuffer().Vertices.const_pointer();
+                if (!p.batched && tree->getDrawnMeshBuffer() != &tree->getImpostorMeshBuffer())
+                    continue;
+                core::vector3df across = quad[3].Pos - quad[0].Pos;
+                core::vector3df toEye = eye - (quad[0].Pos + quad[3].Pos) * 0.5f;
+                toEye.Y = 0.0f;
+                across.normalize();
+                toEye.normalize();
+                worst = std::max(worst, std::fabs(across.dotProduct(toEye)));
+                ++drawn;
+            }
+        }
+        EXPECT_GT(drawn, 300) << "the impostors were not drawn";
+        EXPECT_LE(worst, sinLimit) << "an impostor faced " << std::asin(worst) * core::RADTODEG
+                                   << " degrees away";
+        forest->remove();
     }
 }

@@ -222,7 +222,8 @@ TEST_F(TreeNodeTest, DrawnBoundsHoldTheImpostorFromEverySide)
 
 // Node at (10, 0, 20) scaled (2, 3, 2), camera straight in front along +z: the quad stands on
 // the base, 10 x 3 high, half as wide as |(4, 4)| x |(2, 0, 2)| x 0.71428573, h to the viewer's left.
-TEST_F(TreeNodeTest, ImpostorStandsOnTheBaseAndTurnsOnlyAfter100Units)
+// It turns again once the eye moved across by 4 % of its distance, near or far.
+TEST_F(TreeNodeTest, ImpostorStandsOnTheBaseAndTurnsOnceTheEyeMovedAFewDegrees)
 {
     ProbeTree* tree = new ProbeTree(nd.smgr, core::vector3df(10, 0, 20), core::vector3df(2, 3, 2));
     tree->setup(high, low, texture);
@@ -244,19 +245,25 @@ TEST_F(TreeNodeTest, ImpostorStandsOnTheBaseAndTurnsOnlyAfter100Units)
 
     struct Case
     {
-        f32 move;
+        f32 distance; // in front of the base
+        f32 move;     // across
         bool reaimed;
     };
-    const Case cases[] = {{99.0f, false}, {101.0f, true}};
+    // 4 % of sqrt(200^2 + 7^2) is 8.0, of sqrt(800^2 + 31^2) 32.0.
+    const Case cases[] = {{200.0f, 7.0f, false}, {200.0f, 9.0f, true}, {800.0f, 31.0f, false},
+                          {800.0f, 33.0f, true}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.move);
-        cameraAt(core::vector3df(10, 0, -180));
+        SCOPED_TRACE(testing::Message() << c.move << " at " << c.distance);
+        cameraAt(core::vector3df(10, 0, 20 - c.distance));
         tree->OnRegisterSceneNode();
         tree->render(); // re-aims only if the last case moved far enough
+        cameraAt(core::vector3df(10, 0, 20 - c.distance));
+        tree->OnRegisterSceneNode();
+        tree->render(); // aimed here now whatever came before
         const core::vector3df before = tree->impostorCorner(0);
 
-        cameraAt(core::vector3df(10 + c.move, 0, -180));
+        cameraAt(core::vector3df(10 + c.move, 0, 20 - c.distance));
         tree->OnRegisterSceneNode();
         tree->render();
         EXPECT_EQ(tree->impostorCorner(0) != before, c.reaimed);

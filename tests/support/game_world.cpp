@@ -4,12 +4,12 @@
 
 using namespace irr;
 
-GameWorld::GameWorld(int clones, int width, int height)
+GameWorld::GameWorld(int clones, int width, int height, int trees)
 {
     // The world plays no sound here: keep OpenAL from looking for a sound card.
     setenv("ALSOFT_DRIVERS", "null", 0);
     game = Game::create(nd.driver, nd.smgr, &input, nd.gui, nd.cursor, nd.fs);
-    ready = game->init(width, height, clones, 0, false);
+    ready = game->init(width, height, clones, trees, false);
 }
 
 GameWorld::~GameWorld()

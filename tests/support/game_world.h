@@ -10,7 +10,7 @@
 
 struct GameWorld
 {
-    explicit GameWorld(int clones = 0, int width = 1024, int height = 768);
+    explicit GameWorld(int clones = 0, int width = 1024, int height = 768, int trees = 0);
     ~GameWorld();
 
     // Feeds one engine event to the game's input receiver.
