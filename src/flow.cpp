@@ -6,6 +6,7 @@
 #include "input/pointer.h"
 #include "manager.h"
 #include "player.h"
+#include "replay/replay_playback.h"
 
 #include <cmath>
 
@@ -63,6 +64,36 @@ static void updateMenuCamera(Game& game, float dt)
     orbit.angle += dt * kOrbitTurn;
 }
 
+// One step of the world while the menu shows: the crowd wanders on.
+static void menuStep(Game& game)
+{
+    game.vumoManager->update(FixedClock::kStep);
+    updateBursts(*game.bursts, FixedClock::kStep);
+}
+
+// One step of play with the player's input for it, live (and recorded) or
+// from the replay being watched, which ends with its last step.
+static void playStep(Game& game)
+{
+    const float dt = FixedClock::kStep;
+    StepInput in;
+    if (game.playback)
+    {
+        in = game.playback->next();
+    }
+    else
+    {
+        in = game.sampler.take(dt);
+        game.recorder.add(in);
+    }
+    game.time += dt;
+    game.player->update(in, dt);
+    game.vumoManager->update(dt);
+    updateBursts(*game.bursts, dt);
+    if (game.playback && game.playback->done())
+        game.end();
+}
+
 int Game::update(float dt)
 {
     if (music)
@@ -72,14 +103,13 @@ int Game::update(float dt)
         screenshotWanted = true;
     if (paused)
         return updatePaused(); // before the clock: nothing that runs on game time moves
-    time += dt;
 
     if (menu)
     {
         if (fade < 1.0f)
             fade += kFadeRate * dt;
-        vumoManager->update(dt);
-        updateBursts(*bursts, dt);
+        for (int steps = clock.advance(dt); steps > 0; --steps)
+            menuStep(*this);
         updateMenuCamera(*this, dt);
         watchScores(dt);
 
@@ -114,10 +144,14 @@ int Game::update(float dt)
 
     if (fade > 0.0f)
         fade -= kFadeRate * dt;
-    player->update(dt);
-    vumoManager->update(dt);
-    updateBursts(*bursts, dt);
-    if (input->pressed(KEY_ESCAPE))
+    if (playback)
+        updateWatchKeys();
+    else
+        sampler.gather(*input, settings, mouseDelta());
+    for (int steps = clock.advance(playback ? dt * playback->pace() : dt); steps > 0 && !menu;
+         --steps)
+        playStep(*this);
+    if (input->pressed(KEY_ESCAPE) && !menu)
         end();
     input->clearLastKey();
     return 0;
@@ -125,13 +159,18 @@ int Game::update(float dt)
 
 void Game::start()
 {
-    if (vumoManager->alive < clones)
-        create();
+    // Every game starts from the crowd's own row: what it starts from is then
+    // the crowd's size and the random sequence's state, which its replay keeps.
+    create();
     menu = false;
     paused = false;
     cursor->setVisible(false);
     mouseDelta(); // drops the motion gathered while the menu showed
     time = 0.0f;
+    clock.reset();
+    sampler.reset();
+    if (!playback)
+        recorder.begin(replayStart());
     player->reset();
     for (HighScore& entry : scores)
         entry.time = std::fabs(entry.time);
@@ -145,11 +184,21 @@ void Game::end()
     paused = false;
     cursor->setVisible(true);
     player->hide();
-    // Saved now rather than at exit, so that a later crash, kill or power cut
-    // cannot lose this game; merged into the file as it stands, so that no game
-    // another copy saved meanwhile is lost either.
-    unsavedScores.push_back(HighScore{player->kills, player->score, -time, player->accuracy});
-    mergeScores(kScoresFile);
+    if (playback)
+    {
+        // A game watched again is no new game.
+        clones = playback->homeClones;
+        playback.reset();
+    }
+    else
+    {
+        // Saved now rather than at exit, so that a later crash, kill or power
+        // cut cannot lose this game; merged into the file as it stands, so that
+        // no game another copy saved meanwhile is lost either.
+        unsavedScores.push_back(HighScore{player->kills, player->score, -time, player->accuracy});
+        mergeScores(kScoresFile);
+        keepReplay();
+    }
 
     const core::vector3df at = camera->getPosition();
     orbit->angle = std::atan2(at.Z - orbit->centre.Z, at.X - orbit->centre.X);

@@ -4,6 +4,7 @@
 #include "input/keyboard_layout.h"
 #include "manager.h"
 #include "player.h"
+#include "replay/replay_playback.h"
 #include "scene/CTreeDetailCache.h"
 #include "settings/controls_panel.h"
 #include "settings/options_panel.h"
@@ -39,7 +40,7 @@ Game::Game()
       player(nullptr), music(nullptr), ambience(0), treeDetail(nullptr), pineImpostor(nullptr),
       pineNeedles(nullptr), pineBark(nullptr), pineImpostorTop(-1.0f), forestQueue(nullptr),
       forestCellSide(32.0f), forestCellsPerSide(0), autoDetail(Detail::High),
-      detail(detailProfile(Detail::High)), clones(0), time(0.0f), scoresCheck(0.0f),
+      detail(detailProfile(Detail::High)), clones(0), trees(0), time(0.0f), scoresCheck(0.0f),
       paused(false), screenshotWanted(false), noteUntil(0.0), windowActive(true)
 {
 }

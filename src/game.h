@@ -3,14 +3,19 @@
 // the shot ray. Other classes reach it through Game::instance.
 #include "audio/sound.h"
 #include "files/file_stamp.h"
+#include "input/step_input.h"
+#include "replay/replay_recorder.h"
 #include "settings/settings.h"
 #include "world/detail.h"
+#include "world/fixed_clock.h"
 #include "world/memory_gauge.h"
 
 #include <irrlicht.h>
 
 #include <istream>
 #include <list>
+#include <memory>
+#include <string>
 #include <vector>
 
 class Input;
@@ -22,6 +27,7 @@ class OptionsPanel;
 class ControlsPanel;
 class SettingsFile;
 class KeyboardLayout;
+class ReplayPlayback;
 namespace irr
 {
 namespace scene
@@ -124,11 +130,27 @@ public:
     bool init(int width, int height, int clones, int trees, bool music);
 
     // ---- flow.cpp: the frame update, starting and ending a game ----
+    // One frame: the menu and the keys at once, the world in the steps of its
+    // clock that the frame's time has made due.
     int update(float dt); // 1 = quit
     void start();
     void end();
     // Mouse motion since the last call, in pixels; puts the cursor back in the middle.
     static irr::core::vector3df mouseDelta();
+
+    // ---- replay/watch.cpp: every game recorded, and watching one again ----
+    // What a game started now starts from: the crowd's size, the forest, the
+    // tree design, this game's version and the random sequence's state.
+    ReplayStart replayStart() const;
+    // Plays a recorded game again from its start (the crowd's size as it had
+    // it). False, with one line in why, when this game cannot replay it: another
+    // version or tree design played it.
+    bool watch(const Replay& replay, std::string& why);
+    // Saves the game that just ended beside the scores: as the last game, and
+    // as its row's when the table shows it.
+    void keepReplay();
+    // A frame while watching: Space pauses, 1, 2 and 4 set the pace.
+    void updateWatchKeys();
 
     // ---- screen/draw.cpp: the scene, the HUD, the menu and the table on screen ----
     void draw();
@@ -327,6 +349,17 @@ public:
     DetailProfile detail;
     //! The crowd's size from the command line; set by init.
     int clones;
+    //! The trees asked for on the command line; set by init.
+    int trees;
+    //! The world's clock; start puts it on a step.
+    FixedClock clock;
+    //! The frames' input turned into steps; start forgets what it holds.
+    StepSampler sampler;
+    //! The game being played, step by step; start begins it, end saves it.
+    ReplayRecorder recorder;
+    //! ours; made by watch, gone when the watched game ends: its steps stand in
+    //! for the player's hands.
+    std::unique_ptr<ReplayPlayback> playback;
     //! Seconds since the current game started (start resets it).
     float time;
     //! The high-score table: read by init, merged with the file by end and

@@ -19,6 +19,8 @@ public:
     void clear();
     Vumo* hit(irr::scene::ISceneNode* node, const irr::core::line3df& ray,
               irr::core::vector3df& point);
+    // Where the ray passes the Vumo's middle; returns the Vumo.
+    Vumo* hitVumo(Vumo* vumo, const irr::core::line3df& ray, irr::core::vector3df& point);
 
     std::list<Vumo*> vumos;
     std::map<irr::scene::ISceneNode*, Vumo*> byNode;

@@ -4,6 +4,7 @@
 #include "crowd_world.h"
 #include "manager.h"
 #include "vumo.h"
+#include "world/fixed_clock.h"
 #include "world/ground.h"
 #include "world/random.h"
 
@@ -88,7 +89,7 @@ TEST_F(VumoTest, StepsOutsideTheFrameRangeChangeNothing)
         EXPECT_EQ(vumo->lod, 1);
         EXPECT_EQ(vumo->position, core::vector3df(100, 20, 100));
         EXPECT_EQ(vumo->wanderTime, 0.0f);
-        EXPECT_EQ(vumo->jointCounter, 0);
+        EXPECT_EQ(vumo->jointTime, 0.0f);
         EXPECT_EQ(vumo->fallSpeed, 0.0f);
         EXPECT_EQ(drawsSinceReset(), 0);
     }
@@ -107,7 +108,7 @@ TEST_F(VumoTest, DeadVumoKeepsItsPlaceAndIsSkipped)
         vumo->update(0.1f);
     EXPECT_EQ(vumo->position, core::vector3df(100, 20, 100));
     EXPECT_EQ(vumo->lod, 1);
-    EXPECT_EQ(vumo->jointCounter, 0);
+    EXPECT_EQ(vumo->jointTime, 0.0f);
     EXPECT_FALSE(vumo->models[0]->isVisible());
     EXPECT_FALSE(vumo->models[1]->isVisible());
     EXPECT_EQ(drawsSinceReset(), 0);
@@ -331,53 +332,57 @@ TEST_F(VumoTest, FallsPerUpdateOntoTheGround)
 // ---------------------------------------------------------------------------
 // Skeleton updates thin out with distance
 
+// Steps of the world's clock from one skeleton update to the next, as the
+// skeleton's clock says: zero seconds since the last one right after it.
+static void expectSkeletonEvery(Vumo& vumo, int steps)
+{
+    vumo.jointTime = 0.0f;
+    for (int k = 1; k <= 2 * steps; ++k)
+    {
+        vumo.update(FixedClock::kStep);
+        EXPECT_EQ(vumo.jointTime == 0.0f, k % steps == 0) << "step " << k;
+    }
+}
+
+// The intervals are seconds of game time (2 to 17 sixtieths), so a far Vumo
+// moves as often at any frame rate.
 TEST_F(VumoTest, SkeletonIsAnimatedLessOftenFarAway)
 {
     struct Case
     {
         float dx, dz;
-        int interval;
-    } cases[] = {{20, 0, 0},   {30, 10, 0}, {30, 10.01f, 1}, {40, 0, 1},
-                 {80, 0, 2},   {150, 0, 4}, {250, 0, 8},     {400, 0, 16}};
+        int steps;
+    } cases[] = {{20, 0, 1},   {30, 10, 1}, {30, 10.01f, 5}, {40, 0, 5},
+                 {80, 0, 7},   {150, 0, 11}, {250, 0, 20},    {400, 0, 37}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.dx);
         vumo->spawn(core::vector3df(500, kGroundHeight, 500), 0);
-        vumo->jointCounter = 0;
         hold();
         world.placeCamera(core::vector3df(500 + c.dx, kGroundHeight, 500 + c.dz));
-        for (int k = 1; k <= 2 * (c.interval + 1); ++k)
-        {
-            vumo->update(0.05f);
-            EXPECT_EQ(vumo->jointCounter, k % (c.interval + 1)) << "update " << k;
-        }
+        expectSkeletonEvery(*vumo, c.steps);
     }
 }
 
 // Lower detail levels count a Vumo as farther away: fewer move their skeleton at
-// every update, while the nearest still do.
+// every step, while the nearest still do.
 TEST_F(VumoTest, LowerDetailMovesFarSkeletonsLessOften)
 {
     struct Case
     {
         Detail level;
         float dx;
-        int interval;
-    } cases[] = {{Detail::High, 8, 0},   {Detail::Medium, 8, 0},   {Detail::Low, 8, 0},
-                 {Detail::High, 40, 1},  {Detail::Medium, 40, 2},  {Detail::Low, 40, 4}};
+        int steps;
+    } cases[] = {{Detail::High, 8, 1},  {Detail::Medium, 8, 1},  {Detail::Low, 8, 1},
+                 {Detail::High, 40, 5}, {Detail::Medium, 40, 7}, {Detail::Low, 40, 11}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(detailName(c.level)) + " at " + std::to_string(c.dx));
         world.game->detail = detailProfile(c.level);
         vumo->spawn(core::vector3df(500, kGroundHeight, 500), 0);
-        vumo->jointCounter = 0;
         hold();
         world.placeCamera(core::vector3df(500 + c.dx, kGroundHeight, 500));
-        for (int k = 1; k <= 2 * (c.interval + 1); ++k)
-        {
-            vumo->update(0.05f);
-            EXPECT_EQ(vumo->jointCounter, k % (c.interval + 1)) << "update " << k;
-        }
+        expectSkeletonEvery(*vumo, c.steps);
     }
     world.game->detail = detailProfile(Detail::High);
 }

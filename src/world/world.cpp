@@ -113,6 +113,7 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     loadScores(kScoresFile);
     vumoManager = new VumoManager();
     this->clones = clones;
+    this->trees = trees;
     this->width = width;
     this->height = height;
     playButton = makeButton(asset::kPlayButton);

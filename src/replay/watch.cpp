@@ -1,0 +1,75 @@
+// Every game recorded, and a recorded game watched again: the world replays
+// the steps from the same start, so it comes to the same kills and score.
+#include "game.h"
+
+#include "files/asset_files.h"
+#include "input/input.h"
+#include "player.h"
+#include "replay/replay_folder.h"
+#include "replay/replay_playback.h"
+#include "world/random.h"
+
+#ifndef SKARROW_VERSION_TEXT
+#define SKARROW_VERSION_TEXT "unknown"
+#endif
+
+using namespace irr;
+
+ReplayStart Game::replayStart() const
+{
+    ReplayStart start;
+    start.gameVersion = SKARROW_VERSION_TEXT;
+    start.clones = static_cast<std::uint32_t>(clones);
+    start.trees = static_cast<std::uint32_t>(trees);
+    start.designCrc = fileCrc(asset::kTreeDesign);
+    start.seed = gameRandomState();
+    return start;
+}
+
+bool Game::watch(const Replay& replay, std::string& why)
+{
+    const ReplayStart here = replayStart();
+    if (replay.start.gameVersion != here.gameVersion)
+    {
+        why = "was recorded by Skarrow " + replay.start.gameVersion + ", this is Skarrow " +
+              here.gameVersion;
+        return false;
+    }
+    if (replay.start.designCrc != here.designCrc)
+    {
+        why = "was recorded with another tree design than " + std::string(asset::kTreeDesign);
+        return false;
+    }
+    playback.reset(new ReplayPlayback(replay));
+    playback->homeClones = clones;
+    clones = static_cast<int>(replay.start.clones);
+    setGameRandomState(static_cast<unsigned long>(replay.start.seed));
+    start();
+    return true;
+}
+
+void Game::keepReplay()
+{
+    const ReplayResult result{player->kills, player->score, player->shots, time};
+    const Replay& game = recorder.finish(result);
+    std::vector<std::string> rows;
+    for (auto entry = scores.begin();
+         entry != scores.end() && rows.size() < static_cast<size_t>(kReplayedRows); ++entry)
+        rows.push_back(replayName(entry->kills, entry->score, entry->time));
+    keepReplays(replayFolder(kScoresFile), game, replayName(player->kills, player->score, time),
+                rows);
+}
+
+void Game::updateWatchKeys()
+{
+    if (input->pressed(KEY_SPACE))
+        playback->paused = !playback->paused;
+    const struct
+    {
+        EKEY_CODE key;
+        float speed;
+    } paces[] = {{KEY_KEY_1, 1.0f}, {KEY_KEY_2, 2.0f}, {KEY_KEY_4, 4.0f}};
+    for (const auto& pace : paces)
+        if (input->pressed(pace.key))
+            playback->speed = pace.speed;
+}
