@@ -298,17 +298,18 @@ TEST_F(VumoTest, TurnsTheShorterWayAndStopsOnTheTarget)
 // ---------------------------------------------------------------------------
 // Falling
 
-TEST_F(VumoTest, FallsPerUpdateOntoTheGround)
+// Falling is per second of game time: 40 units a second, per second.
+TEST_F(VumoTest, FallsAtARatePerSecondOntoTheGround)
 {
     struct Case
     {
         core::vector3df start;
         float first, second;
     } cases[] = {
-        {{100, 20, 100}, 10.19f, kGroundHeight},
+        {{100, 20, 100}, 19.6f, 18.8f},
         {{100, 2, 100}, kGroundHeight, kGroundHeight}, // below: lifted at once
-        {{-50, 3, -50}, 0.0f, 0.0f},                   // off the terrain the ground is 0
-        {{100, 60, 100}, 50.19f, 30.57f},
+        {{-50, 3, -50}, 2.6f, 1.8f},                   // off the terrain the ground is 0
+        {{100, 60, 100}, 59.6f, 58.8f},
     };
     for (const Case& c : cases)
     {
@@ -322,9 +323,8 @@ TEST_F(VumoTest, FallsPerUpdateOntoTheGround)
         EXPECT_NEAR(vumo->position.Y, c.second, 1e-3f);
         EXPECT_EQ(vumo->models[vumo->lod]->getPosition(), vumo->position);
     }
-    vumo->update(0.1f);
-    vumo->update(0.1f);
-    vumo->update(0.1f);
+    for (int i = 0; i < 30; ++i)
+        vumo->update(0.1f);
     EXPECT_NEAR(vumo->position.Y, kGroundHeight, 1e-3f);
     EXPECT_EQ(vumo->fallSpeed, 0.0f);
 }
