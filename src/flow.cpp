@@ -67,6 +67,7 @@ static void updateMenuCamera(Game& game, float dt)
 // One step of the world while the menu shows: the crowd wanders on.
 static void menuStep(Game& game)
 {
+    game.time += FixedClock::kStep;
     game.vumoManager->update(FixedClock::kStep);
     updateBursts(*game.bursts, FixedClock::kStep);
 }
@@ -144,6 +145,14 @@ int Game::update(float dt)
 
     if (fade > 0.0f)
         fade -= kFadeRate * dt;
+    // The game ends when Escape was pressed, before the steps of the time
+    // since: how long it lasted must not depend on the frame rate.
+    if (input->pressed(KEY_ESCAPE))
+    {
+        end();
+        input->clearLastKey();
+        return 0;
+    }
     if (playback)
         updateWatchKeys();
     else
@@ -151,8 +160,6 @@ int Game::update(float dt)
     for (int steps = clock.advance(playback ? dt * playback->pace() : dt); steps > 0 && !menu;
          --steps)
         playStep(*this);
-    if (input->pressed(KEY_ESCAPE) && !menu)
-        end();
     input->clearLastKey();
     return 0;
 }

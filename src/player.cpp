@@ -49,6 +49,8 @@ void Player::reset()
     multiplier = 1.0f;
     accuracy = 1.0f;
     cooldown = 1.0f;
+    aim = 0.0f; // a game ended while aiming starts the next at the hip
+    kick = -1.0f;
     if (gun)
         gun->setVisible(true);
 }

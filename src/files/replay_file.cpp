@@ -198,13 +198,22 @@ bool decodePayload(Reader& in, Replay& replay)
     start.trees = in.u32();
     start.designCrc = in.u32();
     start.seed = in.u64();
+    bool finite = true;
+    for (float& coordinate : start.eye)
+    {
+        coordinate = in.f32();
+        finite = finite && std::isfinite(coordinate);
+    }
+    start.pitch = in.f32();
+    start.yaw = in.f32();
+    finite = finite && std::isfinite(start.pitch) && std::isfinite(start.yaw);
     ReplayResult& result = replay.result;
     result.kills = static_cast<std::int32_t>(in.u32());
     result.score = static_cast<std::int32_t>(in.u32());
     result.shots = static_cast<std::int32_t>(in.u32());
     result.time = in.f32();
     const std::uint32_t runs = in.u32();
-    if (!in.ok() || start.clones > static_cast<std::uint32_t>(kMaxClones) ||
+    if (!in.ok() || !finite || start.clones > static_cast<std::uint32_t>(kMaxClones) ||
         start.trees > static_cast<std::uint32_t>(kMaxTrees) || !std::isfinite(result.time) ||
         runs > in.left() / 2) // a run takes two bytes at least
         return false;
@@ -271,6 +280,10 @@ std::string encodeReplay(const Replay& replay)
     put32(payload, start.trees);
     put32(payload, start.designCrc);
     put64(payload, start.seed);
+    for (float coordinate : start.eye)
+        putFloat(payload, coordinate);
+    putFloat(payload, start.pitch);
+    putFloat(payload, start.yaw);
     put32(payload, static_cast<std::uint32_t>(replay.result.kills));
     put32(payload, static_cast<std::uint32_t>(replay.result.score));
     put32(payload, static_cast<std::uint32_t>(replay.result.shots));

@@ -17,6 +17,10 @@ struct ReplayStart
     std::uint32_t trees = 0;
     std::uint32_t designCrc = 0; // the tree design file's CRC-32
     std::uint64_t seed = 0;      // the random sequence's state at the start
+    // Where the player stood and looked (the menu's camera leaves them anywhere).
+    float eye[3] = {0.0f, 0.0f, 0.0f};
+    float pitch = 0.0f; // degrees
+    float yaw = 0.0f;
 };
 
 // What the game came to, as the recording game counted it.

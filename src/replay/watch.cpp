@@ -23,6 +23,12 @@ ReplayStart Game::replayStart() const
     start.trees = static_cast<std::uint32_t>(trees);
     start.designCrc = fileCrc(asset::kTreeDesign);
     start.seed = gameRandomState();
+    const core::vector3df eye = camera->getPosition();
+    start.eye[0] = eye.X;
+    start.eye[1] = eye.Y;
+    start.eye[2] = eye.Z;
+    start.pitch = player->rotation.X;
+    start.yaw = player->rotation.Y;
     return start;
 }
 
@@ -45,6 +51,9 @@ bool Game::watch(const Replay& replay, std::string& why)
     clones = static_cast<int>(replay.start.clones);
     setGameRandomState(static_cast<unsigned long>(replay.start.seed));
     start();
+    const ReplayStart& from = replay.start;
+    camera->setPosition(core::vector3df(from.eye[0], from.eye[1], from.eye[2]));
+    player->rotation.set(from.pitch, from.yaw, 0.0f);
     return true;
 }
 

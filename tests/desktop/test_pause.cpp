@@ -159,7 +159,7 @@ TEST_F(Pause, AWindowLostInTheMenuLetsGoOfEveryKey)
     EXPECT_FALSE(game().paused);
     EXPECT_FALSE(world.input.keys[KEY_KEY_W]);
     const float time = game().time;
-    world.step(0.5f, 4);
+    world.step(0.25f, 8);
     EXPECT_TRUE(game().menu);
     EXPECT_FLOAT_EQ(game().time, time + 2.0f); // the menu runs on
     EXPECT_EQ(world.nd.cursor->Position, core::position2d<s32>(100, 90));
