@@ -109,9 +109,6 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    SettingsFile settingsFile;
-    Settings settings = settingsFile.load();
-    applyWindowSettings(settings, options);
     // A replay brings its own world: the crowd's size and the forest it was played in.
     Replay replay;
     if (!options.replay.empty())
@@ -124,9 +121,13 @@ int main(int argc, char** argv)
         }
         options.clones = static_cast<int>(replay.start.clones);
         options.trees = static_cast<int>(replay.start.trees);
-        if (options.benchmark)
-            settings.vsync = false; // as fast as it draws
     }
+
+    SettingsFile settingsFile;
+    Settings settings = settingsFile.load();
+    applyWindowSettings(settings, options);
+    if (options.benchmark)
+        settings.vsync = false; // as fast as it draws
 
     catchStopSignals();
     watchWindowSystem(); // before the window: a size X refuses gets one line too
