@@ -2,6 +2,7 @@
 // switching, the wander draws, falling, turning and walking, skeleton update
 // intervals, hits and death.
 #include "crowd_world.h"
+#include "game_world.h"
 #include "manager.h"
 #include "vumo.h"
 #include "world/fixed_clock.h"
@@ -566,4 +567,23 @@ TEST(VumoOnTheGamesTerrain, WithoutDryLandAVumoStaysPut)
         ASSERT_FLOAT_EQ(vumo.position.Z, 300.0f);
     }
     EXPECT_EQ(vumo.animation, Vumo::Idle);
+}
+
+// A frame of a whole second (a stall) no longer moves a Vumo five units at
+// once past the shore, which was tested at the step's two ends only: the
+// world steps through it in its own small steps, and every one of them meets
+// the shore.
+TEST(VumoOnTheGamesTerrain, FramesOfASecondNeverLeaveACloneInTheWater)
+{
+    resetGameRandom();
+    GameWorld world(100);
+    ASSERT_TRUE(world.ready);
+    ASSERT_NE(world.game->terrain, nullptr);
+    for (int frame = 0; frame < 400; ++frame)
+    {
+        world.game->update(1.0f);
+        for (const Vumo* vumo : world.game->vumoManager->vumos)
+            ASSERT_GT(world.game->groundHeight(vumo->position.X, vumo->position.Z), ground::kWaterLevel)
+                << "after frame " << frame;
+    }
 }
