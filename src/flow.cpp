@@ -130,6 +130,11 @@ int Game::update(float dt)
             input->clearLastKey();
             return 0;
         }
+        if (chooseScoreRow(click))
+        {
+            input->clearLastKey();
+            return 0;
+        }
         // These run one after the other on purpose: a frame may start and quit.
         if (input->pressed(KEY_RETURN))
             start();

@@ -151,12 +151,23 @@ public:
     void keepReplay();
     // A frame while watching: Space pauses, 1, 2 and 4 set the pace.
     void updateWatchKeys();
+    // In the menu: Up and Down choose a row of the high-score table, Enter or
+    // a click on a row watches its game; Escape lets go of the row. True when
+    // the frame's keys were the table's.
+    bool chooseScoreRow(bool click);
+    // Watches the game of the table's row; a missing or bad replay is said in
+    // one line on the screen, and the menu stays.
+    void watchRow(int index);
+    // The line that says a replay is being watched, at its pace.
+    void drawWatching();
 
     // ---- screen/draw.cpp: the scene, the HUD, the menu and the table on screen ----
     void draw();
     void drawHUD(float s);
     void drawMenu(float s);
     void drawScores(float s);
+    // Where the table's row of that index lies on the screen (both corners inclusive).
+    irr::core::rect<irr::s32> scoreRow(int index) const;
     void drawButton(MenuButton* button, bool hover, float s);
     void drawText(irr::gui::IGUIFont* font, int x, int y, const irr::video::SColor& colour,
                   const wchar_t* format, ...);
@@ -360,6 +371,8 @@ public:
     //! ours; made by watch, gone when the watched game ends: its steps stand in
     //! for the player's hands.
     std::unique_ptr<ReplayPlayback> playback;
+    //! The high-score table's row chosen by the keys, -1 while none is.
+    int chosenRow = -1;
     //! Seconds since the current game started (start resets it).
     float time;
     //! The high-score table: read by init, merged with the file by end and

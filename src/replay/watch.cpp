@@ -7,7 +7,12 @@
 #include "player.h"
 #include "replay/replay_folder.h"
 #include "replay/replay_playback.h"
+#include "screen/ui_scale.h"
 #include "world/random.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <iterator>
 
 #ifndef SKARROW_VERSION_TEXT
 #define SKARROW_VERSION_TEXT "unknown"
@@ -81,4 +86,73 @@ void Game::updateWatchKeys()
     for (const auto& pace : paces)
         if (input->pressed(pace.key))
             playback->speed = pace.speed;
+}
+
+bool Game::chooseScoreRow(bool click)
+{
+    const int rows = static_cast<int>(std::min<size_t>(scores.size(), kReplayedRows));
+    if (click)
+    {
+        for (int index = 0; index < rows; ++index)
+        {
+            const core::rect<s32> row = scoreRow(index);
+            if (row.isPointInside(cursor->getPosition()))
+            {
+                chosenRow = index;
+                watchRow(index);
+                return true;
+            }
+        }
+    }
+    if (rows == 0)
+        return false;
+    if (input->pressed(KEY_DOWN))
+        chosenRow = chosenRow < 0 ? 0 : std::min(chosenRow + 1, rows - 1);
+    if (input->pressed(KEY_UP))
+        chosenRow = chosenRow < 0 ? rows - 1 : std::max(chosenRow - 1, 0);
+    if (chosenRow < 0 || chosenRow >= rows)
+    {
+        chosenRow = -1;
+        return false;
+    }
+    if (input->pressed(KEY_ESCAPE))
+    {
+        chosenRow = -1;
+        return true;
+    }
+    if (input->pressed(KEY_RETURN))
+    {
+        watchRow(chosenRow);
+        return true;
+    }
+    return input->pressed(KEY_DOWN) || input->pressed(KEY_UP);
+}
+
+void Game::watchRow(int index)
+{
+    auto entry = scores.begin();
+    std::advance(entry, index);
+    const std::string path =
+        replayFolder(kScoresFile) + "/" + replayName(entry->kills, entry->score, entry->time);
+    Replay replay;
+    std::string why;
+    if (!readReplay(path, replay, why))
+    {
+        showNote(core::stringw(why.c_str()));
+        return;
+    }
+    if (!watch(replay, why))
+        showNote(core::stringw(("The replay \"" + path + "\" " + why).c_str()));
+}
+
+void Game::drawWatching()
+{
+    wchar_t line[96];
+    if (playback->paused)
+        std::swprintf(line, 96, L"Replay, paused: Space plays on, Escape returns to the menu");
+    else
+        std::swprintf(line, 96, L"Replay at %dx: Space pauses, 1 2 4 the pace, Escape returns",
+                      static_cast<int>(playback->speed));
+    drawTextC(font, width / 2, height - scaled(60, ui), video::SColor(255, 255, 255, 255), L"%ls",
+              line);
 }

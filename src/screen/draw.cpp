@@ -78,6 +78,8 @@ void Game::draw()
         drawCrosshair();
     if (paused)
         drawPause();
+    if (playback && !menu)
+        drawWatching();
     if (screenshotWanted)
         saveScreenshot(); // the picture without the note that says so
     screenshotWanted = false;
@@ -153,6 +155,14 @@ void Game::drawMenu(float s)
     drawScores(s);
 }
 
+core::rect<s32> Game::scoreRow(int index) const
+{
+    const core::position2d<s32> c = sPos(0.5f, 0.4f);
+    const int top = c.Y + scaled(45 + 15 * index, ui);
+    return core::rect<s32>(c.X - scaled(150, ui), top, c.X + scaled(150, ui),
+                           top + scaled(15, ui) - 1);
+}
+
 void Game::drawScores(float s)
 {
     const u32 alpha = static_cast<u32>(s * 255.0f);
@@ -171,11 +181,15 @@ void Game::drawScores(float s)
     drawText(font, x0 + u(80), y0 + u(30), white, L"Time");
     drawText(font, x0 + u(140), y0 + u(30), white, L"Score");
 
+    const video::SColor chosen(alpha, 255, 220, 0);
     wchar_t timeText[32];
     int row = 45;
-    for (auto entry = scores.begin(); entry != scores.end() && row < 185; ++entry, row += 15)
+    int index = 0;
+    for (auto entry = scores.begin(); entry != scores.end() && row < 185;
+         ++entry, row += 15, ++index)
     {
-        const video::SColor& colour = entry->time < 0.0f ? red : white;
+        const video::SColor& colour =
+            index == chosenRow ? chosen : entry->time < 0.0f ? red : white;
         const int y = y0 + u(row);
         drawText(font, x0 + u(30), y, colour, L"%d", entry->kills);
         formatScoreTime(entry->time, timeText, 32);

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <memory>
 
 using namespace irr;
@@ -245,4 +247,55 @@ TEST(Replay, TheLastGamesReplayComesToTheSameGame)
         EXPECT_TRUE(viewer->game->scores.empty());
         EXPECT_EQ(readFile(viewer->folder.file("replays/last.replay")), "");
     }
+}
+
+// The table's rows are watched from the menu, by the keys or a click, and
+// watching comes back to the menu by itself or by Escape; a row without its
+// replay says so and the menu stays.
+TEST(Replay, ARowOfTheTableIsWatchedFromTheMenu)
+{
+    const Machine live{"live", 60, Detail::High, 1024, 768};
+    std::unique_ptr<GameWorld> world = freshWorld(live);
+    ASSERT_TRUE(world->ready);
+    Game& game = *world->game;
+    const Outcome played = playScript(*world, live.fps);
+    ASSERT_EQ(game.scores.size(), 1u);
+    auto press = [&](EKEY_CODE key) {
+        world->key(key, true);
+        world->key(key, false);
+        world->step(1.0f / 60);
+    };
+
+    press(KEY_DOWN);
+    EXPECT_EQ(game.chosenRow, 0);
+    EXPECT_TRUE(game.menu);
+    press(KEY_RETURN);
+    ASSERT_FALSE(game.menu);
+    ASSERT_NE(game.playback, nullptr);
+    press(KEY_KEY_4);
+    for (int frame = 0; frame < 60 * 60 && !game.menu; ++frame)
+        world->step(1.0f / 60);
+    EXPECT_TRUE(game.menu) << "the replay ended by itself";
+    EXPECT_EQ(outcomeOf(game), played);
+    EXPECT_EQ(game.scores.size(), 1u) << "watching is no new game";
+
+    const core::rect<s32> row = game.scoreRow(0);
+    world->nd.cursor->setPosition(row.getCenter());
+    world->mouse(EMIE_LMOUSE_PRESSED_DOWN);
+    world->mouse(EMIE_LMOUSE_LEFT_UP);
+    world->step(1.0f / 60);
+    ASSERT_FALSE(game.menu) << "a click on the row watches it";
+    world->step(1.0f / 60, 30);
+    press(KEY_ESCAPE);
+    EXPECT_TRUE(game.menu);
+    EXPECT_EQ(game.playback, nullptr);
+    EXPECT_EQ(game.scores.size(), 1u);
+
+    std::remove(world->folder.file("replays/" + replayName(played.kills, played.score, played.time)).c_str());
+    press(KEY_RETURN); // the row is still chosen
+    EXPECT_TRUE(game.menu);
+    EXPECT_NE(std::wstring(game.noteText.c_str()).find(L"could not be read"), std::wstring::npos);
+    press(KEY_ESCAPE); // lets go of the row, and does not quit
+    EXPECT_EQ(game.chosenRow, -1);
+    EXPECT_EQ(world->step(1.0f / 60), 0);
 }
