@@ -80,6 +80,11 @@ static void playStep(Game& game)
     StepInput in;
     if (game.playback)
     {
+        if (game.playback->done()) // a game ended before its first step
+        {
+            game.end();
+            return;
+        }
         in = game.playback->next();
     }
     else
