@@ -587,3 +587,25 @@ TEST(VumoOnTheGamesTerrain, FramesOfASecondNeverLeaveACloneInTheWater)
                 << "after frame " << frame;
     }
 }
+
+// The box a shot must enter holds both models in every frame of their clips:
+// a mesh made larger by the asset tool would otherwise be shot through at its
+// edges.
+TEST_F(VumoTest, TheHitBoxHoldsBothModelsInEveryFrame)
+{
+    for (const char* file : kFiles)
+    {
+        SCOPED_TRACE(file);
+        scene::IAnimatedMesh* mesh = world.nd.smgr->getMesh(file);
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_GT(mesh->getFrameCount(), 1u);
+        for (u32 frame = 0; frame < mesh->getFrameCount(); ++frame)
+        {
+            const core::aabbox3df box = mesh->getMesh(static_cast<s32>(frame))->getBoundingBox();
+            EXPECT_TRUE(box.isFullInside(Vumo::hitBox()))
+                << "frame " << frame << ": " << box.MinEdge.X << "," << box.MinEdge.Y << ","
+                << box.MinEdge.Z << " to " << box.MaxEdge.X << "," << box.MaxEdge.Y << ","
+                << box.MaxEdge.Z;
+        }
+    }
+}
