@@ -272,7 +272,18 @@ TEST(Replay, ARowOfTheTableIsWatchedFromTheMenu)
     press(KEY_RETURN);
     ASSERT_FALSE(game.menu);
     ASSERT_NE(game.playback, nullptr);
+    press(KEY_SPACE); // pauses the replay: nothing moves
+    const float pausedAt = game.time;
+    const core::vector3df eye = game.camera->getPosition();
+    world->step(0.25f, 8);
+    EXPECT_EQ(game.time, pausedAt);
+    EXPECT_EQ(game.camera->getPosition(), eye);
+    press(KEY_SPACE);
+    EXPECT_GT(game.time, pausedAt);
     press(KEY_KEY_4);
+    const float before = game.time;
+    world->step(1.0f / 16);
+    EXPECT_EQ(game.time - before, 0.25f) << "4x: a sixteenth of a second is a quarter of the game's";
     for (int frame = 0; frame < 60 * 60 && !game.menu; ++frame)
         world->step(1.0f / 60);
     EXPECT_TRUE(game.menu) << "the replay ended by itself";
