@@ -86,16 +86,20 @@ static void playStep(Game& game)
             return;
         }
         in = game.playback->next();
+        game.playback->away = in.paused;
     }
     else
     {
         in = game.sampler.take(dt);
         game.recorder.add(in);
     }
-    game.time += dt;
-    game.player->update(in, dt);
-    game.vumoManager->update(dt);
-    updateBursts(*game.bursts, dt);
+    if (!in.paused)
+    {
+        game.time += dt;
+        game.player->update(in, dt);
+        game.vumoManager->update(dt);
+        updateBursts(*game.bursts, dt);
+    }
     if (game.playback && game.playback->done())
         game.end();
 }
@@ -107,8 +111,16 @@ int Game::update(float dt)
     watchLayout(dt);
     if (input->pressed(KEY_F12))
         screenshotWanted = true;
+    // Played on in this frame: the pointer was just put back in the middle,
+    // which the window system may not report before the next frame.
+    bool playedOn = false;
     if (paused)
-        return updatePaused(); // before the clock: nothing that runs on game time moves
+    {
+        const int result = updatePaused(dt); // nothing that runs on game time moves
+        if (paused || menu)
+            return result;
+        playedOn = true;
+    }
 
     if (menu)
     {
@@ -166,7 +178,7 @@ int Game::update(float dt)
     if (playback)
         updateWatchKeys();
     else
-        sampler.gather(*input, settings, mouseDelta());
+        sampler.gather(*input, settings, playedOn ? core::vector3df() : mouseDelta());
     for (int steps = clock.advance(playback ? dt * playback->pace() : dt); steps > 0 && !menu;
          --steps)
         playStep(*this);

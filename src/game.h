@@ -243,8 +243,9 @@ public:
     void windowLost();
     void pause();
     void resume(); // the view does not jump: the motion made while away is dropped
-    // A paused frame: Enter or a click in the window plays on, Escape ends the game.
-    int updatePaused();
+    // A paused frame: Enter or a click in the window plays on, Escape ends the
+    // game. Played on, the rest of the frame is play again.
+    int updatePaused(float dt);
     void drawPause();
 
     // ---- world/ray.cpp: what a shot hits ----

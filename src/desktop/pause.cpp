@@ -36,16 +36,26 @@ void Game::resume()
 {
     paused = false;
     input->releaseAll(); // the click that brings the game back fires no shot
+    sampler.reset();
     cursor->setVisible(false);
     mouseDelta(); // back to the middle; the way the pointer went while away is no look
 }
 
-int Game::updatePaused()
+int Game::updatePaused(float dt)
 {
     if (input->pressed(KEY_ESCAPE))
         end();
     else if (windowActive && (input->pressed(KEY_RETURN) || input->pressed(KEY_LBUTTON)))
         resume();
+    if (paused)
+    {
+        // The clock runs on for the recording alone, so that a replay shows
+        // the pause where and as long as it was; the world stands still.
+        StepInput still;
+        still.paused = true;
+        for (int steps = clock.advance(dt); steps > 0 && !playback; --steps)
+            recorder.add(still);
+    }
     input->clearLastKey();
     return 0;
 }

@@ -24,6 +24,7 @@ const std::uint8_t kFire = 1;
 const std::uint8_t kAim = 2;
 const std::uint8_t kLook = 4;
 const std::uint8_t kWalk = 8;
+const std::uint8_t kPaused = 16; // alone: a paused step holds nothing else
 const std::uint8_t kKnownFlags = kFire | kAim | kLook | kWalk;
 
 void put8(std::string& out, std::uint8_t value)
@@ -143,6 +144,12 @@ private:
 void encodeRun(std::string& out, const StepRun& run)
 {
     const StepInput& in = run.input;
+    if (in.paused)
+    {
+        put8(out, kPaused);
+        putCount(out, run.count);
+        return;
+    }
     const bool look = in.yaw != 0.0f || in.pitch != 0.0f;
     const bool walk = in.forward != 0 || in.strafe != 0;
     put8(out, static_cast<std::uint8_t>((in.fire ? kFire : 0) | (in.aim ? kAim : 0) |
@@ -164,9 +171,15 @@ void encodeRun(std::string& out, const StepRun& run)
 bool decodeRun(Reader& in, StepRun& run)
 {
     const std::uint8_t flags = in.u8();
+    StepInput& step = run.input;
+    if (flags == kPaused)
+    {
+        step.paused = true;
+        run.count = in.count();
+        return in.ok() && run.count > 0;
+    }
     if (flags & ~kKnownFlags)
         return false;
-    StepInput& step = run.input;
     step.fire = flags & kFire;
     step.aim = flags & kAim;
     if (flags & kLook)

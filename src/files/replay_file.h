@@ -10,6 +10,8 @@
 #include <vector>
 
 // What shapes the world when a game starts.
+// (A step's input: the look in degrees, the walk in 127ths, fire and aim, or
+// a pause, when the world stood still.)
 struct ReplayStart
 {
     std::string gameVersion;     // the Skarrow that played it

@@ -26,7 +26,8 @@ signed char tilt127(float tilt)
 bool StepInput::operator==(const StepInput& other) const
 {
     return yaw == other.yaw && pitch == other.pitch && forward == other.forward &&
-           strafe == other.strafe && fire == other.fire && aim == other.aim;
+           strafe == other.strafe && fire == other.fire && aim == other.aim &&
+           paused == other.paused;
 }
 
 void StepSampler::gather(const Input& input, const Settings& settings, const core::vector3df& mouse)

@@ -16,6 +16,9 @@ struct StepInput
     signed char strafe = 0;
     bool fire = false; // held, or pressed since the step before
     bool aim = false;
+    // The window was away and play paused: the world stands still in this
+    // step, and a replay shows the pause where it was.
+    bool paused = false;
 
     bool operator==(const StepInput& other) const;
     bool operator!=(const StepInput& other) const { return !(*this == other); }

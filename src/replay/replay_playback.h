@@ -17,6 +17,8 @@ public:
     float pace() const { return paused ? 0.0f : speed; }
     float speed = 1.0f;
     bool paused = false;
+    //! The step just given was one where the player's window was away.
+    bool away = false;
     //! The crowd's size the game had before watching, given back at the end.
     int homeClones = 0;
 

@@ -148,7 +148,9 @@ void Game::watchRow(int index)
 void Game::drawWatching()
 {
     wchar_t line[96];
-    if (playback->paused)
+    if (playback->away)
+        std::swprintf(line, 96, L"Replay: the player's window was away here");
+    else if (playback->paused)
         std::swprintf(line, 96, L"Replay, paused: Space plays on, Escape returns to the menu");
     else
         std::swprintf(line, 96, L"Replay at %dx: Space pauses, 1 2 4 the pace, Escape returns",

@@ -59,7 +59,9 @@ struct Act
         ButtonUp,
         AimDown,
         AimUp,
-        Look
+        Look,
+        LoseWindow, // another window takes the focus: play pauses
+        PlayOn      // Enter, back in the window
     } what;
     EKEY_CODE key;
     int dx, dy; // pixels, for Look
@@ -77,6 +79,9 @@ const Act kScript[] = {
     {3.45f, Act::KeyDown, KEY_KEY_D, 0, 0},   {3.95f, Act::KeyUp, KEY_KEY_D, 0, 0},
     {4.30f, Act::ButtonDown, KEY_KEY_CODES_COUNT, 0, 0},
     {4.80f, Act::Look, KEY_KEY_CODES_COUNT, 40, 10},
+    {5.05f, Act::LoseWindow, KEY_KEY_CODES_COUNT, 0, 0},
+    {5.40f, Act::PlayOn, KEY_KEY_CODES_COUNT, 0, 0},
+    {5.45f, Act::ButtonDown, KEY_KEY_CODES_COUNT, 0, 0},
     {5.60f, Act::Look, KEY_KEY_CODES_COUNT, -80, -6},
     {6.70f, Act::ButtonUp, KEY_KEY_CODES_COUNT, 0, 0},
     {7.10f, Act::KeyDown, KEY_KEY_A, 0, 0},   {7.60f, Act::KeyUp, KEY_KEY_A, 0, 0},
@@ -127,6 +132,11 @@ void perform(GameWorld& world, const Act& act)
     case Act::AimUp: world.mouse(EMIE_RMOUSE_LEFT_UP); break;
     case Act::Look:
         world.nd.cursor->setPosition(game.width / 2 + act.dx, game.height / 2 + act.dy);
+        break;
+    case Act::LoseWindow: game.windowLost(); break;
+    case Act::PlayOn:
+        world.key(KEY_RETURN, true);
+        world.key(KEY_RETURN, false);
         break;
     }
 }
@@ -199,7 +209,8 @@ TEST(FixedClock, TheSameInputsGiveTheSameGameAtAnyFrameRateDetailAndWindow)
             // The script must reach the crowd and miss too, or it tells little.
             ASSERT_GT(outcome.kills, 0) << outcome;
             ASSERT_GT(outcome.shots, outcome.kills) << outcome;
-            EXPECT_EQ(outcome.time, 1228.0f / 128.0f) << "the steps up to Escape";
+            // The steps up to Escape, less the pause's.
+            EXPECT_EQ(outcome.time, (1228.0f - 45.0f) / 128.0f);
         }
         EXPECT_EQ(outcome, first);
     }
@@ -220,6 +231,11 @@ TEST(Replay, TheLastGamesReplayComesToTheSameGame)
     EXPECT_EQ(replay.result.score, played.score);
     EXPECT_EQ(replay.result.time, played.time);
     EXPECT_EQ(replay.start.clones, static_cast<std::uint32_t>(kClones));
+    std::uint64_t pausedSteps = 0;
+    for (const StepRun& run : replay.runs)
+        if (run.input.paused)
+            pausedSteps += run.count;
+    EXPECT_EQ(pausedSteps, 45u) << "the pause is kept where and as long as it was";
     // The table's one row has its replay too.
     const std::string row = replayName(played.kills, played.score, played.time);
     EXPECT_EQ(readFile(world->folder.file("replays/" + row)),
