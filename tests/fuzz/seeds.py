@@ -295,7 +295,8 @@ def count(n):
 
 runs = [b"\0" + count(300), b"\4" + struct.pack("<ff", 6.0, -1.25) + count(1),
         b"\x08" + struct.pack("<bb", -127, 42) + count(128),
-        b"\x0f" + struct.pack("<ffbb", 0.5, 0.0, 127, 0) + count(2), b"\0" + count(100000)]
+        b"\x0f" + struct.pack("<ffbb", 0.5, 0.0, 127, 0) + count(2), b"\x10" + count(45),
+        b"\0" + count(100000)]
 good = replay_file(runs)
 write("replay", "valid", good)
 write("replay", "no_steps", replay_file([]))
@@ -305,6 +306,7 @@ write("replay", "newer_format", replay_file(runs, fmt=2))
 write("replay", "byte_changed", good[:30] + b"x" + good[31:])
 write("replay", "unknown_flags", replay_file([b"\x70" + count(1)]))
 write("replay", "zero_count", replay_file([b"\0\0"]))
+write("replay", "paused_with_fire", replay_file([b"\x11" + count(3)]))
 write("replay", "long_count", replay_file([b"\0" + b"\xff" * 6]))
 write("replay", "too_many_clones", replay_file(runs, clones=99999))
 write("replay", "foreign", b"RIFF\x24\0\0\0WAVEfmt ")
