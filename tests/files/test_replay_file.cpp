@@ -28,7 +28,8 @@ Replay sampleReplay()
     replay.start.pitch = 3.0f;
     replay.start.yaw = -725.5f;
     replay.result = ReplayResult{2, 10, 7, 9.59375f};
-    StepInput still, look, walk, both;
+    StepInput still, look, walk, both, away;
+    away.paused = true;
     look.yaw = 6.0f;
     look.pitch = -1.25f;
     walk.forward = -127;
@@ -37,7 +38,7 @@ Replay sampleReplay()
     both.aim = true;
     both.yaw = 0.001f;
     both.forward = 127;
-    replay.runs = {{still, 300}, {look, 1}, {walk, 128}, {both, 2}, {still, 100000}};
+    replay.runs = {{still, 300}, {look, 1}, {walk, 128}, {both, 2}, {away, 45}, {still, 100000}};
     return replay;
 }
 
@@ -95,7 +96,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackAsItWas)
     std::string why;
     ASSERT_TRUE(decodeReplay(bytes, read, why)) << why;
     expectSame(read, replay);
-    EXPECT_EQ(read.steps(), 300u + 1 + 128 + 2 + 100000);
+    EXPECT_EQ(read.steps(), 300u + 1 + 128 + 2 + 45 + 100000);
     // Equal steps are kept once: a long still stretch costs a few bytes.
     EXPECT_LT(bytes.size(), 150u);
 
