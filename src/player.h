@@ -2,6 +2,7 @@
 // The person behind the camera: looking, walking, the gun and the statistics
 // of the current game.
 #include "audio/footsteps.h"
+#include "input/step_input.h"
 
 #include <irrlicht.h>
 
@@ -13,7 +14,8 @@ public:
 
     void reset();
     void hide();
-    void update(float dt);
+    // One step of the world's clock with the player's input for it.
+    void update(const StepInput& in, float dt);
     // Adds points times the whole part of the multiplier; the label is shown nowhere.
     void addScore(int points, const wchar_t* label);
     void fire();

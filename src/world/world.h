@@ -39,6 +39,8 @@ public:
     bool addGround();
     // Grows the forest from the pine design, printing the progress line.
     void growForest(int trees);
+    // The trees asked for on the command line, which a replay keeps.
+    int forestSize() const { return treesAsked; }
     // The forest sounds in the menu and in play, with or without the music.
     void startAmbience();
     // A camera or a terrain made elsewhere, in place of the world's own (tests).
@@ -103,6 +105,7 @@ private:
     Forest trees;
     VumoManager vumos; // after the pool: a dying Vumo's bursts need it
     int crowdClones = 0;
+    int treesAsked = 0;
     //! The forest's sound, looping on Sounds' pool; started by startAmbience.
     SoundId ambience = 0;
 };
