@@ -133,7 +133,8 @@ int main(int argc, char** argv)
         out << bytes;
         status = !bytes.empty() && out ? 0 : 1;
         std::printf("Recorded %d kills, score %d, %d shots, %.2f s: %zu bytes\n", game->player->kills,
-                    game->player->score, game->player->shots, static_cast<double>(game->session.time()),
+                    game->player->score, game->player->shots,
+                    static_cast<double>(game->session.time()),
                     bytes.size());
     }
     Game::destroy();

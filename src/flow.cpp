@@ -75,14 +75,15 @@ void keepReplay(Game& game)
 {
     const Player& player = *game.player;
     const float time = game.session.time();
-    const Replay& replay = game.session.finish(ReplayResult{player.kills, player.score, player.shots, time});
+    const Replay& replay =
+        game.session.finish(ReplayResult{player.kills, player.score, player.shots, time});
     std::vector<std::string> rows;
     const std::list<HighScore>& table = game.scores.entries();
     for (auto entry = table.begin();
          entry != table.end() && rows.size() < static_cast<size_t>(kReplayedRows); ++entry)
         rows.push_back(replayName(entry->kills, entry->score, entry->time));
-    keepReplays(replayFolder(ScoreTable::kFile), replay, replayName(player.kills, player.score, time),
-                rows);
+    keepReplays(replayFolder(ScoreTable::kFile), replay,
+                replayName(player.kills, player.score, time), rows);
 }
 
 // Watches the game of the table's row; a missing or bad replay is said in
@@ -122,7 +123,7 @@ bool chooseScoreRow(Game& game, bool click)
     const int row = game.session.chooseRow(*game.input, rows, clicked);
     if (row >= 0)
         watchRow(game, row);
-    return row != Session::NoRow;
+    return row != Session::kNoRow;
 }
 } // namespace
 

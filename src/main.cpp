@@ -70,7 +70,7 @@ int runBenchmark(IrrlichtDevice* device, Game* game, const Replay& replay)
     {
         window.beforeUpdate(*game);
         if (game->session.paused())
-            game->session.playOn(); // nobody watches: a lost focus is no reason to stop the clock
+            game->session.playOn(); // nobody watches: a lost focus does not stop the clock
         game->update(kGamePerFrame);
         game->draw();
         const auto now = std::chrono::steady_clock::now();

@@ -108,7 +108,7 @@ int Session::chooseRow(const Input& input, int rows, int clicked)
         return clicked;
     }
     if (rows == 0)
-        return NoRow;
+        return kNoRow;
     if (input.pressed(KEY_DOWN))
         chosen = chosen < 0 ? 0 : std::min(chosen + 1, rows - 1);
     if (input.pressed(KEY_UP))
@@ -116,14 +116,14 @@ int Session::chooseRow(const Input& input, int rows, int clicked)
     if (chosen < 0 || chosen >= rows)
     {
         chosen = -1;
-        return NoRow;
+        return kNoRow;
     }
     if (input.pressed(KEY_ESCAPE))
     {
         chosen = -1;
-        return TableKeys;
+        return kTableKeys;
     }
     if (input.pressed(KEY_RETURN))
         return chosen;
-    return input.pressed(KEY_DOWN) || input.pressed(KEY_UP) ? TableKeys : NoRow;
+    return input.pressed(KEY_DOWN) || input.pressed(KEY_UP) ? kTableKeys : kNoRow;
 }

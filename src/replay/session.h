@@ -71,10 +71,10 @@ public:
     int chosenRow() const { return chosen; }
     // In the menu: Up and Down choose among the rows, Escape lets go of the
     // row, Enter (or a click on clicked, -1 for none) picks one. Returns the
-    // row to watch, NoRow when the keys were not the table's, TableKeys when
+    // row to watch, kNoRow when the keys were not the table's, kTableKeys when
     // they were and nothing is to be watched.
-    static const int NoRow = -2;
-    static const int TableKeys = -1;
+    static const int kNoRow = -2;
+    static const int kTableKeys = -1;
     int chooseRow(const Input& input, int rows, int clicked);
 
 private:
