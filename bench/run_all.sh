@@ -3,11 +3,12 @@
 # figure: start-up time, peak memory, frame times (forest and crowd against the
 # bare world) and the game logic's update time. Stops all it started.
 #
-# Usage: bench/run_all.sh [--no-build] [--only startup|crowd|memory|frame|levels|update]...
+# Usage: bench/run_all.sh [--no-build] [--only startup|crowd|memory|frame|levels|replay|update]...
 # Environment: BUILD_DIR (default build-bench), STARTUP_RUNS (5), MEMORY_RUNS (3),
 # FRAMES (600), CROWD_RUNS (5), LEVEL_FRAMES (300).
 # The frame figure is taken at detail high; "levels" takes each detail level's
-# bare world, default world and 10000 trees in one run.
+# bare world, default world and 10000 trees in one run; "replay" plays the
+# standard replay (bench/record_replay.cpp) with `skarrow -b` at each level.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -68,7 +69,7 @@ median() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1
 
 build() {
   cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DSKARROW_TESTS=OFF >/dev/null
-  cmake --build "$BUILD_DIR" -j2 --target skarrow assets bench_update frame_bench
+  cmake --build "$BUILD_DIR" -j2 --target skarrow assets bench_update frame_bench standard_replay
 }
 
 start_xvfb() {
@@ -243,6 +244,20 @@ run_levels() {
   LEVEL_LINES=$(grep '^levels ' "$SCRATCH/levels.txt")
 }
 
+# The standard replay, a real game of the default world, drawn as fast as the
+# machine can at each detail level (the level set in a settings file of its own).
+run_replay() {
+  local level
+  for level in low medium high; do
+    mkdir -p "$SCRATCH/config/skarrow"
+    echo "detail = $level" > "$SCRATCH/config/skarrow/settings.ini"
+    (cd "$SCRATCH" && XDG_CONFIG_HOME="$SCRATCH/config" \
+      "$BUILD_DIR/skarrow" -m -r 1024x768 -b "$BUILD_DIR/bench/standard.replay") > "$SCRATCH/replay.txt" 2>&1
+    grep -E '^(Replayed|Frames):' "$SCRATCH/replay.txt"
+    REPLAY_LINES+="replay $level $(grep '^Frames:' "$SCRATCH/replay.txt" | sed 's/^Frames: //')"$'\n'
+  done
+}
+
 run_update() {
   "$BUILD_DIR/bench/bench_update" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true | tee "$SCRATCH/update.txt" | grep -v '^Generating'
@@ -254,16 +269,17 @@ make_scratch
 start_xvfb
 echo "== on $(nproc) cores, $(glxinfo -B 2>/dev/null | awk -F': ' '/OpenGL renderer/ {print $2}'), display $DISPLAY, load $(cut -d' ' -f1-3 /proc/loadavg)"
 
-STARTUP_LINE="" CROWD_LINE="" MEMORY_LINE="" FRAME_LINES="" LEVEL_LINES="" UPDATE_LINES=""
+STARTUP_LINE="" CROWD_LINE="" MEMORY_LINE="" FRAME_LINES="" LEVEL_LINES="" REPLAY_LINES="" UPDATE_LINES=""
 wanted startup && run_startup
 wanted crowd && run_crowd
 wanted memory && run_memory
 wanted frame && run_frame
 wanted levels && run_levels
+wanted replay && run_replay
 wanted update && run_update
 
 echo "== figures"
-for line in "$STARTUP_LINE" "$CROWD_LINE" "$MEMORY_LINE" "$FRAME_LINES" "$LEVEL_LINES" "$UPDATE_LINES"; do
+for line in "$STARTUP_LINE" "$CROWD_LINE" "$MEMORY_LINE" "$FRAME_LINES" "$LEVEL_LINES" "${REPLAY_LINES%$'\n'}" "$UPDATE_LINES"; do
   [ -n "$line" ] && echo "$line"
 done
 exit 0

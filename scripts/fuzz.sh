@@ -18,7 +18,7 @@ SECONDS_EACH="${1:-30}"
 shift || true
 TARGETS=("$@")
 if [ ${#TARGETS[@]} -eq 0 ]; then
-  TARGETS=(options scores settings wav tree_design mesh)
+  TARGETS=(options scores settings wav tree_design mesh replay)
 fi
 
 BUILD=build-fuzz

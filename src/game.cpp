@@ -91,6 +91,6 @@ void Game::followWindow(int width, int height)
     screen->scaleInterface(settings.uiScale);
     if (mainMenu)
         mainMenu->followWindow();
-    if (!menu && !paused)
+    if (!menu && !session.paused())
         mouseDelta(); // the middle moved: the pointer's way to it is no look
 }

@@ -3,6 +3,9 @@
 // and play. Each part keeps its state behind its own header:
 //
 //   ScoreTable  files/score_table.h   the high-score table and its file "scores"
+//   Session     replay/session.h      the game played or watched: the world's fixed
+//                                     clock, the play time, the pause, the steps
+//                                     recorded or watched, the table's chosen row
 //   Screen      screen/screen.h       the window's size and focus, the interface's
 //                                     scale and font, the HUD, the hit marker, the
 //                                     notes, screenshots
@@ -22,6 +25,7 @@
 #include "files/score_table.h"
 #include "input/controls.h"
 #include "player.h"
+#include "replay/session.h"
 #include "screen/menu.h"
 #include "screen/screen.h"
 #include "settings/settings.h"
@@ -30,6 +34,7 @@
 #include <irrlicht.h>
 
 #include <memory>
+#include <string>
 
 class Input;
 class SettingsFile;
@@ -76,9 +81,15 @@ public:
     bool init(int width, int height, int clones, int trees, bool music);
 
     // ---- flow.cpp: the frame update, starting and ending a game ----
+    // One frame: the menu and the keys at once, the world in the steps of its
+    // clock that the frame's time has made due.
     int update(float dt); // 1 = quit
     void start();
     void end();
+    // Plays a recorded game again from its start (the crowd's size as it had
+    // it). False, with one line in why, when this game cannot replay it: another
+    // version or tree design played it.
+    bool watch(const Replay& replay, std::string& why);
     // Mouse motion since the last call, in pixels; puts the cursor back in the middle.
     static irr::core::vector3df mouseDelta();
 
@@ -86,8 +97,9 @@ public:
     // The window lost the focus or was minimised: every key and button is let
     // go, and play pauses.
     void windowLost();
-    // A paused frame: Enter or a click in the window plays on, Escape ends the game.
-    int updatePaused();
+    // A paused frame: Enter or a click in the window plays on, Escape ends the
+    // game. Played on, the rest of the frame is play again.
+    int updatePaused(float dt);
 
     // ---- screen/draw.cpp: the scene, the HUD, the menu and the table on screen ----
     void draw();
@@ -107,15 +119,13 @@ public:
     SettingsFile* settingsFile = nullptr;
     //! True while the menu shows; start clears it, end sets it.
     bool menu = true;
-    //! True while play is paused because the window went away: the clock, the
-    //! crowd, the player and the bursts do not run. start and end clear it.
-    bool paused = false;
-    //! Seconds since the current game started (start resets it).
-    float time = 0.0f;
 
     // The parts, in the order they are built; each lives until destroy.
     //! Read by init, saved by end; games left unsaved are saved when it goes.
     ScoreTable scores{ScoreTable::kFile};
+    //! The game played or watched: start begins it, end records it; the
+    //! pause and the play time are its.
+    Session session;
     //! Made by create.
     std::unique_ptr<Screen> screen;
     //! Made by create.

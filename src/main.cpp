@@ -4,15 +4,20 @@
 #include "desktop/frame_pacer.h"
 #include "desktop/shutdown.h"
 #include "desktop/window_watch.h"
+#include "files/replay_file.h"
 #include "game.h"
 #include "input/gamepad.h"
 #include "input/input.h"
 #include "input/keyboard_layout.h"
+#include "player.h"
+#include "replay/frame_figures.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cwchar>
+#include <vector>
 #include <sys/stat.h>
 
 using namespace irr;
@@ -27,7 +32,8 @@ bool dataFolderPresent()
     return stat("data", &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-void runFrames(IrrlichtDevice* device, Game* game)
+// The frames of play; watching a replay (-p), they end with it.
+void runFrames(IrrlichtDevice* device, Game* game, bool watching)
 {
     video::IVideoDriver* driver = device->getVideoDriver();
     wchar_t caption[kCaptionSize], shown[kCaptionSize] = L"";
@@ -41,7 +47,7 @@ void runFrames(IrrlichtDevice* device, Game* game)
         const float dt = frameStep(now, previous);
         previous = now;
         const int result = game->update(dt);
-        if (pacer.startFrame(game->screen->active(), game->paused, game->settings.maxFps,
+        if (pacer.startFrame(game->screen->active(), game->session.paused(), game->settings.maxFps,
                              game->screen->pictureWanted()))
             game->draw();
         // Set only when it changes: each setting is a round trip to the X
@@ -52,10 +58,47 @@ void runFrames(IrrlichtDevice* device, Game* game)
             device->setWindowCaption(caption);
             std::wcscpy(shown, caption);
         }
-        if (result == 1)
+        if (result == 1 || (watching && game->menu))
             break;
         pacer.finishFrame();
     }
+}
+
+// -b: the replay drawn as fast as the machine can, a sixtieth of a second of
+// the game a frame, then what the game came to and how long the frames took.
+// Exit status 1 when the game went another way than when it was recorded.
+int runBenchmark(IrrlichtDevice* device, Game* game, const Replay& replay)
+{
+    const float kGamePerFrame = 1.0f / 60.0f;
+    WindowWatch window(device);
+    std::vector<double> frames;
+    frames.reserve(static_cast<size_t>(replay.steps() / 2 + 1));
+    auto last = std::chrono::steady_clock::now();
+    while (stopSignal() == 0 && device->run() && !game->menu)
+    {
+        window.beforeUpdate(*game);
+        if (game->session.paused())
+            game->session.playOn(); // nobody watches: a lost focus does not stop the clock
+        game->update(kGamePerFrame);
+        game->draw();
+        const auto now = std::chrono::steady_clock::now();
+        frames.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    }
+    if (!game->menu)
+        return 1; // stopped before the end
+    const Player& player = *game->player;
+    std::printf("%s\n%s\n", replayedLine(player.kills, player.score, game->session.time()).c_str(),
+                framesLine(frameFigures(frames)).c_str());
+    const ReplayResult& recorded = replay.result;
+    if (recorded.kills != player.kills || recorded.score != player.score ||
+        recorded.shots != player.shots || recorded.time != game->session.time())
+    {
+        std::printf("The recorded game came to %d kills, score %d: this replay went another way\n",
+                    recorded.kills, recorded.score);
+        return 1;
+    }
+    return 0;
 }
 } // namespace
 
@@ -74,11 +117,27 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // A replay brings its own world: the crowd's size and the forest it was played in.
+    Replay replay;
+    if (!options.replay.empty())
+    {
+        std::string why;
+        if (!readReplay(options.replay, replay, why))
+        {
+            std::printf("%s\n", why.c_str());
+            return 1;
+        }
+        options.clones = static_cast<int>(replay.start.clones);
+        options.trees = static_cast<int>(replay.start.trees);
+    }
+
     SettingsFile settingsFile;
     // Bindings are checked for shared keys on the player's own layout: on a
     // French keyboard Z is where W's place is.
-    const Settings settings = settingsFile.load(KeyboardLayout::snapshot());
+    Settings settings = settingsFile.load(KeyboardLayout::snapshot());
     applyWindowSettings(settings, options);
+    if (options.benchmark)
+        settings.vsync = false; // as fast as it draws
 
     catchStopSignals();
     watchWindowSystem(); // before the window: a size X refuses gets one line too
@@ -128,18 +187,32 @@ int main(int argc, char** argv)
         device->drop();
         return 1;
     }
+    int status = 0;
+    if (!options.replay.empty())
+    {
+        std::string why;
+        if (!game->watch(replay, why))
+        {
+            std::printf("The replay \"%s\" %s\n", options.replay.c_str(), why.c_str());
+            status = 1;
+        }
+    }
     deferStopSignals();
     // Lost, the window system takes the window with it; the game played stays
-    // the player's.
+    // the player's (a game watched again is no new game).
     keepOnWindowSystemLoss([] {
         Game* playing = Game::instance;
-        if (playing && !playing->menu)
+        if (playing && !playing->menu && !playing->session.watching())
         {
             playing->menu = true;
-            playing->scores.record(playing->player->entry(playing->time), ScoreTable::kFile);
+            playing->scores.record(playing->player->entry(playing->session.time()),
+                                   ScoreTable::kFile);
         }
     });
-    runFrames(device, game);
+    if (status == 0 && options.benchmark)
+        status = runBenchmark(device, game, replay);
+    else if (status == 0)
+        runFrames(device, game, !options.replay.empty());
     // A game the window's close or a stop signal cut short ends as Escape
     // ends it: the player's last game is in the table.
     if (!game->menu)
@@ -149,7 +222,7 @@ int main(int argc, char** argv)
     device->drop();
     const int signal = stopSignal();
     if (signal == 0)
-        return 0;
+        return status;
     std::fputs(stopMessage(signal), stdout);
     return 128 + signal; // as a shell reports a process the signal ended
 }

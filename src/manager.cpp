@@ -59,7 +59,11 @@ Vumo* VumoManager::hit(scene::ISceneNode* node, const core::line3df& ray, core::
     const auto found = byNode.find(node);
     if (found == byNode.end())
         return nullptr;
-    Vumo* vumo = found->second;
+    return hitVumo(found->second, ray, point);
+}
+
+Vumo* VumoManager::hitVumo(Vumo* vumo, const core::line3df& ray, core::vector3df& point)
+{
     core::vector3df direction = ray.end - ray.start;
     // A ray of no length has no direction to normalise; t is then 0.
     if (!core::equals(direction.getLengthSQ(), 0.0f, 0.000001f))

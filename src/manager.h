@@ -25,6 +25,8 @@ public:
     void clear();
     Vumo* hit(irr::scene::ISceneNode* node, const irr::core::line3df& ray,
               irr::core::vector3df& point);
+    // Where the ray passes the Vumo's middle; returns the Vumo.
+    Vumo* hitVumo(Vumo* vumo, const irr::core::line3df& ray, irr::core::vector3df& point);
 
     const std::list<Vumo*>& vumos() const { return members; }
     //! Each Vumo's models, for the shot's pick.

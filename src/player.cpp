@@ -6,7 +6,6 @@
 #include "files/asset_files.h"
 #include "files/mesh_guard.h"
 #include "game.h"
-#include "input/input.h"
 #include "vumo.h"
 #include "world/ground.h"
 #include "world/node_ids.h"
@@ -23,8 +22,6 @@ const float kMultiplierDecay = 1.0f / 3.0f; // one point every three seconds
 const float kKickRate = 6.0f;               // kick phases per second
 const float kKickEnd = 6.0f;
 const float kAimRate = 3.0f;
-const float kPitchPerPixel = 0.3f;
-const float kYawPerPixel = 0.2f;
 const float kPitchLimit = 80.0f;
 const float kLongShot = 100.0f;
 const float kHeadHeight = 1.5f;
@@ -44,11 +41,6 @@ irr::core::vector3df aimedGunPosition()
     irr::core::vector3df bead = kGunBead;
     turn.rotateVect(bead);
     return kAimedBead - bead;
-}
-
-float held(const Input& input, Action action)
-{
-    return input.held(action) ? 1.0f : 0.0f;
 }
 } // namespace
 
@@ -76,6 +68,8 @@ void Player::reset()
     accuracy = 1.0f;
     cooldown = 1.0f;
     Game::instance->screen->hitMarker().clear();
+    aim = 0.0f; // a game ended while aiming starts the next at the hip
+    kick = -1.0f;
     if (gun)
         gun->setVisible(true);
 }
@@ -99,19 +93,27 @@ int Player::addScore(int points, const wchar_t* label, bool headShot)
     return won;
 }
 
-void Player::update(float dt)
+// The view's axes from the player's own rotation, not from the camera's
+// transformation, which the scene brings up to date only when it draws: the
+// world may run several steps between two frames.
+static core::vector3df turned(const core::vector3df& rotation, core::vector3df axis)
 {
-    const Input& input = *Game::instance->input;
+    core::matrix4 view;
+    view.setRotationDegrees(rotation);
+    view.rotateVect(axis);
+    return axis;
+}
 
+void Player::update(const StepInput& in, float dt)
+{
     Game::instance->screen->hitMarker().update(dt);
     if (multiplier > 1.0f)
         multiplier = core::max_(multiplier - dt * kMultiplierDecay, 1.0f);
     else
         multiplier = 1.0f;
 
-    // The firing update already counts towards the next cooldown. A click
-    // shorter than a frame is a press the level state never shows.
-    if ((input.held(Action::Fire) || input.pressed(Action::Fire)) && cooldown <= 0.0f)
+    // The firing update already counts towards the next cooldown.
+    if (in.fire && cooldown <= 0.0f)
         fire();
     if (cooldown > 0.0f)
         cooldown -= dt;
@@ -130,7 +132,7 @@ void Player::update(float dt)
             kick = -1.0f;
     }
 
-    aim = core::clamp(aim + (input.held(Action::Aim) ? kAimRate : -kAimRate) * dt, 0.0f, 1.0f);
+    aim = core::clamp(aim + (in.aim ? kAimRate : -kAimRate) * dt, 0.0f, 1.0f);
     const float s = aim * aim;
     if (gun)
     {
@@ -138,23 +140,13 @@ void Player::update(float dt)
         gun->setPosition(hipPosition * (1.0f - s) + aimPosition * s + kickOffset);
     }
 
-    // Keys walk at full pace; the left stick at its tilt (up is forward).
-    const Settings& settings = Game::instance->settings;
-    const GamepadState& pad = input.pad;
-    const float forward =
-        core::clamp(held(input, Action::Forward) - held(input, Action::Back) -
-                        pad::tilt(pad.axes[pad::kLeftY], settings.gamepadDeadZone),
-                    -1.0f, 1.0f);
-    const float strafe =
-        core::clamp(held(input, Action::Right) - held(input, Action::Left) +
-                        pad::tilt(pad.axes[pad::kLeftX], settings.gamepadDeadZone),
-                    -1.0f, 1.0f);
+    const float forward = in.forward / 127.0f;
+    const float strafe = in.strafe / 127.0f;
     const float stride = speed * dt * (1.0f - 0.5f * aim); // aiming halves the pace
     // Walking follows the heading only: looking down at a Vumo must not slow the
     // stride, as the view's own forward axis would.
-    core::vector3df ahead(0, 0, 1), across(1, 0, 0);
-    camera->getAbsoluteTransformation().rotateVect(ahead);
-    camera->getAbsoluteTransformation().rotateVect(across);
+    core::vector3df ahead = turned(rotation, core::vector3df(0, 0, 1));
+    core::vector3df across = turned(rotation, core::vector3df(1, 0, 0));
     ahead.Y = 0.0f;
     across.Y = 0.0f;
     ahead.normalize();
@@ -175,17 +167,8 @@ void Player::update(float dt)
     footsteps.walk(core::vector2df(position.X, position.Z).getDistanceFrom(from),
                    position - core::vector3df(0.0f, kEyeHeight, 0.0f), across);
 
-    // The player's sensitivity scales both turn rates; inverting flips the pitch.
-    const float pitchRate = kPitchPerPixel * settings.mouseSensitivity * (settings.invertMouse ? -1.0f : 1.0f);
-    const core::vector3df look = Game::mouseDelta();
-    // The right stick turns at a rate, the mouse by the way it went.
-    const float padPitch = pad::turnRate(pad::tilt(pad.axes[pad::kRightY], settings.gamepadDeadZone),
-                                         settings.gamepadLookSpeed) *
-                           (settings.gamepadInvert ? -1.0f : 1.0f);
-    const float padYaw = pad::turnRate(pad::tilt(pad.axes[pad::kRightX], settings.gamepadDeadZone),
-                                       settings.gamepadLookSpeed);
-    rotation.X = core::clamp(rotation.X + pitchRate * look.Y + padPitch * dt, -kPitchLimit, kPitchLimit);
-    rotation.Y += kYawPerPixel * settings.mouseSensitivity * look.X + padYaw * dt;
+    rotation.X = core::clamp(rotation.X + in.pitch, -kPitchLimit, kPitchLimit);
+    rotation.Y += in.yaw;
 
     const float pitch = rotation.X * core::DEGTORAD;
     const float yaw = rotation.Y * core::DEGTORAD;
@@ -203,8 +186,7 @@ void Player::fire()
     cooldown = 1.0f;
     Sounds::play(asset::kFireSound, false, nullptr, nullptr, 1.0f, 1.0f, kAtListener);
 
-    core::vector3df direction(0, 0, 1);
-    camera->getAbsoluteTransformation().rotateVect(direction);
+    const core::vector3df direction = turned(rotation, core::vector3df(0, 0, 1));
     const RayHit hit = Game::instance->ray(camera->getPosition(), direction);
     ++shots;
 

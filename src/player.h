@@ -3,6 +3,7 @@
 // of the current game.
 #include "audio/footsteps.h"
 #include "files/score_table.h"
+#include "input/step_input.h"
 
 #include <irrlicht.h>
 
@@ -20,7 +21,8 @@ public:
     // The game played for the seconds given, as the high-score table enters
     // it: Escape's end, and a run that lost its window system, both enter it.
     HighScore entry(float played) const;
-    void update(float dt);
+    // One step of the world's clock with the player's input for it.
+    void update(const StepInput& in, float dt);
     // Adds points times the whole part of the multiplier and shows what was
     // won, with the label, by the crosshair; returns the points added.
     int addScore(int points, const wchar_t* label, bool headShot = false);

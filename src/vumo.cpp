@@ -29,7 +29,8 @@ const s32 kWalkLast = 21;
 const float kHighDetailRangeSQ = 100.0f; // 10 units
 const float kWalkSpeed = 5.0f;
 const float kArriveRangeSQ = 1.0f;
-const float kGravity = 9.81f; // units per update, per update
+// Units a second, per second: a Vumo dropped on its row lands within a second.
+const float kGravity = 40.0f;
 const float kMaxWanderWait = 8.0f;
 const float kFullHealth = 100.0f;
 // Ground a Vumo may stand on: above the water's waves, so no clone walks out of
@@ -50,21 +51,22 @@ const float kShoreProbe = 0.5f;
 // with this factor, so it stays.
 const float kDegToRad = 0.017453294f;
 
-// Far Vumos move their skeleton less often: updates skipped between two
-// skeleton updates for a squared camera distance.
-int jointInterval(float distanceSQ)
+// Far Vumos move their skeleton less often: the seconds of game time between
+// two skeleton updates for a squared camera distance (once every 2 to 17
+// sixtieths of a second; the nearest at every step).
+float jointInterval(float distanceSQ)
 {
     if (distanceSQ > 100000.0f)
-        return 16;
+        return 17.0f / 60.0f;
     if (distanceSQ > 50000.0f)
-        return 8;
+        return 9.0f / 60.0f;
     if (distanceSQ > 10000.0f)
-        return 4;
+        return 5.0f / 60.0f;
     if (distanceSQ > 5000.0f)
-        return 2;
+        return 3.0f / 60.0f;
     if (distanceSQ > 1000.0f)
-        return 1;
-    return 0;
+        return 2.0f / 60.0f;
+    return 0.0f;
 }
 
 // One correction into [-pi, pi]; headings never drift further than one turn.
@@ -208,7 +210,7 @@ void emitRedBursts(World& world, const core::vector3df& at, int count)
 } // namespace
 
 Vumo::Vumo(World& world, scene::ISceneNode* parent)
-    : world(world), lod(1), models{nullptr, nullptr}, holder(nullptr), highMesh(nullptr), jointCounter(0),
+    : world(world), lod(1), models{nullptr, nullptr}, holder(nullptr), highMesh(nullptr), jointTime(0.0f),
       chaseTarget(nullptr),
       health(0.0f), wanderTarget(0, 0, 0), fallSpeed(0.0f), wanderTime(0.0f), position(0, 0, 0),
       rotation(0, 0, 0), animation(Idle)
@@ -257,6 +259,15 @@ Vumo::~Vumo()
     holder->remove(); // and with it the shown model
     if (highMesh)
         highMesh->drop();
+}
+
+const core::aabbox3df& Vumo::hitBox()
+{
+    // Measured on the meshes the asset tool makes (test_vumo checks it still
+    // holds them); one fixed box, since the models' own boxes follow the
+    // engine's clock of the picture.
+    static const core::aabbox3df box(-0.46f, -0.02f, -0.61f, 0.46f, 2.02f, 0.58f);
+    return box;
 }
 
 // What spawn sets on a model: 30 frames a second, the idle frame, and a blend
@@ -370,23 +381,23 @@ void Vumo::update(float dt, const CrowdSpace* crowd)
         setAnimation(Idle, false);
     }
 
-    // Falling is per update, not per second.
     const float ground = world.groundHeight(position.X, position.Z);
     if (position.Y > ground)
-        fallSpeed -= kGravity;
+        fallSpeed -= kGravity * dt;
     else
         fallSpeed = 0.0f;
-    position.Y = std::fmax(ground, position.Y + fallSpeed);
+    position.Y = std::fmax(ground, position.Y + fallSpeed * dt);
 
+    // Only the picture: what a shot hits does not depend on the skeleton.
     scene::IAnimatedMeshSceneNode* model = models[lod];
-    ++jointCounter;
+    jointTime += dt;
     // A lower detail level counts a Vumo farther away than it is.
     const float reach = world.detail().crowdReach;
-    if (jointCounter > jointInterval(distanceSQ * reach * reach))
+    if (jointTime >= jointInterval(distanceSQ * reach * reach))
     {
         if (model)
             model->animateJoints(true);
-        jointCounter = 0;
+        jointTime = 0.0f;
     }
     if (model)
     {

@@ -37,13 +37,16 @@ public:
     void showModel(int index, bool shown); // hidden models leave the scene graph
     void prepareModel(int index);
     void takeHighDetailMesh();
+    // The box a shot must enter, in the Vumo's own space (feet at the origin,
+    // facing +z): it holds both models in every frame of their clips.
+    static const irr::core::aabbox3df& hitBox();
 
     World& world;
     int lod;
     irr::scene::IAnimatedMeshSceneNode* models[2]; // 0 high detail, 1 low detail
     irr::scene::ISceneNode* holder; // the shown model's parent; the scene's until the destructor
     irr::scene::IAnimatedMesh* highMesh; // held for models[0] until it is first shown, then null
-    int jointCounter;
+    float jointTime; // seconds of game time since the skeleton last moved
     void* chaseTarget; // always null, so the wander step always runs
     float health;
     irr::core::vector3df wanderTarget;

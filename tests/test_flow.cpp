@@ -85,7 +85,7 @@ TEST_F(Flow, StartClearsTheNewestMarkAndTheClock)
     game().scores.append(Game::HighScore{1, 5, -30.0f, 1.0f});
     world.step(0.5f, 3);
     game().start();
-    EXPECT_EQ(game().time, 0.0f);
+    EXPECT_EQ(game().session.time(), 0.0f);
     EXPECT_EQ(game().scores.entries().front().time, 30.0f);
     game().scores.clear();
 }

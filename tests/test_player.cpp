@@ -133,9 +133,9 @@ TEST_F(PlayerTest, WalkingFollowsTheBindingsAndTheLayoutsPlaces)
 TEST_F(PlayerTest, MultiplierDecaysAPointEveryThreeSecondsToExactlyOne)
 {
     player().multiplier = 3.0f;
-    world.step(0.5f, 6);
+    world.step(0.25f, 12);
     EXPECT_NEAR(player().multiplier, 2.0f, 1e-4f);
-    world.step(0.5f, 7);
+    world.step(0.25f, 14);
     EXPECT_EQ(player().multiplier, 1.0f);
     player().multiplier = 0.5f;
     world.step(0.1f);

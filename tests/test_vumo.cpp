@@ -2,8 +2,10 @@
 // switching, the wander draws, falling, turning and walking, skeleton update
 // intervals, hits and death.
 #include "crowd_world.h"
+#include "game_world.h"
 #include "manager.h"
 #include "vumo.h"
+#include "world/fixed_clock.h"
 #include "world/ground.h"
 #include "world/random.h"
 
@@ -89,7 +91,7 @@ TEST_F(VumoTest, StepsOutsideTheFrameRangeChangeNothing)
         EXPECT_EQ(vumo->lod, 1);
         EXPECT_EQ(vumo->position, core::vector3df(100, 20, 100));
         EXPECT_EQ(vumo->wanderTime, 0.0f);
-        EXPECT_EQ(vumo->jointCounter, 0);
+        EXPECT_EQ(vumo->jointTime, 0.0f);
         EXPECT_EQ(vumo->fallSpeed, 0.0f);
         EXPECT_EQ(drawsSinceReset(), 0);
     }
@@ -108,7 +110,7 @@ TEST_F(VumoTest, DeadVumoKeepsItsPlaceAndIsSkipped)
         vumo->update(0.1f);
     EXPECT_EQ(vumo->position, core::vector3df(100, 20, 100));
     EXPECT_EQ(vumo->lod, 1);
-    EXPECT_EQ(vumo->jointCounter, 0);
+    EXPECT_EQ(vumo->jointTime, 0.0f);
     EXPECT_FALSE(vumo->models[0]->isVisible());
     EXPECT_FALSE(vumo->models[1]->isVisible());
     EXPECT_EQ(drawsSinceReset(), 0);
@@ -298,17 +300,18 @@ TEST_F(VumoTest, TurnsTheShorterWayAndStopsOnTheTarget)
 // ---------------------------------------------------------------------------
 // Falling
 
-TEST_F(VumoTest, FallsPerUpdateOntoTheGround)
+// Falling is per second of game time: 40 units a second, per second.
+TEST_F(VumoTest, FallsAtARatePerSecondOntoTheGround)
 {
     struct Case
     {
         core::vector3df start;
         float first, second;
     } cases[] = {
-        {{100, 20, 100}, 10.19f, kGroundHeight},
+        {{100, 20, 100}, 19.6f, 18.8f},
         {{100, 2, 100}, kGroundHeight, kGroundHeight}, // below: lifted at once
-        {{-50, 3, -50}, 0.0f, 0.0f},                   // off the terrain the ground is 0
-        {{100, 60, 100}, 50.19f, 30.57f},
+        {{-50, 3, -50}, 2.6f, 1.8f},                   // off the terrain the ground is 0
+        {{100, 60, 100}, 59.6f, 58.8f},
     };
     for (const Case& c : cases)
     {
@@ -322,9 +325,8 @@ TEST_F(VumoTest, FallsPerUpdateOntoTheGround)
         EXPECT_NEAR(vumo->position.Y, c.second, 1e-3f);
         EXPECT_EQ(vumo->models[vumo->lod]->getPosition(), vumo->position);
     }
-    vumo->update(0.1f);
-    vumo->update(0.1f);
-    vumo->update(0.1f);
+    for (int i = 0; i < 30; ++i)
+        vumo->update(0.1f);
     EXPECT_NEAR(vumo->position.Y, kGroundHeight, 1e-3f);
     EXPECT_EQ(vumo->fallSpeed, 0.0f);
 }
@@ -332,53 +334,57 @@ TEST_F(VumoTest, FallsPerUpdateOntoTheGround)
 // ---------------------------------------------------------------------------
 // Skeleton updates thin out with distance
 
+// Steps of the world's clock from one skeleton update to the next, as the
+// skeleton's clock says: zero seconds since the last one right after it.
+static void expectSkeletonEvery(Vumo& vumo, int steps)
+{
+    vumo.jointTime = 0.0f;
+    for (int k = 1; k <= 2 * steps; ++k)
+    {
+        vumo.update(FixedClock::kStep);
+        EXPECT_EQ(vumo.jointTime == 0.0f, k % steps == 0) << "step " << k;
+    }
+}
+
+// The intervals are seconds of game time (2 to 17 sixtieths), so a far Vumo
+// moves as often at any frame rate.
 TEST_F(VumoTest, SkeletonIsAnimatedLessOftenFarAway)
 {
     struct Case
     {
         float dx, dz;
-        int interval;
-    } cases[] = {{20, 0, 0},   {30, 10, 0}, {30, 10.01f, 1}, {40, 0, 1},
-                 {80, 0, 2},   {150, 0, 4}, {250, 0, 8},     {400, 0, 16}};
+        int steps;
+    } cases[] = {{20, 0, 1},   {30, 10, 1}, {30, 10.01f, 5}, {40, 0, 5},
+                 {80, 0, 7},   {150, 0, 11}, {250, 0, 20},    {400, 0, 37}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.dx);
         vumo->spawn(core::vector3df(500, kGroundHeight, 500), 0);
-        vumo->jointCounter = 0;
         hold();
         world.placeCamera(core::vector3df(500 + c.dx, kGroundHeight, 500 + c.dz));
-        for (int k = 1; k <= 2 * (c.interval + 1); ++k)
-        {
-            vumo->update(0.05f);
-            EXPECT_EQ(vumo->jointCounter, k % (c.interval + 1)) << "update " << k;
-        }
+        expectSkeletonEvery(*vumo, c.steps);
     }
 }
 
 // Lower detail levels count a Vumo as farther away: fewer move their skeleton at
-// every update, while the nearest still do.
+// every step, while the nearest still do.
 TEST_F(VumoTest, LowerDetailMovesFarSkeletonsLessOften)
 {
     struct Case
     {
         Detail level;
         float dx;
-        int interval;
-    } cases[] = {{Detail::High, 8, 0},   {Detail::Medium, 8, 0},   {Detail::Low, 8, 0},
-                 {Detail::High, 40, 1},  {Detail::Medium, 40, 2},  {Detail::Low, 40, 4}};
+        int steps;
+    } cases[] = {{Detail::High, 8, 1},  {Detail::Medium, 8, 1},  {Detail::Low, 8, 1},
+                 {Detail::High, 40, 5}, {Detail::Medium, 40, 7}, {Detail::Low, 40, 11}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(detailName(c.level)) + " at " + std::to_string(c.dx));
         world.world.setDetail(detailProfile(c.level));
         vumo->spawn(core::vector3df(500, kGroundHeight, 500), 0);
-        vumo->jointCounter = 0;
         hold();
         world.placeCamera(core::vector3df(500 + c.dx, kGroundHeight, 500));
-        for (int k = 1; k <= 2 * (c.interval + 1); ++k)
-        {
-            vumo->update(0.05f);
-            EXPECT_EQ(vumo->jointCounter, k % (c.interval + 1)) << "update " << k;
-        }
+        expectSkeletonEvery(*vumo, c.steps);
     }
     world.world.setDetail(detailProfile(Detail::High));
 }
@@ -636,5 +642,47 @@ TEST(VumoOnTheGamesTerrain, CrowdKeepsWanderingForFiveMinutes)
         EXPECT_LE(record.longestStay, 60.0f);
         EXPECT_GT(record.lowestGround, ground::kWaterLevel);
         EXPECT_GE(record.closest, 0.799f); // glove to glove at most
+    }
+}
+
+// A frame of a whole second (a stall) no longer moves a Vumo five units at
+// once past the shore, which was tested at the step's two ends only: the
+// world steps through it in its own small steps, and every one of them meets
+// the shore.
+TEST(VumoOnTheGamesTerrain, FramesOfASecondNeverLeaveACloneInTheWater)
+{
+    resetGameRandom();
+    GameWorld world(100);
+    ASSERT_TRUE(world.ready);
+    ASSERT_NE(world.game->world->terrain(), nullptr);
+    for (int frame = 0; frame < 400; ++frame)
+    {
+        world.game->update(1.0f);
+        for (const Vumo* vumo : world.game->world->crowd().vumos())
+            ASSERT_GT(world.game->world->groundHeight(vumo->position.X, vumo->position.Z),
+                      ground::kWaterLevel)
+                << "after frame " << frame;
+    }
+}
+
+// The box a shot must enter holds both models in every frame of their clips:
+// a mesh made larger by the asset tool would otherwise be shot through at its
+// edges.
+TEST_F(VumoTest, TheHitBoxHoldsBothModelsInEveryFrame)
+{
+    for (const char* file : kFiles)
+    {
+        SCOPED_TRACE(file);
+        scene::IAnimatedMesh* mesh = world.nd.smgr->getMesh(file);
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_GT(mesh->getFrameCount(), 1u);
+        for (u32 frame = 0; frame < mesh->getFrameCount(); ++frame)
+        {
+            const core::aabbox3df box = mesh->getMesh(static_cast<s32>(frame))->getBoundingBox();
+            EXPECT_TRUE(box.isFullInside(Vumo::hitBox()))
+                << "frame " << frame << ": " << box.MinEdge.X << "," << box.MinEdge.Y << ","
+                << box.MinEdge.Z << " to " << box.MaxEdge.X << "," << box.MaxEdge.Y << ","
+                << box.MaxEdge.Z;
+        }
     }
 }

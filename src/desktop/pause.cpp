@@ -21,23 +21,29 @@ void Game::windowLost()
 {
     // Keys and buttons let go of elsewhere never send their release here.
     input->releaseAll();
-    if (menu || paused)
+    if (menu || session.paused())
         return;
-    paused = true;
+    session.pause();
     // Shown and left where it is, for the player's other windows.
     screen->cursor()->setVisible(true);
 }
 
-int Game::updatePaused()
+int Game::updatePaused(float dt)
 {
     if (input->pressed(KEY_ESCAPE))
         end();
     else if (screen->active() && (input->pressed(KEY_RETURN) || input->pressed(KEY_LBUTTON)))
     {
-        paused = false;
+        session.playOn();
         input->releaseAll(); // the click that brings the game back fires no shot
         screen->cursor()->setVisible(false);
         mouseDelta(); // back to the middle; the way the pointer went while away is no look
+    }
+    if (session.paused())
+    {
+        // The clock runs on for the recording alone, so that a replay shows
+        // the pause where and as long as it was; the world stands still.
+        session.holdStill(dt);
     }
     input->clearLastKey();
     return 0;

@@ -24,12 +24,12 @@ void WindowWatch::beforeUpdate(Game& game)
     // The engine's clock drives the particles, the water and the animations,
     // and main's time step: held, the paused world stands still, and play goes
     // on from the moment it stopped, without a jump.
-    if (game.paused != clockHeld)
+    if (game.session.paused() != clockHeld)
     {
-        if (game.paused)
+        if (game.session.paused())
             device->getTimer()->stop();
         else
             device->getTimer()->start();
-        clockHeld = game.paused;
+        clockHeld = game.session.paused();
     }
 }

@@ -80,12 +80,19 @@ void Game::draw()
     if (f > 0.0f)
         drawMenu(s);
     // The small centre mark in play, when the player wants one and does not aim.
-    if (f < 1.0f && settings.crosshair && !menu && !paused && player && player->aim <= 0.0f)
+    if (f < 1.0f && settings.crosshair && !menu && !session.paused() && player &&
+        player->aim <= 0.0f)
         screen->drawCrosshair();
     if (!menu)
         screen->drawHitMarker();
-    if (paused)
+    if (session.paused())
         screen->drawPause();
+    if (session.watching() && !menu)
+    {
+        wchar_t line[96];
+        session.watchingLine(line, 96);
+        screen->drawWatching(line);
+    }
     screen->saveScreenshotIfAsked(); // the picture without the note that says so
     screen->drawScreenNote();
     driver->endScene();
@@ -129,10 +136,24 @@ void Game::drawMenu(float s)
 
 void Game::drawScores(float s)
 {
-    screen->drawScores(s, scores.entries());
+    screen->drawScores(s, scores.entries(), session.chosenRow());
 }
 
-void Screen::drawScores(float s, const std::list<HighScore>& scores)
+core::rect<s32> Screen::scoreRow(int index) const
+{
+    const core::position2d<s32> c = sPos(0.5f, 0.4f);
+    const int top = c.Y + scaled(45 + 15 * index, scale);
+    return core::rect<s32>(c.X - scaled(150, scale), top, c.X + scaled(150, scale),
+                           top + scaled(15, scale) - 1);
+}
+
+void Screen::drawWatching(const wchar_t* line)
+{
+    drawTextC(textFont, windowWidth / 2, windowHeight - scaled(60, scale),
+              video::SColor(255, 255, 255, 255), L"%ls", line);
+}
+
+void Screen::drawScores(float s, const std::list<HighScore>& scores, int chosenRow)
 {
     const u32 alpha = static_cast<u32>(s * 255.0f);
     const video::SColor white(alpha, 255, 255, 255);
@@ -150,11 +171,15 @@ void Screen::drawScores(float s, const std::list<HighScore>& scores)
     drawText(textFont, x0 + u(80), y0 + u(30), white, L"Time");
     drawText(textFont, x0 + u(140), y0 + u(30), white, L"Score");
 
+    const video::SColor chosen(alpha, 255, 220, 0);
     wchar_t timeText[32];
     int row = 45;
-    for (auto entry = scores.begin(); entry != scores.end() && row < 185; ++entry, row += 15)
+    int index = 0;
+    for (auto entry = scores.begin(); entry != scores.end() && row < 185;
+         ++entry, row += 15, ++index)
     {
-        const video::SColor& colour = entry->time < 0.0f ? red : white;
+        const video::SColor& colour =
+            index == chosenRow ? chosen : entry->time < 0.0f ? red : white;
         const int y = y0 + u(row);
         drawText(textFont, x0 + u(30), y, colour, L"%d", entry->kills);
         formatScoreTime(entry->time, timeText, 32);

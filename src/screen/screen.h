@@ -47,7 +47,12 @@ public:
     void drawFormatted(bool centre, irr::gui::IGUIFont* font, int x, int y,
                        const irr::video::SColor& colour, const wchar_t* format, va_list args);
     void drawHUD(float s, const Player& player);
-    void drawScores(float s, const std::list<HighScore>& scores);
+    // The table, the row of chosenRow (-1 for none) in its own colour.
+    void drawScores(float s, const std::list<HighScore>& scores, int chosenRow = -1);
+    // Where the table's row of that index lies on the screen (both corners inclusive).
+    irr::core::rect<irr::s32> scoreRow(int index) const;
+    // The line that says a replay is being watched, at the foot of the screen.
+    void drawWatching(const wchar_t* line);
 
     // ---- screen/screenshot.cpp: F12 saves the picture ----
     // The next frame drawn is saved as a picture.
@@ -59,6 +64,8 @@ public:
     void saveScreenshot();
     // A line at the foot of the screen for two seconds, and drawing it.
     void showNote(const irr::core::stringw& text);
+    //! The line showNote put up last.
+    const irr::core::stringw& note() const { return noteText; }
     void drawScreenNote();
     // Something new to show while the picture otherwise stands (paused): a
     // picture F12 asked for, or a note on screen.

@@ -13,7 +13,9 @@ const char* const kUsageText =
     "  -t 1000      Create 1000 trees\n"
     "  -r 1024x768  Run at this resolution\n"
     "  -f           Run fullscreen\n"
-    "  -m           Dont play the music\n";
+    "  -m           Dont play the music\n"
+    "  -p FILE      Watch the replay in FILE\n"
+    "  -b FILE      Replay FILE as fast as it draws, then print the frame times\n";
 
 std::string usageText()
 {
@@ -79,6 +81,14 @@ Options parseOptions(int argc, const char* const* argv)
         case 't':
             if (hasValue)
                 options.trees = std::atoi(argv[++i]);
+            break;
+        case 'p':
+        case 'b':
+            if (hasValue)
+            {
+                options.replay = argv[++i];
+                options.benchmark = arg[1] == 'b';
+            }
             break;
         case 'r':
             if (hasValue && parseResolution(argv[++i], options.width, options.height))

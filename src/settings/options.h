@@ -15,6 +15,8 @@ struct Options
     bool desktopSize = false; // the window takes the desktop's size (main asks desktopResolution)
     bool sizeGiven = false;   // -r was given: its size wins over the settings file
     bool usage = false;       // -? was given: print the usage text and stop
+    std::string replay;       // -p or -b: the replay file to watch, or to time
+    bool benchmark = false;   // -b: as fast as it draws, then the frame times
 };
 
 // The most clones and trees the game takes (measured on two cores without a
@@ -40,7 +42,7 @@ Options parseOptions(int argc, const char* const* argv);
 // Returns false, changing nothing, when the value has no 'x'.
 bool parseResolution(const char* value, int& width, int& height);
 
-// The seven lines of the command line's usage text, each with its line end.
+// The nine lines of the command line's usage text, each with its line end.
 extern const char* const kUsageText;
 // The whole usage text: the command line, then the settings file and its keys.
 std::string usageText();

@@ -17,6 +17,16 @@ void resetGameRandom()
     state = 1;
 }
 
+unsigned long gameRandomState()
+{
+    return state;
+}
+
+void setGameRandomState(unsigned long value)
+{
+    state = value;
+}
+
 float hashedUnit(unsigned int n)
 {
     // A 32-bit integer mix: nearby numbers give unrelated values.

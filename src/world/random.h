@@ -10,6 +10,11 @@ int gameRand();
 // Starts the sequence over; for tests that compare two runs in one process.
 void resetGameRandom();
 
+// Where the sequence stands: a game starts from it, and a replay of the game
+// puts it back there.
+unsigned long gameRandomState();
+void setGameRandomState(unsigned long state);
+
 // A value in 0..1 that a number always maps to: variation (a step's pitch, a
 // clone's voice) that must not draw from the sequence, which would change
 // where every Vumo wanders.

@@ -2,6 +2,7 @@
 #include "world.h"
 
 #include "manager.h"
+#include "vumo.h"
 
 #include <algorithm>
 
@@ -43,33 +44,33 @@ bool entersBox(const core::aabbox3df& box, const core::vector3df& start, const c
     return true;
 }
 
-// The shown Vumo model whose box the line enters first, or null. Only the
-// crowd's own models are tested: the engine's pick by id bits would also stop
-// at any node left with id -1 (a tree's crown, the light, the camera, whose
-// world-space view box it tests as if in the camera's own space, so that the
-// box stands in front of the eye at some distance that depends on where the
-// camera is) and lose the Vumo behind it.
-scene::ISceneNode* pickVumoModel(const VumoManager& manager, const core::line3df& line)
+// The living Vumo whose box the line enters first, or null. The box stands
+// where the Vumo's own state puts it (its feet and heading), not where its
+// model was last drawn, and it is one box for both models in every pose: what
+// a shot hits depends on the game alone, not on the frame rate, the detail
+// level or the view. The crowd's list keeps the order of a tie the same.
+Vumo* pickVumo(const VumoManager& manager, const core::line3df& line)
 {
-    scene::ISceneNode* best = nullptr;
+    Vumo* best = nullptr;
     float bestAlong = 2.0f;
-    for (const auto& entry : manager.models())
+    for (Vumo* vumo : manager.vumos())
     {
-        scene::ISceneNode* node = entry.first;
-        if (!node->getParent() || !node->isTrulyVisible())
+        if (vumo->health <= 0.0f)
             continue;
-        core::matrix4 toNode;
-        if (!node->getAbsoluteTransformation().getInverse(toNode))
+        core::matrix4 toVumo;
+        toVumo.setRotationDegrees(vumo->rotation);
+        toVumo.setTranslation(vumo->position);
+        if (!toVumo.makeInverse())
             continue;
         core::vector3df start = line.start;
         core::vector3df end = line.end;
-        toNode.transformVect(start);
-        toNode.transformVect(end);
+        toVumo.transformVect(start);
+        toVumo.transformVect(end);
         float along = 0.0f;
-        if (entersBox(node->getBoundingBox(), start, end, along) && along < bestAlong)
+        if (entersBox(Vumo::hitBox(), start, end, along) && along < bestAlong)
         {
             bestAlong = along;
-            best = node;
+            best = vumo;
         }
     }
     return best;
@@ -82,7 +83,7 @@ RayHit World::ray(const core::vector3df& start, const core::vector3df& dir)
     const core::line3df line(start, start + dir * kShotRange);
 
     scene::ISceneCollisionManager* collision = smgr->getSceneCollisionManager();
-    scene::ISceneNode* candidate = pickVumoModel(vumos, line);
+    Vumo* candidate = pickVumo(vumos, line);
 
     if (!terrainSelector && terrainNode)
         terrainSelector = smgr->createTerrainTriangleSelector(terrainNode, 0);
@@ -102,10 +103,10 @@ RayHit World::ray(const core::vector3df& start, const core::vector3df& dir)
     {
         // The Vumo's feet decide, and the ground wins a tie.
         takeVumo = start.getDistanceFromSQ(groundPoint) >
-                   start.getDistanceFromSQ(candidate->getPosition());
+                   start.getDistanceFromSQ(candidate->position);
     }
     if (takeVumo)
-        result.vumo = vumos.hit(candidate, line, result.point);
+        result.vumo = vumos.hitVumo(candidate, line, result.point);
     else if (groundHit)
         result.point = groundPoint;
 

@@ -134,6 +134,7 @@ bool World::addGround()
 
 void World::growForest(int count)
 {
+    treesAsked = count;
     std::printf("Generating %d Trees:", count);
     std::fflush(stdout);
     scene::CTreeGenerator* generator = new scene::CTreeGenerator(smgr);

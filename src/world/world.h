@@ -39,6 +39,8 @@ public:
     bool addGround();
     // Grows the forest from the pine design, printing the progress line.
     void growForest(int trees);
+    // The trees asked for on the command line, which a replay keeps.
+    int forestSize() const { return treesAsked; }
     // The forest sounds in the menu and in play, with or without the music.
     void startAmbience();
     // A camera or a terrain made elsewhere, in place of the world's own (tests).
@@ -110,6 +112,7 @@ private:
     int crowdClones = 0;
     //! Set by the game's start, cleared by its end.
     bool playing = false;
+    int treesAsked = 0;
     //! The forest's sound, looping on Sounds' pool; started by startAmbience.
     SoundId ambience = 0;
 };

@@ -170,7 +170,7 @@ protected:
         player().cooldown = 0.0f;
         world->input.mouse[0] = true;
         world->nd.cursor->setPosition(512 + int(std::lround(degrees / 0.2f)), 384);
-        world->step(0.0f);
+        world->step(FixedClock::kStep); // one step of the world: the shot, then the turn
         world->input.mouse[0] = false;
     }
 

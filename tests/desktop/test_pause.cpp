@@ -47,7 +47,7 @@ struct Pause : ::testing::Test
     }
     GameTimeState state()
     {
-        GameTimeState s{game().time, game().world->camera()->getPosition(), {}, game().player->multiplier,
+        GameTimeState s{game().session.time(), game().world->camera()->getPosition(), {}, game().player->multiplier,
                         game().player->cooldown, game().player->aim, game().player->shots, {}};
         for (const Vumo* vumo : game().world->crowd().vumos())
             s.crowd.push_back(vumo->position);
@@ -78,7 +78,7 @@ struct Pause : ::testing::Test
 TEST_F(Pause, AWindowLostInPlayStopsEverythingThatRunsOnGameTime)
 {
     loseTheWindowInTheMiddleOfThings();
-    EXPECT_TRUE(game().paused);
+    EXPECT_TRUE(game().session.paused());
     EXPECT_TRUE(world.nd.cursor->Visible);
     EXPECT_FALSE(world.input.keys[KEY_KEY_W]);
     EXPECT_FALSE(world.input.mouse[0]);
@@ -88,7 +88,7 @@ TEST_F(Pause, AWindowLostInPlayStopsEverythingThatRunsOnGameTime)
     EXPECT_GT(before.crowd.size(), 0u);
     world.step(0.5f, 20); // ten seconds away
     EXPECT_TRUE(state() == before);
-    EXPECT_TRUE(game().paused);
+    EXPECT_TRUE(game().session.paused());
     EXPECT_EQ(world.nd.cursor->Position, core::position2d<s32>(100, 90)); // never pulled back
 }
 
@@ -105,7 +105,7 @@ TEST_F(Pause, EnterOrAClickInTheWindowPlaysOnWithoutAShotOrATurn)
         world.key(KEY_RETURN, true);
         world.key(KEY_RETURN, false);
         world.step(0.1f);
-        EXPECT_TRUE(game().paused);
+        EXPECT_TRUE(game().session.paused());
 
         game().screen->setActive(true);
         world.nd.cursor->setPosition(900, 700); // clicked far from the middle
@@ -119,7 +119,7 @@ TEST_F(Pause, EnterOrAClickInTheWindowPlaysOnWithoutAShotOrATurn)
             world.key(KEY_RETURN, false);
         }
         world.step(0.1f);
-        EXPECT_FALSE(game().paused);
+        EXPECT_FALSE(game().session.paused());
         EXPECT_FALSE(world.nd.cursor->Visible);
         EXPECT_EQ(world.nd.cursor->Position, core::position2d<s32>(512, 384));
         world.step(0.1f, 30);
@@ -137,14 +137,14 @@ TEST_F(Pause, EnterOrAClickInTheWindowPlaysOnWithoutAShotOrATurn)
 TEST_F(Pause, EscapeWhilePausedEndsTheGameWithoutThePausedTime)
 {
     loseTheWindowInTheMiddleOfThings();
-    const float played = game().time;
+    const float played = game().session.time();
     world.step(0.5f, 20);
     game().screen->setActive(true);
     world.key(KEY_ESCAPE, true);
     world.key(KEY_ESCAPE, false);
     EXPECT_EQ(world.step(0.1f), 0);
     EXPECT_TRUE(game().menu);
-    EXPECT_FALSE(game().paused);
+    EXPECT_FALSE(game().session.paused());
     ASSERT_EQ(game().scores.entries().size(), 1u);
     EXPECT_FLOAT_EQ(game().scores.entries().front().time, -played);
 }
@@ -156,12 +156,12 @@ TEST_F(Pause, AWindowLostInTheMenuLetsGoOfEveryKey)
     world.step(0.1f);
     world.nd.cursor->setPosition(100, 90);
     game().windowLost();
-    EXPECT_FALSE(game().paused);
+    EXPECT_FALSE(game().session.paused());
     EXPECT_FALSE(world.input.keys[KEY_KEY_W]);
-    const float time = game().time;
-    world.step(0.5f, 4);
+    const float time = game().session.time();
+    world.step(0.25f, 8);
     EXPECT_TRUE(game().menu);
-    EXPECT_FLOAT_EQ(game().time, time + 2.0f); // the menu runs on
+    EXPECT_FLOAT_EQ(game().session.time(), time + 2.0f); // the menu runs on
     EXPECT_EQ(world.nd.cursor->Position, core::position2d<s32>(100, 90));
 }
 

@@ -32,7 +32,7 @@ struct SharedScores : ::testing::Test
         world.key(KEY_RETURN, true);
         world.step(0.1f);
         world.key(KEY_RETURN, false);
-        world.step(0.5f, static_cast<int>(seconds / 0.5f));
+        world.step(0.25f, static_cast<int>(seconds / 0.25f));
         game().player->score = score;
         game().player->kills = score / 10;
         world.key(KEY_ESCAPE, true);

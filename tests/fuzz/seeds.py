@@ -4,6 +4,7 @@ each kind of damage a file or an argument can carry. The files are committed;
 run this again after changing it (python3 tests/fuzz/seeds.py)."""
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -271,3 +272,42 @@ write("mesh", "vumo_unclosed", vumo[:vumo.rindex("}")])
 write("mesh", "gun_comment", gun.replace("\nFrame", "\n// the gun\nFrame", 1))
 write("mesh", "empty", b"")
 write("mesh", "junk", bytes((i * 71 + 5) % 256 for i in range(700)))
+
+
+# --- Replays ----------------------------------------------------------------
+
+def replay_file(runs, version="1.0.0", fmt=1, clones=60, trees=1000):
+    payload = struct.pack("<B", len(version)) + version.encode()
+    payload += struct.pack("<IIIQ", clones, trees, 0xDEADBEEF, 12345)
+    payload += struct.pack("<5f", 110.0, 27.5, 102.0, 3.0, -12.5)
+    payload += struct.pack("<iiif", 2, 10, 7, 9.59375)
+    payload += struct.pack("<I", len(runs)) + b"".join(runs)
+    return (b"SKARROWR" + struct.pack("<HHII", fmt, 0, len(payload), zlib.crc32(payload)) + payload)
+
+
+def count(n):
+    out = b""
+    while n >= 0x80:
+        out += bytes([n & 0x7F | 0x80])
+        n >>= 7
+    return out + bytes([n])
+
+
+runs = [b"\0" + count(300), b"\4" + struct.pack("<ff", 6.0, -1.25) + count(1),
+        b"\x08" + struct.pack("<bb", -127, 42) + count(128),
+        b"\x0f" + struct.pack("<ffbb", 0.5, 0.0, 127, 0) + count(2), b"\x10" + count(45),
+        b"\0" + count(100000)]
+good = replay_file(runs)
+write("replay", "valid", good)
+write("replay", "no_steps", replay_file([]))
+write("replay", "cut", good[:len(good) // 2])
+write("replay", "header_only", good[:20])
+write("replay", "newer_format", replay_file(runs, fmt=2))
+write("replay", "byte_changed", good[:30] + b"x" + good[31:])
+write("replay", "unknown_flags", replay_file([b"\x70" + count(1)]))
+write("replay", "zero_count", replay_file([b"\0\0"]))
+write("replay", "paused_with_fire", replay_file([b"\x11" + count(3)]))
+write("replay", "long_count", replay_file([b"\0" + b"\xff" * 6]))
+write("replay", "too_many_clones", replay_file(runs, clones=99999))
+write("replay", "foreign", b"RIFF\x24\0\0\0WAVEfmt ")
+write("replay", "empty", b"")

@@ -10,6 +10,7 @@
 #include "play_window.h"
 #include "screen/hit_marker.h"
 #include "vumo.h"
+#include "world/fixed_clock.h"
 #include "screenshot.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ protected:
         game->player->cooldown = 0.0f;
         input.mouse[0] = true;
         device->run();
-        game->update(0.0f);
+        game->update(FixedClock::kStep); // one step of the world: the shot
         input.mouse[0] = false;
         game->draw();
     }

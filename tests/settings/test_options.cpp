@@ -162,9 +162,9 @@ TEST(Options, FullscreenTakesTheDesktopsSize)
     }
 }
 
-// The seven lines of the command line, then the settings file's part
+// The nine lines of the command line, then the settings file's part
 // (test_settings checks that it lists every key).
-TEST(Options, UsagePrintsTheSevenLinesThenTheSettingsWithoutADisplay)
+TEST(Options, UsagePrintsTheNineLinesThenTheSettingsWithoutADisplay)
 {
     const std::string command = std::string("DISPLAY= ") + SKARROW_BINARY_DIR + "/skarrow -?";
     std::string output;
@@ -175,7 +175,9 @@ TEST(Options, UsagePrintsTheSevenLinesThenTheSettingsWithoutADisplay)
                                   "  -t 1000      Create 1000 trees\n"
                                   "  -r 1024x768  Run at this resolution\n"
                                   "  -f           Run fullscreen\n"
-                                  "  -m           Dont play the music\n") +
+                                  "  -m           Dont play the music\n"
+                                  "  -p FILE      Watch the replay in FILE\n"
+                                  "  -b FILE      Replay FILE as fast as it draws, then print the frame times\n") +
                           settingsUsage());
 }
 

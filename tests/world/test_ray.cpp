@@ -246,7 +246,7 @@ TEST_F(RayTest, PoolDropsBurstsBeyondSixtyFourAndReusesSlots)
     EXPECT_EQ(game().world->bursts().nodes[63]->getPosition(), core::vector3df(63, 0, 0));
 
     scene::IParticleSystemSceneNode* node = game().world->bursts().nodes[0];
-    world.step(0.4f); // every timer runs out
+    world.step(0.2f, 2); // every timer runs out
     EXPECT_EQ(node->getEmitter(), nullptr);
 
     game().emitBurst(core::vector3df(5, 6, 7), video::SColorf(0, 0.7f, 0), up, 0.025f, 0.1f, 0.1f);

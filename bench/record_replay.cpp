@@ -1,0 +1,143 @@
+// Records the standard replay of the frame benchmark: a 30-second game of the
+// default world (100 clones, 1000 trees) played by a fixed script on the null
+// driver, through the game's own recorder. The same bytes on every run; the
+// build makes it again whenever the game (and so the format) changes.
+//
+// Usage: record_replay OUTPUT
+#include "fake_cursor.h"
+#include "game.h"
+#include "input/input.h"
+#include "player.h"
+#include "replay/replay_folder.h"
+#include "scratch_folder.h"
+
+#include <irrlicht.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+using namespace irr;
+
+namespace
+{
+const int kWidth = 1024;
+const int kHeight = 768;
+const int kFps = 60;
+const int kSeconds = 30;
+
+void key(Input& input, EKEY_CODE code, bool down)
+{
+    SEvent event;
+    event.EventType = EET_KEY_INPUT_EVENT;
+    event.KeyInput.Key = code;
+    event.KeyInput.PressedDown = down;
+    event.KeyInput.Char = 0;
+    event.KeyInput.Shift = false;
+    event.KeyInput.Control = false;
+    input.OnEvent(event);
+}
+
+void button(Input& input, EMOUSE_INPUT_EVENT what)
+{
+    SEvent event;
+    event.EventType = EET_MOUSE_INPUT_EVENT;
+    event.MouseInput.Event = what;
+    event.MouseInput.X = kWidth / 2;
+    event.MouseInput.Y = kHeight / 2;
+    event.MouseInput.Wheel = 0;
+    event.MouseInput.Shift = false;
+    event.MouseInput.Control = false;
+    event.MouseInput.ButtonStates = 0;
+    input.OnEvent(event);
+}
+
+// The key held over a stretch of the game: a while before the crowd's row,
+// through it, a side step, on into the forest, back.
+EKEY_CODE walkingKey(double t)
+{
+    if (t < 5.0)
+        return KEY_KEY_CODES_COUNT;
+    if (t < 6.0)
+        return KEY_KEY_W;
+    if (t < 8.0)
+        return KEY_KEY_D;
+    if (t < 20.0)
+        return KEY_KEY_W;
+    if (t < 22.0)
+        return KEY_KEY_A;
+    if (t < 26.0)
+        return KEY_KEY_S;
+    return KEY_KEY_CODES_COUNT;
+}
+
+// One frame of the script at time t: the walk, a click every 1.25 s, and a
+// slow sweep of the view to both sides.
+void play(Input& input, FakeCursor& cursor, int frame)
+{
+    const double t = static_cast<double>(frame) / kFps;
+    const EKEY_CODE before = walkingKey(t - 1.0 / kFps), now = walkingKey(t);
+    if (frame > 0 && before != now && before != KEY_KEY_CODES_COUNT)
+        key(input, before, false);
+    if ((frame == 0 || before != now) && now != KEY_KEY_CODES_COUNT)
+        key(input, now, true);
+    if (frame % (kFps * 5 / 4) == kFps * 5 / 4 - 1)
+    {
+        button(input, EMIE_LMOUSE_PRESSED_DOWN);
+        button(input, EMIE_LMOUSE_LEFT_UP);
+    }
+    const int dx = static_cast<int>(std::lround(4.0 * std::sin(t * 0.9)));
+    const int dy = frame % 120 == 0 ? (frame / 120 % 2 ? 2 : -2) : 0;
+    cursor.setPosition(kWidth / 2 + dx, kHeight / 2 + dy);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: record_replay OUTPUT\n");
+        return 2;
+    }
+    setenv("ALSOFT_DRIVERS", "null", 0); // nothing is heard: no sound card is looked for
+    ScratchFolder folder(ScratchFolder::WorkInIt);
+    Input input;
+    FakeCursor cursor;
+    IrrlichtDevice* device = createDevice(video::EDT_NULL, core::dimension2d<u32>(kWidth, kHeight),
+                                          32, false, true, false, &input);
+    if (!folder.ready() || !device)
+        return 1;
+    device->getLogger()->setLogLevel(ELL_NONE);
+    cursor.setPosition(kWidth / 2, kHeight / 2);
+    Game* game = Game::create(device->getVideoDriver(), device->getSceneManager(), &input,
+                              device->getGUIEnvironment(), &cursor, device->getFileSystem());
+    int status = 1;
+    if (game->init(kWidth, kHeight, 100, 1000, false))
+    {
+        game->world->camera()->setPosition(core::vector3df(150.0f, 0.0f, 112.0f));
+        game->player->rotation.set(8.0f, 0.0f, 0.0f);
+        game->start();
+        for (int frame = 0; frame < kFps * kSeconds; ++frame)
+        {
+            play(input, cursor, frame);
+            game->update(1.0f / kFps);
+        }
+        key(input, KEY_ESCAPE, true);
+        key(input, KEY_ESCAPE, false);
+        game->update(1.0f / kFps);
+        std::ifstream in(replayFolder(ScoreTable::kFile) + "/" + kLastReplay, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream out(argv[1], std::ios::binary);
+        out << bytes;
+        status = !bytes.empty() && out ? 0 : 1;
+        std::printf("Recorded %d kills, score %d, %d shots, %.2f s: %zu bytes\n", game->player->kills,
+                    game->player->score, game->player->shots,
+                    static_cast<double>(game->session.time()),
+                    bytes.size());
+    }
+    Game::destroy();
+    device->drop();
+    return status;
+}
