@@ -7,6 +7,7 @@
 #include "scene/CTreeDetailCache.h"
 #include "settings/controls_panel.h"
 #include "settings/options_panel.h"
+#include "text/font_shelf.h"
 #include "world/ground.h"
 
 using namespace irr;
@@ -31,7 +32,7 @@ BurstPool::~BurstPool()
 
 Game::Game()
     : menu(true), fade(1.0f), driver(nullptr), smgr(nullptr), gui(nullptr), cursor(nullptr),
-      font(nullptr), ui(1.0f), fs(nullptr), input(nullptr), width(0), height(0), exitButton(nullptr),
+      font(nullptr), fonts(nullptr), ui(1.0f), fs(nullptr), input(nullptr), width(0), height(0), exitButton(nullptr),
       playButton(nullptr), optionsButton(nullptr), optionsPanel(nullptr), controlsPanel(nullptr),
       layout(nullptr), layoutCheck(0.0f), settingsFile(nullptr),
       orbit(nullptr), camera(nullptr), terrain(nullptr),
@@ -59,6 +60,7 @@ Game::~Game()
     delete optionsPanel; // releaseWorld closed it already when the game ran
     delete layout;
     delete orbit;
+    delete fonts;
     if (treeDetail)
         treeDetail->drop();
     scores.clear();
@@ -127,4 +129,8 @@ void Game::releaseWorld()
     if (terrainSelector)
         terrainSelector->drop();
     terrainSelector = nullptr;
+    // The fonts' textures are the driver's, which goes with the device.
+    font = nullptr;
+    delete fonts;
+    fonts = nullptr;
 }

@@ -22,6 +22,7 @@ class OptionsPanel;
 class ControlsPanel;
 class SettingsFile;
 class KeyboardLayout;
+class FontShelf;
 namespace irr
 {
 namespace scene
@@ -38,10 +39,12 @@ class CNearFirstSceneNode;
 struct MenuButton
 {
     const char* file;
+    const char* word; // in English; drawn over the blank face in another language
     irr::video::ITexture* texture;
     irr::core::rect<irr::s32> rect;
     int rows;
     int columns;
+    irr::video::ITexture* blank = nullptr; // the face without a word, looked up when first needed
 };
 
 // The circle the camera flies while the menu shows.
@@ -253,6 +256,9 @@ public:
     //! engine (the GUI's font cache); set by init and scaleInterface: the font
     //! made for the size nearest ui.
     irr::gui::IGUIFont* font;
+    //! ours; the fonts of every size asked for, made by the first scaleInterface,
+    //! deleted by releaseWorld.
+    FontShelf* fonts;
     //! The factor on the interface's 1024x768 pixel layout: the window's height
     //! over 768 times the ui_scale setting; set by init and scaleInterface.
     float ui;

@@ -5,6 +5,7 @@
 
 #include "input/input.h"
 #include "screen/ui_scale.h"
+#include "text/translate.h"
 
 using namespace irr;
 
@@ -56,7 +57,7 @@ void Game::drawPause()
     const s32 halfWidth = scaled(kNoteHalfWidth, ui), halfHeight = scaled(kNoteHalfHeight, ui);
     driver->draw2DRectangle(kNoteBack, core::rect<s32>(centre.X - halfWidth, centre.Y - halfHeight,
                                                        centre.X + halfWidth, centre.Y + halfHeight));
-    drawTextC(font, centre.X, centre.Y - scaled(14, ui), kNoteText, L"Paused");
+    drawTextC(font, centre.X, centre.Y - scaled(14, ui), kNoteText, trw("Paused"));
     drawTextC(font, centre.X, centre.Y + scaled(12, ui), kNoteText,
-              L"Click in the window or press Enter to play on, Escape to end the game");
+              trw("Click in the window or press Enter to play on, Escape to end the game"));
 }

@@ -2,6 +2,7 @@
 // finished game, in table order.
 #include "game.h"
 #include "replace_file.h"
+#include "text/translate.h"
 
 #include <cmath>
 #include <cstdio>
@@ -57,7 +58,7 @@ bool Game::saveScores(const char* name)
     // Never in place: a crash or a full disk must not lose the table.
     if (replaceFile(name, formatScores(scores)))
         return true;
-    std::printf("Could not save the high scores to \"%s\"\n", name);
+    std::printf(tr("Could not save the high scores to \"%s\"\n"), name);
     std::fflush(stdout); // said when a game ends, not only at exit
     return false;
 }

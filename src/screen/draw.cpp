@@ -4,9 +4,13 @@
 #include "files/asset_files.h"
 #include "hud.h"
 #include "player.h"
+#include "text/font_shelf.h"
+#include "text/text_font.h"
+#include "text/translate.h"
 #include "ui_scale.h"
 
 #include <cstdarg>
+#include <cstring>
 #include <cwchar>
 
 using namespace irr;
@@ -41,6 +45,59 @@ void drawFormatted(TextSlot& slot, gui::IGUIEnvironment* gui, gui::IGUIFont* fon
 video::SColor tint(float s)
 {
     return video::SColor(static_cast<u32>(s * 255.0f), 255, 255, 255);
+}
+
+// The button images' own measures: a frame of 256x128 whose word is at most
+// 60 pixels and leaves 24 at each side, with a dark edge 2 pixels wide.
+const int kFrameHeight = 128;
+const int kWordHeight = 60, kWordWidth = 208, kWordEdge = 2;
+
+// One frame of a button image: the normal one above, the hovered one below.
+void drawFace(video::IVideoDriver* driver, video::ITexture* texture, const MenuButton* button,
+              bool hover, float s)
+{
+    const video::SColor colour = tint(s);
+    const video::SColor colours[4] = {colour, colour, colour, colour};
+    const core::dimension2d<u32> size = texture->getOriginalSize();
+    const s32 cellWidth = static_cast<s32>(size.Width) / button->columns;
+    const s32 cellHeight = static_cast<s32>(size.Height) / button->rows;
+    const int frame = hover ? 1 : 0;
+    const core::position2d<s32> corner((frame % button->columns) * cellWidth,
+                                       (frame / button->columns) * cellHeight);
+    const core::rect<s32> source(corner, core::dimension2d<s32>(cellWidth, cellHeight));
+    driver->draw2DImage(texture, button->rect, source, nullptr, colours, true);
+}
+
+// The bold face for a button's word: as large as the images' words, smaller
+// where it would not fit; null without the face.
+TextFont* wordFont(FontShelf& fonts, const wchar_t* word, const core::rect<s32>& box)
+{
+    const float k = static_cast<float>(box.getHeight()) / kFrameHeight;
+    const int start = core::max_(1, scaled(kWordHeight, k));
+    TextFont* font = fonts.captionFont(start);
+    if (!font)
+        return nullptr;
+    const float wide = static_cast<float>(font->getDimension(word).Width);
+    const float room = static_cast<float>(kWordWidth) * k;
+    if (wide <= room)
+        return font;
+    // The word's width follows its size: one step to the size that fits.
+    return fonts.captionFont(core::max_(1, static_cast<int>(static_cast<float>(start) * room / wide)));
+}
+
+// A button's word over its blank face, as the images with words look.
+void drawWord(TextFont* font, const wchar_t* word, const core::rect<s32>& box, bool hover, float s)
+{
+    const float k = static_cast<float>(box.getHeight()) / kFrameHeight;
+    const u32 alpha = static_cast<u32>(s * 255.0f);
+    const video::SColor edge(static_cast<u32>(s * 200.0f), 10, 10, 14);
+    const video::SColor face = hover ? video::SColor(alpha, 255, 255, 255) : video::SColor(alpha, 240, 242, 246);
+    const int reach = core::max_(1, scaled(kWordEdge, k));
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            if ((dx != 0 || dy != 0) && dx * dx + dy * dy <= reach * reach + reach)
+                font->drawWide(word, box + core::position2d<s32>(dx, dy), edge, true, true);
+    font->drawWide(word, box, face, true, true);
 }
 } // namespace
 
@@ -93,10 +150,10 @@ void Game::drawHUD(float s)
     const int r = hudOffset(s); // the bar's offset in those pixels
     driver->draw2DRectangle(video::SColor(100, 0, 0, 0),
                             core::rect<s32>(u(120), u(r), u(470), u(r + 30)));
-    drawText(font, u(130), u(r + 6), kWhite, L"Kills %d", player->kills);
-    drawText(font, u(230), u(r + 6), kWhite, L"Accuracy %1.1f",
+    drawText(font, u(130), u(r + 6), kWhite, trw("Kills %d"), player->kills);
+    drawText(font, u(230), u(r + 6), kWhite, trw("Accuracy %1.1f"),
              static_cast<double>(player->accuracy * 100.0f));
-    drawText(font, u(360), u(r + 6), kWhite, L"Score %d", player->score);
+    drawText(font, u(360), u(r + 6), kWhite, trw("Score %d"), player->score);
 
     const float m = player->multiplier;
     if (m <= 1.0f)
@@ -112,21 +169,27 @@ void Game::drawHUD(float s)
 
 void Game::drawButton(MenuButton* button, bool hover, float s)
 {
+    // The images carry the English words; another language's is written over
+    // the blank face.
+    if (fonts && button->word && std::strcmp(tr(button->word), button->word) != 0)
+    {
+        if (!button->blank)
+            button->blank = driver->getTexture(asset::kBlankButton);
+        const wchar_t* word = trw(button->word);
+        TextFont* font = button->blank ? wordFont(*fonts, word, button->rect) : nullptr;
+        if (font)
+        {
+            drawFace(driver, button->blank, button, hover, s);
+            drawWord(font, word, button->rect, hover, s);
+            return;
+        }
+    }
     // A missing image is tried again every frame until it loads.
     if (!button->texture)
         button->texture = driver->getTexture(button->file);
     if (!button->texture)
         return;
-    const video::SColor colour = tint(s);
-    const video::SColor colours[4] = {colour, colour, colour, colour};
-    const core::dimension2d<u32> size = button->texture->getOriginalSize();
-    const s32 cellWidth = static_cast<s32>(size.Width) / button->columns;
-    const s32 cellHeight = static_cast<s32>(size.Height) / button->rows;
-    const int frame = hover ? 1 : 0;
-    const core::position2d<s32> corner((frame % button->columns) * cellWidth,
-                                       (frame / button->columns) * cellHeight);
-    const core::rect<s32> source(corner, core::dimension2d<s32>(cellWidth, cellHeight));
-    driver->draw2DImage(button->texture, button->rect, source, nullptr, colours, true);
+    drawFace(driver, button->texture, button, hover, s);
 }
 
 void Game::drawMenu(float s)
@@ -166,10 +229,10 @@ void Game::drawScores(float s)
 
     driver->draw2DRectangle(video::SColor(static_cast<u32>(s * 100.0f), 0, 0, 0),
                             core::rect<s32>(x0, y0, c.X + u(150), c.Y + u(200)));
-    drawText(font, x0 + u(40), y0 + u(10), white, L"Highscores");
-    drawText(font, x0 + u(20), y0 + u(30), white, L"Kills");
-    drawText(font, x0 + u(80), y0 + u(30), white, L"Time");
-    drawText(font, x0 + u(140), y0 + u(30), white, L"Score");
+    drawText(font, x0 + u(40), y0 + u(10), white, trw("Highscores"));
+    drawText(font, x0 + u(20), y0 + u(30), white, trw("Kills"));
+    drawText(font, x0 + u(80), y0 + u(30), white, trw("Time"));
+    drawText(font, x0 + u(140), y0 + u(30), white, trw("Score"));
 
     wchar_t timeText[32];
     int row = 45;

@@ -3,10 +3,12 @@
 // moves the interface scale.
 #include "game.h"
 
+#include "files/asset_files.h"
 #include "input/input.h"
 #include "player.h"
 #include "settings/controls_panel.h"
 #include "settings/options_panel.h"
+#include "text/font_shelf.h"
 #include "ui_scale.h"
 
 using namespace irr;
@@ -67,7 +69,9 @@ void Game::placeButtons()
 void Game::scaleInterface()
 {
     ui = interfaceScale(height, settings.uiScale);
-    font = gui->getFont(fontFileFor(ui));
+    if (!fonts)
+        fonts = new FontShelf(driver, gui, asset::kSansFontFile, asset::kSansBoldFontFile);
+    font = fonts->interfaceFont(ui);
 }
 
 void Game::drawCrosshair()

@@ -8,6 +8,7 @@
 #include "options_panel.h"
 #include "screen/ui_scale.h"
 #include "settings_file.h"
+#include "text/translate.h"
 
 using namespace irr;
 
@@ -38,7 +39,17 @@ void Game::closeOptions()
 void Game::updateOptions()
 {
     if (optionsPanel->read(settings))
+    {
+        const bool newWords = chooseLanguage(kLanguageChoices[settings.language]);
         applySettings();
+        if (newWords) // the panel is written again in the language chosen
+        {
+            delete optionsPanel;
+            optionsPanel = nullptr;
+            openOptions();
+            return;
+        }
+    }
     if (input->pressed(KEY_ESCAPE) || optionsPanel->backClicked())
         closeOptions();
     else if (optionsPanel->controlsClicked())
@@ -52,6 +63,7 @@ void Game::applySettings()
     if (music)
         music->setVolume(settings.musicVolume);
     Sounds::setEffectsVolume(settings.effectsVolume);
+    chooseLanguage(kLanguageChoices[settings.language]);
     bindKeys();
     applyDetail();
     // The open panel keeps its size until it is opened again: it would move

@@ -12,6 +12,7 @@
 #include "scene/CNearFirstSceneNode.h"
 #include "scene/CTreeDetailCache.h"
 #include "scene/CTreeSceneNode.h"
+#include "text/translate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,7 +139,7 @@ public:
         if (!announced)
         {
             const long long weight = perTree > 0 ? perTree : (room > 0 ? grown / planted : grown);
-            std::printf("\nPlanting %d of %d trees: the forest would need about %.1f GB\n", target,
+            std::printf(tr("\nPlanting %d of %d trees: the forest would need about %.1f GB\n"), target,
                         count, static_cast<double>(need(count, weight)) / kGigabyte);
             std::fflush(stdout);
             announced = true;
@@ -307,7 +308,7 @@ int Game::plantForest(scene::CTreeGenerator* generator, int count, MemorySource 
         return 0;
     if (!terrain)
     {
-        std::printf("\nNo trees planted: there is no terrain.\n");
+        std::printf("%s", tr("\nNo trees planted: there is no terrain.\n"));
         return 0;
     }
     if (forestCells.empty())
@@ -328,7 +329,7 @@ int Game::plantForest(scene::CTreeGenerator* generator, int count, MemorySource 
     {
         if (attempts++ >= maxAttempts)
         {
-            std::printf("\nPlanted only %d of %d trees: too little ground above the water.\n",
+            std::printf(tr("\nPlanted only %d of %d trees: too little ground above the water.\n"),
                         planted, count);
             std::fflush(stdout);
             break;

@@ -11,6 +11,7 @@
 #include "node_ids.h"
 #include "player.h"
 #include "scene/CTreeGenerator.h"
+#include "text/translate.h"
 
 #include <cmath>
 #include <cstdio>
@@ -24,9 +25,9 @@ const float kForestGain = 0.045f; // under everything else: heard when nothing e
 const int kBurstSlots = 64;
 } // namespace
 
-static MenuButton* makeButton(const char* file)
+static MenuButton* makeButton(const char* file, const char* word)
 {
-    return new MenuButton{file, nullptr, core::rect<s32>(), 2, 1};
+    return new MenuButton{file, word, nullptr, core::rect<s32>(), 2, 1};
 }
 
 static void addSkyBox(video::IVideoDriver* driver, scene::ISceneManager* smgr)
@@ -85,13 +86,13 @@ static scene::ISceneNode* addWater(video::IVideoDriver* driver, scene::ISceneMan
 // Grows the forest from the pine design, printing the progress line.
 static void growForest(Game& game, int trees)
 {
-    std::printf("Generating %d Trees:", trees);
+    std::printf(tr("Generating %d Trees:"), trees);
     std::fflush(stdout);
     scene::CTreeGenerator* generator = new scene::CTreeGenerator(game.smgr);
     loadDesign(generator, game.fs, asset::kTreeDesign);
     game.plantForest(generator, trees);
     generator->drop();
-    std::printf("Done.\n");
+    std::printf("%s", tr("Done.\n"));
     std::fflush(stdout); // the line is progress: show its end when it happens
 }
 
@@ -101,7 +102,7 @@ static bool meshesPresent(scene::ISceneManager* smgr)
     {
         if (!loadCheckedMesh(smgr, file))
         {
-            std::printf("Could not load the character model \"%s\"\n", file);
+            std::printf(tr("Could not load the character model \"%s\"\n"), file);
             return false;
         }
     }
@@ -115,9 +116,9 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     this->clones = clones;
     this->width = width;
     this->height = height;
-    playButton = makeButton(asset::kPlayButton);
-    exitButton = makeButton(asset::kExitButton);
-    optionsButton = makeButton(asset::kOptionsButton);
+    playButton = makeButton(asset::kPlayButton, N_("Play"));
+    exitButton = makeButton(asset::kExitButton, N_("Exit"));
+    optionsButton = makeButton(asset::kOptionsButton, N_("Options"));
     placeButtons();
     scaleInterface();
 
@@ -134,7 +135,7 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     player = new Player(camera);
     if (!player->gun)
     {
-        std::printf("Could not load the gun model \"%s\"\n", asset::kGunMesh);
+        std::printf(tr("Could not load the gun model \"%s\"\n"), asset::kGunMesh);
         return false;
     }
     orbit = new MenuOrbit{camera, core::vector3df(0, 0, 0), 0.0f, 0.0f, 0.0f};
@@ -144,7 +145,7 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     terrain = addTerrain(driver, smgr);
     if (!terrain)
     {
-        std::printf("Could not load the height map \"%s\"\n", asset::kHeightMap);
+        std::printf(tr("Could not load the height map \"%s\"\n"), asset::kHeightMap);
         return false;
     }
     water = addWater(driver, smgr);
