@@ -39,8 +39,7 @@ std::unordered_map<const char*, std::wstring>& wideTexts()
 struct Environment
 {
     bool read = false;
-    bool hadLanguage = false;
-    std::string language;
+    std::string language; // empty when unset
 };
 
 Environment& environment()
@@ -50,7 +49,6 @@ Environment& environment()
     {
         found.read = true;
         const char* language = std::getenv("LANGUAGE");
-        found.hadLanguage = language != nullptr;
         found.language = language ? language : "";
     }
     return found;
@@ -136,21 +134,25 @@ bool chooseLanguage(const std::string& code)
     const bool changed = code != chosen;
     chosen = code;
     const Environment& found = environment();
-    if (code == "auto" || code.empty())
+    const char* wanted = messagesLocale();
+    if ((code == "auto" || code.empty()) && wanted && isCLocale(wanted))
     {
-        setLanguageVariable(found.hadLanguage ? found.language : "");
-        const char* wanted = messagesLocale();
-        if (!found.hadLanguage && !isCLocale(wanted))
+        // LANG=C asks for the program's own words, whatever LANGUAGE says.
+        setLanguageVariable(found.language);
+        std::setlocale(LC_MESSAGES, "C");
+    }
+    else if (code == "auto" || code.empty())
+    {
+        // LANGUAGE first; else the language part of LANG=fr_FR.UTF-8, also
+        // where that locale is not generated on this machine.
+        std::string language = found.language;
+        if (language.empty() && wanted && std::strncmp(wanted, "C.", 2) != 0)
         {
-            // LANG=fr_FR.UTF-8 on a machine without that locale: the language part.
-            std::string language = wanted;
+            language = wanted;
             language = language.substr(0, language.find_first_of(".@"));
-            setLanguageVariable(language);
         }
-        if (isCLocale(wanted) && !(found.hadLanguage && !found.language.empty()))
-            std::setlocale(LC_MESSAGES, "C");
-        else
-            messagesLocaleNotC();
+        setLanguageVariable(language);
+        messagesLocaleNotC();
     }
     else
     {
