@@ -47,10 +47,10 @@ video::SColor tint(float s)
     return video::SColor(static_cast<u32>(s * 255.0f), 255, 255, 255);
 }
 
-// The button images' own measures: a frame of 256x128 whose word is at most
-// 60 pixels and leaves 24 at each side, with a dark edge 2 pixels wide.
+// The button images' own measures: a frame 128 pixels high whose word has a
+// dark edge 2 pixels wide.
 const int kFrameHeight = 128;
-const int kWordHeight = 60, kWordWidth = 208, kWordEdge = 2;
+const int kWordEdge = 2;
 
 // One frame of a button image: the normal one above, the hovered one below.
 void drawFace(video::IVideoDriver* driver, video::ITexture* texture, const MenuButton* button,
@@ -66,23 +66,6 @@ void drawFace(video::IVideoDriver* driver, video::ITexture* texture, const MenuB
                                        (frame / button->columns) * cellHeight);
     const core::rect<s32> source(corner, core::dimension2d<s32>(cellWidth, cellHeight));
     driver->draw2DImage(texture, button->rect, source, nullptr, colours, true);
-}
-
-// The bold face for a button's word: as large as the images' words, smaller
-// where it would not fit; null without the face.
-TextFont* wordFont(FontShelf& fonts, const wchar_t* word, const core::rect<s32>& box)
-{
-    const float k = static_cast<float>(box.getHeight()) / kFrameHeight;
-    const int start = core::max_(1, scaled(kWordHeight, k));
-    TextFont* font = fonts.captionFont(start);
-    if (!font)
-        return nullptr;
-    const float wide = static_cast<float>(font->getDimension(word).Width);
-    const float room = static_cast<float>(kWordWidth) * k;
-    if (wide <= room)
-        return font;
-    // The word's width follows its size: one step to the size that fits.
-    return fonts.captionFont(core::max_(1, static_cast<int>(static_cast<float>(start) * room / wide)));
 }
 
 // A button's word over its blank face, as the images with words look.
@@ -176,7 +159,7 @@ void Game::drawButton(MenuButton* button, bool hover, float s)
         if (!button->blank)
             button->blank = driver->getTexture(asset::kBlankButton);
         const wchar_t* word = trw(button->word);
-        TextFont* font = button->blank ? wordFont(*fonts, word, button->rect) : nullptr;
+        TextFont* font = button->blank ? fonts->wordFont(word, button->rect.getHeight()) : nullptr;
         if (font)
         {
             drawFace(driver, button->blank, button, hover, s);

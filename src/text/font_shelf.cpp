@@ -11,6 +11,10 @@ using namespace irr;
 namespace
 {
 const int kReferencePixelSize = 14; // the HUD's text at 1024x768
+// The button images' measures: a frame of 256x128 whose word is at most 60
+// pixels and leaves 24 at each side.
+const int kFrameHeight = 128;
+const int kWordHeight = 60, kWordWidth = 208;
 } // namespace
 
 int interfacePixelSize(float scale)
@@ -62,4 +66,28 @@ gui::IGUIFont* FontShelf::interfaceFont(float scale)
 TextFont* FontShelf::captionFont(int pixelSize)
 {
     return sized(bold, boldFile, boldMissing, pixelSize);
+}
+
+int FontShelf::wordRoom(int buttonHeight)
+{
+    return buttonHeight * kWordWidth / kFrameHeight;
+}
+
+TextFont* FontShelf::wordFont(const wchar_t* word, int buttonHeight)
+{
+    const int start = core::max_(1, buttonHeight * kWordHeight / kFrameHeight);
+    TextFont* font = captionFont(start);
+    if (!font)
+        return nullptr;
+    const int wide = static_cast<int>(font->getDimension(word).Width);
+    const int room = wordRoom(buttonHeight);
+    if (wide <= room)
+        return font;
+    // The word's width follows its size: one step to the size that fits,
+    // and a smaller one where rounding made that a pixel too wide.
+    int size = core::max_(1, start * room / wide);
+    font = captionFont(size);
+    while (font && size > 1 && static_cast<int>(font->getDimension(word).Width) > room)
+        font = captionFont(--size);
+    return font;
 }

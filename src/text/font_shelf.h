@@ -23,6 +23,11 @@ public:
     irr::gui::IGUIFont* interfaceFont(float scale);
     // The buttons' bold face at a pixel size; null when it cannot be read.
     TextFont* captionFont(int pixelSize);
+    // The bold face for a menu button's word on a button so high: as large as
+    // the button images' words, smaller where the word would not fit.
+    TextFont* wordFont(const wchar_t* word, int buttonHeight);
+    // The width a button's word may take, for a button so high.
+    static int wordRoom(int buttonHeight);
     // True once the regular face was found unreadable (and said so).
     bool usesBitmapFonts() const { return regularMissing; }
 
