@@ -10,7 +10,9 @@
 #include "settings/options_panel.h"
 #include "text/font_shelf.h"
 #include "text/text_font.h"
+#include "settings/options.h"
 #include "text/translate.h"
+#include "window_session.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +212,38 @@ TEST(Translate, AChosenLanguageIsInForceAtOnce)
     chooseLanguage("auto");
     EXPECT_STREQ(tr("Play"), "Play");
     EXPECT_STREQ(trw("Kills %d"), L"Kills %d");
+}
+
+// The usage text, as the player's shell prints it: in the language of their
+// locale, and the English of today in the C locale.
+TEST(Usage, TheQuestionMarkPrintsItInThePlayersLanguage)
+{
+    LanguageGuard guard;
+    setenv("LANG", "C", 1);
+    chooseLanguage("auto");
+    const std::string english = usageText();
+    const struct
+    {
+        const char* locale;
+        const char* starts;
+        const char* knob; // a setting's help line, translated as well
+    } cases[] = {
+        {"C", "Skarrow by Odrin\nOptions:\n  -a 100       Spawn 100 vumo clones\n", "how fast the mouse turns the view"},
+        {"fr_FR.UTF-8", "Skarrow, par Odrin\nOptions :\n  -a 100       Faire naître 100 clones Vumo\n",
+         "vitesse à laquelle la souris tourne la vue"},
+        {"de_DE.UTF-8", "Skarrow von Odrin\nOptionen:\n", "wie schnell die Maus die Sicht dreht"},
+        {"ru_RU.UTF-8", "Skarrow, автор Odrin\nПараметры:\n", "как быстро мышь поворачивает взгляд"},
+        {"pt_BR.UTF-8", "Skarrow, por Odrin\nOpções:\n", "a rapidez com que o mouse gira a visão"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string printed;
+        EXPECT_EQ(runCommand("LANG=" + std::string(c.locale) + " LANGUAGE= LC_ALL= " + gameBinary() + " -?", &printed), 0);
+        EXPECT_EQ(printed.rfind(c.starts, 0), 0u) << c.locale << ":\n" << printed;
+        EXPECT_NE(printed.find(c.knob), std::string::npos) << c.locale << ":\n" << printed;
+        if (std::string(c.locale) == "C")
+            EXPECT_EQ(printed, english);
+    }
 }
 
 // What a text drawn on screen may be besides a text of the template: a
