@@ -22,7 +22,11 @@ EKEY_CODE Game::boundKey(const KeyBinding& binding)
 void Game::bindKeys()
 {
     for (int action = 0; action < kActionCount; ++action)
-        input->bound[action] = boundKey(settings.*actionKnob(action).binding);
+    {
+        const KeyBinding& binding = settings.*actionKnob(action).binding;
+        input->bound[action] = boundKey(binding);
+        input->boundLabel[action] = binding.place ? layout->label(binding.key) : "";
+    }
     input->padEnabled = settings.gamepad;
 }
 

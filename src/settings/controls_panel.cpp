@@ -117,7 +117,9 @@ void ControlsPanel::showKeys(const Input& input)
         if (row.button)
             row.button->setText(row.action == capturing
                                     ? trw("press a key...")
-                                    : wide(keyName(input.bound[row.action])).c_str());
+                                    : !input.boundLabel[row.action].empty()
+                                          ? wide(input.boundLabel[row.action]).c_str()
+                                          : wide(keyName(input.bound[row.action])).c_str());
 }
 
 void ControlsPanel::say(const std::wstring& text)
