@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -315,6 +317,56 @@ void gatherTexts(gui::IGUIElement* element, std::vector<std::wstring>& texts)
     }
     for (gui::IGUIElement* child : element->getChildren())
         gatherTexts(child, texts);
+}
+
+// The list item whose text is the language's own name, on the open panel.
+gui::IGUIComboBox* languageList(gui::IGUIElement* element, const core::rect<s32>& where)
+{
+    if (element->getType() == gui::EGUIET_COMBO_BOX && element->getAbsolutePosition() == where)
+        return static_cast<gui::IGUIComboBox*>(element);
+    for (gui::IGUIElement* child : element->getChildren())
+        if (gui::IGUIComboBox* found = languageList(child, where))
+            return found;
+    return nullptr;
+}
+
+// Picked in the Options panel's list, a language is in force at once: the
+// panel is written again in it, and the next frame's HUD and buttons too.
+TEST(Language, PickedOnTheOptionsPanelItIsInForceAtOnce)
+{
+    LanguageGuard guard;
+    setenv("LANG", "C", 1);
+    GameWorld world;
+    ASSERT_TRUE(world.ready);
+    Game& game = *world.game;
+    game.openOptions();
+    gui::IGUIComboBox* list =
+        languageList(world.nd.gui->getRootGUIElement(), game.optionsPanel->controlRect("language"));
+    ASSERT_NE(list, nullptr);
+    s32 german = -1;
+    for (u32 i = 0; i < list->getItemCount(); ++i)
+        if (std::wstring(list->getItem(i)) == L"Deutsch")
+            german = static_cast<s32>(i);
+    ASSERT_GE(german, 0);
+    list->setSelected(german);
+    game.updateOptions();
+    EXPECT_STREQ(kLanguageChoices[game.settings.language], "de");
+    EXPECT_STREQ(tr("Play"), "Spielen");
+    std::vector<std::wstring> texts;
+    gatherTexts(world.nd.gui->getRootGUIElement(), texts);
+    for (const wchar_t* german : {L"Optionen", L"Sprache", L"Zurück", L"Steuerung"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), german), texts.end())
+            << std::string(german, german + wcslen(german));
+    game.closeOptions();
+
+    RecordingFont* font = new RecordingFont();
+    gui::IGUIFont* own = game.font;
+    game.font = font;
+    game.start();
+    world.step(0.02f, 60);
+    EXPECT_NE(font->find(L"Treffer 0"), nullptr);
+    game.font = own;
+    font->drop();
 }
 
 // Through every screen: the menu and its high-score table, the HUD with its
