@@ -253,8 +253,8 @@ public:
     irr::gui::IGUIEnvironment* gui;
     //! engine; from create, like driver.
     irr::gui::ICursorControl* cursor;
-    //! engine (the GUI's font cache); set by init and scaleInterface: the font
-    //! made for the size nearest ui.
+    //! fonts' (or, without the TrueType face, the GUI's font cache); set by init
+    //! and scaleInterface: the text font at ui's own size.
     irr::gui::IGUIFont* font;
     //! ours; the fonts of every size asked for, made by the first scaleInterface,
     //! deleted by releaseWorld.
