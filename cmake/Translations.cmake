@@ -22,20 +22,18 @@ file(GLOB_RECURSE POT_SOURCES CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}"
   "${CMAKE_SOURCE_DIR}/src/*.cpp" "${CMAKE_SOURCE_DIR}/src/*.h")
 list(SORT POT_SOURCES)
 set(POT_OUT "${CMAKE_BINARY_DIR}/po/skarrow.pot")
+set(POT_HEADER --from-code=UTF-8 --package-name=Skarrow --package-version=${SKARROW_VERSION}
+  --msgid-bugs-address=${SKARROW_MAINTAINER_EMAIL} "--copyright-holder=The Skarrow developers")
 add_custom_command(
   OUTPUT "${POT_OUT}"
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/po"
-  COMMAND "${XGETTEXT}" --from-code=UTF-8 --language=C++ --keyword= --keyword=tr --keyword=trw
+  COMMAND "${XGETTEXT}" ${POT_HEADER} --language=C++ --keyword= --keyword=tr --keyword=trw
           --keyword=trn:1,2 --keyword=N_ --add-comments=TRANSLATORS: --sort-by-file
-          --package-name=Skarrow --package-version=${SKARROW_VERSION}
-          --msgid-bugs-address=${SKARROW_MAINTAINER_EMAIL}
           -o "${POT_OUT}.new" ${POT_SOURCES}
   COMMAND sed -i "s/charset=CHARSET/charset=UTF-8/" "${POT_OUT}.new"
-  COMMAND "${XGETTEXT}" --join-existing --from-code=UTF-8 -o "${POT_OUT}.new"
-          dist/skarrow.desktop
-  COMMAND "${XGETTEXT}" --join-existing --from-code=UTF-8
-          --its=/usr/share/gettext/its/metainfo.its -o "${POT_OUT}.new"
-          dist/skarrow.metainfo.xml.in
+  COMMAND "${XGETTEXT}" ${POT_HEADER} --join-existing -o "${POT_OUT}.new" dist/skarrow.desktop
+  COMMAND "${XGETTEXT}" ${POT_HEADER} --join-existing --its=/usr/share/gettext/its/metainfo.its
+          -o "${POT_OUT}.new" dist/skarrow.metainfo.xml.in
   COMMAND sed -i "/^\"POT-Creation-Date:/d" "${POT_OUT}.new"
   COMMAND "${CMAKE_COMMAND}" -E rename "${POT_OUT}.new" "${POT_OUT}"
   COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${POT_OUT}" "${PO_DIR}/skarrow.pot"

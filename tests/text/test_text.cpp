@@ -369,6 +369,23 @@ TEST(Language, PickedOnTheOptionsPanelItIsInForceAtOnce)
     font->drop();
 }
 
+// Each catalogue has every text of the template, none of them untranslated
+// or fuzzy.
+TEST(Catalogue, EveryLanguageIsComplete)
+{
+    const std::string po = std::string(SKARROW_SOURCE_DIR) + "/po/";
+    for (const char* language : kCatalogueLanguages)
+    {
+        std::string report;
+        EXPECT_EQ(runCommand("msgcmp " + po + language + ".po " + po + "skarrow.pot 2>&1", &report), 0)
+            << language << ": " << report;
+        EXPECT_EQ(runCommand("msgfmt --check --statistics -o /dev/null " + po + language + ".po 2>&1", &report), 0)
+            << report;
+        EXPECT_EQ(report.find("untranslated"), std::string::npos) << language << ": " << report;
+        EXPECT_EQ(report.find("fuzzy"), std::string::npos) << language << ": " << report;
+    }
+}
+
 // Through every screen: the menu and its high-score table, the HUD with its
 // multiplier, the pause, a screenshot's note, the Options and Controls panels
 // with their help lines and notes.
