@@ -10,6 +10,7 @@
 #include "input/keyboard_layout.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
+#include "text/translate.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -62,6 +63,8 @@ void runFrames(IrrlichtDevice* device, Game* game)
 int main(int argc, char** argv)
 {
     keepConsoleHarmless();
+    startTranslation();
+    chooseLanguage("auto"); // the settings may choose another, once they are read
     Options options = parseOptions(argc, argv);
     if (options.usage)
     {
@@ -70,7 +73,7 @@ int main(int argc, char** argv)
     }
     if (!dataFolderPresent())
     {
-        std::printf("Could not find the \"data\" folder: run Skarrow from the folder that holds it\n");
+        std::printf("%s", tr("Could not find the \"data\" folder: run Skarrow from the folder that holds it\n"));
         return 1;
     }
 
@@ -78,6 +81,7 @@ int main(int argc, char** argv)
     // Bindings are checked for shared keys on the player's own layout: on a
     // French keyboard Z is where W's place is.
     const Settings settings = settingsFile.load(KeyboardLayout::snapshot());
+    chooseLanguage(kLanguageChoices[settings.language]);
     applyWindowSettings(settings, options);
 
     catchStopSignals();
@@ -101,7 +105,7 @@ int main(int argc, char** argv)
     IrrlichtDevice* device = createPacedDevice(window);
     if (!device)
     {
-        std::printf("Could not open an OpenGL window of %dx%d\n", options.width, options.height);
+        std::printf(tr("Could not open an OpenGL window of %dx%d\n"), options.width, options.height);
         return 1;
     }
     // The engine's notes on every texture it loads would break up the game's

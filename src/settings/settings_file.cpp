@@ -2,6 +2,7 @@
 
 #include "files/replace_file.h"
 #include "input/input.h"
+#include "text/translate.h"
 
 #include <sys/stat.h>
 
@@ -256,7 +257,7 @@ Settings SettingsFile::load(const KeyboardLayout& layout)
         if (errno != ENOENT)
         {
             writable = false; // saving would replace what could not be read
-            std::printf("Could not read the settings file \"%s\" (%s): playing with the defaults\n",
+            std::printf(tr("Could not read the settings file \"%s\" (%s): playing with the defaults\n"),
                         filePath.c_str(), std::strerror(errno));
         }
         return loaded;
@@ -283,7 +284,7 @@ bool SettingsFile::save(const Settings& now)
         loaded = now;
         return true;
     }
-    std::printf("Could not save the settings to \"%s\"\n",
+    std::printf(tr("Could not save the settings to \"%s\"\n"),
                 filePath.empty() ? "settings.ini (no home folder)" : filePath.c_str());
     std::fflush(stdout);
     return false;
