@@ -4,6 +4,7 @@
 #   <prefix>/games/skarrow                    the launcher players type
 #   <prefix>/lib/games/skarrow/skarrow        the game itself, run by the launcher
 #   <prefix>/share/games/skarrow/data/        every file of data/
+#   <prefix>/share/locale/<language>/LC_MESSAGES/skarrow.mo   the catalogues
 #   <prefix>/share/applications, icons/hicolor, metainfo, man/man6, doc/skarrow
 #
 # `cmake --install build --prefix /some/where` gives a complete game there.
@@ -38,13 +39,22 @@ endforeach()
 set(DIST_DIR "${CMAKE_SOURCE_DIR}/dist")
 set(DIST_OUT "${CMAKE_BINARY_DIR}/dist")
 
+# The catalogues: beside a game run from its build, else in its install's
+# locale folder, found from the game's own place as the launcher finds the data.
+file(RELATIVE_PATH SKARROW_LOCALE_FROM_GAME "/${SKARROW_INSTALL_LIBDIR}" "/${CMAKE_INSTALL_LOCALEDIR}")
+target_compile_definitions(skarrow_game PRIVATE
+  SKARROW_BUILD_LOCALEDIR="${CMAKE_BINARY_DIR}/locale"
+  SKARROW_LOCALE_FROM_GAME="${SKARROW_LOCALE_FROM_GAME}")
+
 # The launcher, with the way from its folder to the data and the game.
 file(RELATIVE_PATH SKARROW_DATA_FROM_LAUNCHER
   "/${SKARROW_INSTALL_GAMESDIR}" "/${SKARROW_INSTALL_DATADIR}/data")
 file(RELATIVE_PATH SKARROW_GAME_FROM_LAUNCHER
   "/${SKARROW_INSTALL_GAMESDIR}" "/${SKARROW_INSTALL_LIBDIR}/skarrow")
 configure_file("${DIST_DIR}/skarrow.in" "${DIST_OUT}/skarrow" @ONLY)
-configure_file("${DIST_DIR}/skarrow.metainfo.xml.in" "${DIST_OUT}/${SKARROW_APP_ID}.metainfo.xml" @ONLY)
+# The English metainfo; the one installed has the translations in it as well.
+configure_file("${DIST_DIR}/skarrow.metainfo.xml.in" "${DIST_OUT}/english/${SKARROW_APP_ID}.metainfo.xml" @ONLY)
+include(Translations)
 
 # Debian wants the manual page and the changelog compressed, reproducibly
 # (no name or time stamp in the gzip header).
@@ -59,7 +69,7 @@ add_custom_command(
   COMMENT "Compressing the manual page and the changelog")
 add_custom_target(dist_files ALL DEPENDS "${DIST_OUT}/skarrow.6.gz" "${DIST_OUT}/changelog.gz")
 # Tests that pack the game depend on the game, so this comes along with it.
-add_dependencies(skarrow dist_files)
+add_dependencies(skarrow dist_files translations)
 
 # The hardening Debian builds its own games with. The sanitizers bring checks
 # of their own and do not mix with these.
@@ -83,7 +93,7 @@ foreach(size 16 22 24 32 48 64 128 256)
   install(FILES "${CMAKE_SOURCE_DIR}/data/icon-${size}.png"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps" RENAME skarrow.png)
 endforeach()
-install(FILES "${DIST_DIR}/skarrow.desktop"
+install(FILES "${DIST_OUT}/skarrow.desktop"
   DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" RENAME "${SKARROW_APP_ID}.desktop")
 install(FILES "${DIST_OUT}/${SKARROW_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(FILES "${DIST_OUT}/skarrow.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")

@@ -16,6 +16,7 @@ PACKAGES=(
   sox valgrind clang libclang-rt-14-dev strace
   time
   dpkg-dev file lintian desktop-file-utils appstream
+  gettext
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "game.h"
 
 #include "audio/sound.h"
+#include "text/translate.h"
 
 using namespace irr;
 
@@ -73,6 +74,7 @@ void Game::applySettings()
     if (music)
         music->setVolume(settings.musicVolume);
     Sounds::setEffectsVolume(settings.effectsVolume);
+    chooseLanguage(kLanguageChoices[settings.language]);
     controls->bindKeys(settings);
     world->applyDetail(settings);
     // The open panel keeps its size until it is opened again: it would move

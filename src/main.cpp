@@ -13,6 +13,7 @@
 #include "replay/frame_figures.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
+#include "text/translate.h"
 
 #include <chrono>
 #include <cstdio>
@@ -105,6 +106,8 @@ int runBenchmark(IrrlichtDevice* device, Game* game, const Replay& replay)
 int main(int argc, char** argv)
 {
     keepConsoleHarmless();
+    startTranslation();
+    chooseLanguage("auto"); // the settings may choose another, once they are read
     Options options = parseOptions(argc, argv);
     if (options.usage)
     {
@@ -113,7 +116,7 @@ int main(int argc, char** argv)
     }
     if (!dataFolderPresent())
     {
-        std::printf("Could not find the \"data\" folder: run Skarrow from the folder that holds it\n");
+        std::printf("%s", tr("Could not find the \"data\" folder: run Skarrow from the folder that holds it\n"));
         return 1;
     }
 
@@ -135,6 +138,7 @@ int main(int argc, char** argv)
     // Bindings are checked for shared keys on the player's own layout: on a
     // French keyboard Z is where W's place is.
     Settings settings = settingsFile.load(KeyboardLayout::snapshot());
+    chooseLanguage(kLanguageChoices[settings.language]);
     applyWindowSettings(settings, options);
     if (options.benchmark)
         settings.vsync = false; // as fast as it draws
@@ -160,7 +164,7 @@ int main(int argc, char** argv)
     IrrlichtDevice* device = createPacedDevice(window);
     if (!device)
     {
-        std::printf("Could not open an OpenGL window of %dx%d\n", options.width, options.height);
+        std::printf(tr("Could not open an OpenGL window of %dx%d\n"), options.width, options.height);
         return 1;
     }
     // The engine's notes on every texture it loads would break up the game's

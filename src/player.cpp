@@ -10,6 +10,7 @@
 #include "world/ground.h"
 #include "world/node_ids.h"
 #include "world/trunk_collision.h"
+#include "text/translate.h"
 
 #include <cmath>
 
@@ -230,10 +231,10 @@ const wchar_t* Player::shotLabel(float distance, float hitHeight, float feetHeig
 {
     // In the order shotPoints weighs them.
     if (distance > kLongShot)
-        return L"Long shot";
+        return trw("Long shot");
     if (headShot(hitHeight, feetHeight))
-        return L"Head shot";
-    return L"Kill";
+        return trw("Head shot");
+    return trw("Kill");
 }
 
 bool Player::headShot(float hitHeight, float feetHeight)

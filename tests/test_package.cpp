@@ -197,6 +197,34 @@ TEST(Package, InstalledGamePlaysFromAnyFolderAndKeepsScoresAtHome)
     EXPECT_TRUE(installed == snapshot(root)) << "the game wrote into its install";
 }
 
+// Every catalogue goes to the system's locale folder, the desktop entry and
+// the metainfo carry their translations, and the installed game finds its
+// catalogues from its own place.
+TEST(Package, InstallsTheCataloguesAndTheTranslatedEntries)
+{
+    TempDir folder;
+    ASSERT_FALSE(packAndUnpack(folder).empty());
+    const std::string root = folder.file("root");
+    for (const char* language : {"fr", "de", "es", "it", "pt_BR", "pl", "ru"})
+    {
+        EXPECT_TRUE(fs::exists(root + "/usr/share/locale/" + language + "/LC_MESSAGES/skarrow.mo")) << language;
+        const std::string desktop = readFile(root + "/usr/share/applications/example.skarrow.Skarrow.desktop");
+        for (const char* key : {"Comment", "Keywords", "GenericName"})
+            EXPECT_NE(desktop.find(std::string(key) + "[" + language + "]="), std::string::npos)
+                << key << " in " << language;
+        const std::string metainfo = readFile(root + "/usr/share/metainfo/example.skarrow.Skarrow.metainfo.xml");
+        EXPECT_NE(metainfo.find(std::string("<summary xml:lang=\"") + language + "\">"), std::string::npos)
+            << language;
+        EXPECT_NE(metainfo.find(std::string("<p xml:lang=\"") + language + "\">"), std::string::npos) << language;
+    }
+    std::string usage;
+    EXPECT_EQ(runCommand("HOME=" + shellWord(folder.file("home")) + " LANG=fr_FR.UTF-8 LANGUAGE= " + root +
+                             kLauncher + " -?",
+                         &usage),
+              0);
+    EXPECT_EQ(usage.rfind("Skarrow, par Odrin\nOptions :\n", 0), 0u) << usage;
+}
+
 // Where the launcher makes the player's folder, whatever the environment says.
 TEST(PackageLauncher, MakesThePlayersFolderAndPassesTheOptionsOn)
 {

@@ -1,9 +1,11 @@
 #include "font_face.h"
 
+#include "files/asset_files.h"
+
 #include <cstdio>
 
-const char* const kSansFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* const kSansBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+const char* const kSansFont = asset::kSansFontFile;
+const char* const kSansBoldFont = asset::kSansBoldFontFile;
 
 FontFace::FontFace(const char* file, int pixelSize)
 {

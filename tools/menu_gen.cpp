@@ -130,8 +130,22 @@ void drawFrame(video::IImage* image, int frameTop, const ButtonLook& look, const
         }
 }
 
+bool writeBlankButton(const AssetContext& ctx, const char* file)
+{
+    const Mask none(kButtonWidth, kFrameHeight);
+    video::IImage* image = imageutil::makeImage(ctx, kButtonWidth, 2 * kFrameHeight, true);
+    if (image)
+    {
+        drawFrame(image, 0, kNormal, none, none);
+        drawFrame(image, kFrameHeight, kHovered, none, none);
+    }
+    return imageutil::saveImage(ctx, image, file);
+}
+
 bool writeButton(const AssetContext& ctx, const char* file, const char* text)
 {
+    if (!*text)
+        return writeBlankButton(ctx, file);
     // Every caption at one size where it fits, a longer one smaller.
     const FontFace face(kSansBoldFont, fittingSize(kSansBoldFont, text, kButtonWidth - 48, 60));
     if (!face.ok())
@@ -155,5 +169,7 @@ bool generateMenuImages(const AssetContext& ctx)
     ok = writeButton(ctx, asset::kPlayButton, "Play") && ok;
     ok = writeButton(ctx, asset::kExitButton, "Exit") && ok;
     ok = writeButton(ctx, asset::kOptionsButton, "Options") && ok;
+    ok = writeButton(ctx, asset::kBlankButton, "") && ok; // the game writes its word
+
     return ok;
 }

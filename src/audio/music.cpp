@@ -1,6 +1,7 @@
 #include "music.h"
 
 #include "sound.h"
+#include "text/translate.h"
 
 #include <cstring>
 
@@ -42,7 +43,7 @@ bool OggStream::play(const char* name, bool loop)
     {
         // A valid file without a single sample: nothing to play or loop.
         closeStream();
-        std::printf("Invalid file %s\n", path.c_str());
+        std::printf(tr("Invalid file %s\n"), path.c_str());
         return false;
     }
     alSourceQueueBuffers(source, filled, buffers);

@@ -1,4 +1,5 @@
 #include "sound.h"
+#include "text/translate.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -165,7 +166,7 @@ void Sounds::initialise()
     context = nullptr;
     device = nullptr;
     silent = true;
-    std::printf("No audio device: playing without sound\n");
+    std::printf("%s", tr("No audio device: playing without sound\n"));
 }
 
 SoundId Sounds::play(const char* file, bool loop, float* position, float* velocity, float gain,
@@ -189,7 +190,7 @@ SoundId Sounds::play(const char* file, bool loop, float* position, float* veloci
         sounds.push_back(sound);
         return sound->id;
     }
-    std::printf("Failed to play sound %s\n", file);
+    std::printf(tr("Failed to play sound %s\n"), file);
     delete sound;
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "frame_pacer.h"
 
 #include "shutdown.h"
+#include "text/translate.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -22,8 +23,8 @@ IrrlichtDevice* createPacedDevice(const SIrrlichtCreationParameters& parameters)
                   device->getVideoDriver()->getExposedVideoData().OpenGLLinux.X11Display),
               False);
     if (forgiveWindowSystemErrors(false) > 0)
-        std::printf("The graphics driver turned vertical sync down; frames are not held to the "
-                    "screen's refresh\n");
+        std::printf("%s", tr("The graphics driver turned vertical sync down; frames are not held to the "
+                    "screen's refresh\n"));
     return device;
 }
 

@@ -6,6 +6,7 @@
 #include "input/input.h"
 #include "screen/screen.h"
 #include "screen/ui_scale.h"
+#include "text/translate.h"
 
 using namespace irr;
 
@@ -56,7 +57,7 @@ void Screen::drawPause()
     const s32 halfHeight = scaled(kNoteHalfHeight, scale);
     driver->draw2DRectangle(kNoteBack, core::rect<s32>(centre.X - halfWidth, centre.Y - halfHeight,
                                                        centre.X + halfWidth, centre.Y + halfHeight));
-    drawTextC(textFont, centre.X, centre.Y - scaled(14, scale), kNoteText, L"Paused");
+    drawTextC(textFont, centre.X, centre.Y - scaled(14, scale), kNoteText, trw("Paused"));
     drawTextC(textFont, centre.X, centre.Y + scaled(12, scale), kNoteText,
-         L"Click in the window or press Enter to play on, Escape to end the game");
+         trw("Click in the window or press Enter to play on, Escape to end the game"));
 }

@@ -1,5 +1,6 @@
 // The stop signals and the window system's fatal errors.
 #include "shutdown.h"
+#include "text/translate.h"
 
 #include <X11/Xlib.h>
 
@@ -78,7 +79,7 @@ int onXError(Display* display, XErrorEvent* error)
     char text[160];
     XGetErrorText(display, error->error_code, text, sizeof text);
     keepWhatCanBeKept();
-    std::printf("Window system error, quitting: %s\n", text);
+    std::printf(tr("Window system error, quitting: %s\n"), text);
     std::fflush(stdout);
     ::_exit(1);
 }
@@ -86,7 +87,7 @@ int onXError(Display* display, XErrorEvent* error)
 int onXConnectionLost(Display*)
 {
     keepWhatCanBeKept();
-    std::printf("Lost the connection to the window system, quitting\n");
+    std::printf("%s", tr("Lost the connection to the window system, quitting\n"));
     std::fflush(stdout);
     ::_exit(1);
 }

@@ -40,6 +40,12 @@ constexpr const char* kTitle = "data/title.png";
 constexpr const char* kPlayButton = "data/play.png";
 constexpr const char* kExitButton = "data/exit.png";
 constexpr const char* kOptionsButton = "data/options.png";
+// A button's face without its word, for the words of the player's language.
+constexpr const char* kBlankButton = "data/button.png";
+// The TrueType faces the interface's text and the buttons' words are drawn
+// from (Debian's fonts-dejavu-core), at the interface's size.
+constexpr const char* kSansFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kSansBoldFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kFont = "data/fontlucida.png";
 // The same face at other sizes, for the interface drawn larger or smaller than
 // at 1024x768: each with the interface scale it is drawn at (kFont's is 1).

@@ -3,6 +3,7 @@
 #include "score_table.h"
 
 #include "replace_file.h"
+#include "text/translate.h"
 
 #include <cmath>
 #include <cstdio>
@@ -58,7 +59,7 @@ bool ScoreTable::save(const char* name) const
     // Never in place: a crash or a full disk must not lose the table.
     if (replaceFile(name, formatScores(scores)))
         return true;
-    std::printf("Could not save the high scores to \"%s\"\n", name);
+    std::printf(tr("Could not save the high scores to \"%s\"\n"), name);
     std::fflush(stdout); // said when a game ends, not only at exit
     return false;
 }

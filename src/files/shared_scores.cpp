@@ -3,6 +3,7 @@
 // file as it stands, under a lock, and a copy in the menu picks up what the
 // others saved.
 #include "score_table.h"
+#include "text/translate.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -43,7 +44,7 @@ public:
             std::this_thread::sleep_for(kLockRetry);
         }
         if (fd >= 0)
-            std::printf("Another copy of Skarrow holds \"%s.lock\": saving the scores without it\n",
+            std::printf(tr("Another copy of Skarrow holds \"%s.lock\": saving the scores without it\n"),
                         scores);
     }
     ~ScoresLock()

@@ -5,6 +5,7 @@
 #include "input.h"
 #include "keyboard_layout.h"
 #include "settings/settings.h"
+#include "text/translate.h"
 
 #include <cstdio>
 
@@ -65,10 +66,12 @@ void Controls::bindKeys(const Settings& settings)
         inForce[giving] = defaults.*knob.binding;
         input.bound[giving] = boundKey(inForce[giving]);
         if (input.bound[giving] != before[giving]) // said once, when it happens
-            std::printf("%s: %s is %s's on this keyboard (%s), using %s\n", knob.key, taken.c_str(),
+            std::printf(tr("%s: %s is %s's on this keyboard (%s), using %s\n"), knob.key, taken.c_str(),
                         actionKnob(keeping).key, bindingText(inForce[keeping]).c_str(),
                         bindingText(inForce[giving]).c_str());
     }
+    for (int action = 0; action < kActionCount; ++action)
+        input.boundLabel[action] = inForce[action].place ? layout->label(inForce[action].key) : "";
     input.padEnabled = settings.gamepad;
 }
 

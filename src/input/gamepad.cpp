@@ -1,4 +1,5 @@
 #include "gamepad.h"
+#include "text/translate.h"
 
 #include <cmath>
 #include <cstdio>
@@ -65,6 +66,6 @@ void openGamepads(IrrlichtDevice* device)
     if (!device->activateJoysticks(pads))
         return;
     for (u32 i = 0; i < pads.size(); ++i)
-        std::printf("Gamepad: %s (%u axes, %u buttons)\n", pads[i].Name.c_str(), pads[i].Axes,
+        std::printf(tr("Gamepad: %s (%u axes, %u buttons)\n"), pads[i].Name.c_str(), pads[i].Axes,
                     pads[i].Buttons);
 }

@@ -8,6 +8,8 @@
 
 #include <irrlicht.h>
 
+#include <string>
+
 // What the player does with keys, buttons or the pad.
 enum class Action
 {
@@ -55,6 +57,9 @@ public:
     //! The keys the actions are on now, from the settings and the keyboard's
     //! layout; the game keeps them current.
     irr::EKEY_CODE bound[kActionCount];
+    //! What the keyboard prints on a bound key the engine has no name for
+    //! (É in 2's place on a French layout), as UTF-8; empty for the others.
+    std::string boundLabel[kActionCount];
     //! The first pad; reports are taken only while padEnabled (the setting).
     GamepadState pad;
     bool padEnabled;

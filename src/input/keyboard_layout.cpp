@@ -54,6 +54,52 @@ EKEY_CODE keyOfKeysym(unsigned long keysym)
     return kNoKeyCode;
 }
 
+namespace
+{
+// A lower-case letter's capital, as a key cap prints it: Latin-1, Latin
+// Extended-A, Greek and Cyrillic.
+unsigned capitalOf(unsigned c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7) ||
+        (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) || (c >= 0x430 && c <= 0x44F))
+        return c - 0x20;
+    if (c >= 0x450 && c <= 0x45F)
+        return c - 0x50;
+    // Latin Extended-A pairs its capitals and small letters; the capital is
+    // even in most runs, odd in two.
+    const bool oddCapitals = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    const bool paired = (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177) || oddCapitals;
+    if (paired && (c % 2 == 1) != oddCapitals)
+        return c - 1;
+    return c;
+}
+
+std::string utf8(unsigned c)
+{
+    std::string out;
+    if (c < 0x80)
+        out += static_cast<char>(c);
+    else if (c < 0x800)
+        out += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    else
+        out += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                static_cast<char>(0x80 | (c & 0x3F))};
+    return out;
+}
+
+// The printed label of a keysym that types a character: the Latin-1 keysyms
+// are their characters, the Unicode ones carry theirs.
+std::string labelOfKeysym(unsigned long keysym)
+{
+    unsigned c = 0;
+    if ((keysym >= 0xA1 && keysym <= 0xFF))
+        c = static_cast<unsigned>(keysym);
+    else if (keysym >= 0x10000A0 && keysym <= 0x100FFFF)
+        c = static_cast<unsigned>(keysym - 0x1000000);
+    return c ? utf8(capitalOf(c)) : "";
+}
+} // namespace
+
 KeyboardLayout::KeyboardLayout(void* display) : display(display)
 {
     for (int i = 0; i < KEY_KEY_CODES_COUNT; ++i)
@@ -87,6 +133,17 @@ void KeyboardLayout::setPlace(EKEY_CODE usKey, EKEY_CODE key)
     typed[usKey] = key;
 }
 
+const std::string& KeyboardLayout::label(EKEY_CODE usKey) const
+{
+    static const std::string none;
+    return static_cast<unsigned>(usKey) < KEY_KEY_CODES_COUNT ? labels[usKey] : none;
+}
+
+void KeyboardLayout::setLabel(EKEY_CODE usKey, const std::string& text)
+{
+    labels[usKey] = text;
+}
+
 bool KeyboardLayout::refresh()
 {
     if (!display)
@@ -105,7 +162,9 @@ bool KeyboardLayout::refresh()
     for (int i = 0; i < kKeyPlaceCount; ++i)
     {
         const KeyPlace& place = kKeyPlaces[i];
-        EKEY_CODE key = keyOfKeysym(keysymAt(map, place.keycode, group));
+        const KeySym keysym = keysymAt(map, place.keycode, group);
+        EKEY_CODE key = keyOfKeysym(keysym);
+        labels[place.usKey] = key == kNoKeyCode ? labelOfKeysym(keysym) : "";
         if (key == kNoKeyCode)
             key = place.usKey;
         changed = changed || typed[place.usKey] != key;

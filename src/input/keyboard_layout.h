@@ -8,6 +8,8 @@
 
 #include <irrlicht.h>
 
+#include <string>
+
 // The engine's key code for an X keysym the engine reports, as its X device
 // maps it; kNoKeyCode for keysyms it has no code for.
 irr::EKEY_CODE keyOfKeysym(unsigned long keysym);
@@ -32,8 +34,14 @@ public:
     bool refresh();
     // Makes a place type another key, as a layout would (for tests).
     void setPlace(irr::EKEY_CODE usKey, irr::EKEY_CODE typed);
+    // What the key in the place of usKey has printed on it, as UTF-8 in
+    // capitals, where it types a character the engine has no key code for
+    // ("É" for 2's place on a French layout); "" for every other place.
+    const std::string& label(irr::EKEY_CODE usKey) const;
+    void setLabel(irr::EKEY_CODE usKey, const std::string& text); // for tests
 
 private:
     void* display;
     irr::EKEY_CODE typed[irr::KEY_KEY_CODES_COUNT];
+    std::string labels[irr::KEY_KEY_CODES_COUNT];
 };

@@ -3,6 +3,7 @@
 
 #include "input/input.h"
 #include "replay/replay_playback.h"
+#include "text/translate.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -92,11 +93,11 @@ void Session::updateWatchKeys(const Input& input)
 void Session::watchingLine(wchar_t* line, int size) const
 {
     if (playback->away)
-        std::swprintf(line, size, L"Replay: the player's window was away here");
+        std::swprintf(line, size, L"%ls", trw("Replay: the player's window was away here"));
     else if (playback->paused)
-        std::swprintf(line, size, L"Replay, paused: Space plays on, Escape returns to the menu");
+        std::swprintf(line, size, L"%ls", trw("Replay, paused: Space plays on, Escape returns to the menu"));
     else
-        std::swprintf(line, size, L"Replay at %dx: Space pauses, 1 2 4 the pace, Escape returns",
+        std::swprintf(line, size, trw("Replay at %dx: Space pauses, 1 2 4 the pace, Escape returns"),
                       static_cast<int>(playback->speed));
 }
 

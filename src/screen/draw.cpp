@@ -5,6 +5,7 @@
 #include "hud.h"
 #include "menu.h"
 #include "player.h"
+#include "text/translate.h"
 #include "ui_scale.h"
 
 #include <cstdarg>
@@ -106,10 +107,10 @@ void Screen::drawHUD(float s, const Player& player)
     const int r = hudOffset(s); // the bar's offset in those pixels
     driver->draw2DRectangle(video::SColor(100, 0, 0, 0),
                             core::rect<s32>(u(120), u(r), u(470), u(r + 30)));
-    drawText(textFont, u(130), u(r + 6), kWhite, L"Kills %d", player.kills);
-    drawText(textFont, u(230), u(r + 6), kWhite, L"Accuracy %1.1f",
+    drawText(textFont, u(130), u(r + 6), kWhite, trw("Kills %d"), player.kills);
+    drawText(textFont, u(230), u(r + 6), kWhite, trw("Accuracy %1.1f"),
              static_cast<double>(player.accuracy * 100.0f));
-    drawText(textFont, u(360), u(r + 6), kWhite, L"Score %d", player.score);
+    drawText(textFont, u(360), u(r + 6), kWhite, trw("Score %d"), player.score);
 
     const float m = player.multiplier;
     if (m <= 1.0f)
@@ -166,10 +167,10 @@ void Screen::drawScores(float s, const std::list<HighScore>& scores, int chosenR
 
     driver->draw2DRectangle(video::SColor(static_cast<u32>(s * 100.0f), 0, 0, 0),
                             core::rect<s32>(x0, y0, c.X + u(150), c.Y + u(200)));
-    drawText(textFont, x0 + u(40), y0 + u(10), white, L"Highscores");
-    drawText(textFont, x0 + u(20), y0 + u(30), white, L"Kills");
-    drawText(textFont, x0 + u(80), y0 + u(30), white, L"Time");
-    drawText(textFont, x0 + u(140), y0 + u(30), white, L"Score");
+    drawText(textFont, x0 + u(40), y0 + u(10), white, trw("Highscores"));
+    drawText(textFont, x0 + u(20), y0 + u(30), white, trw("Kills"));
+    drawText(textFont, x0 + u(80), y0 + u(30), white, trw("Time"));
+    drawText(textFont, x0 + u(140), y0 + u(30), white, trw("Score"));
 
     const video::SColor chosen(alpha, 255, 220, 0);
     wchar_t timeText[32];

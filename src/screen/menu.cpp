@@ -6,10 +6,14 @@
 #include "screen.h"
 #include "settings/controls_panel.h"
 #include "settings/options_panel.h"
+#include "text/text_font.h"
+#include "text/translate.h"
+#include "ui_scale.h"
 #include "world/crown_clearance.h"
 #include "world/world.h"
 
 #include <cmath>
+#include <cstring>
 
 using namespace irr;
 
@@ -21,14 +25,50 @@ const float kOrbitTurn = 0.016666668f; // one radian per minute
 const float kCircleClearance = 6.0f;
 const float kCameraClearance = 1.0f;
 
-MenuButton makeButton(const char* file)
+// The button images' own measures: a frame 128 pixels high whose word has a
+// dark edge 2 pixels wide.
+const int kFrameHeight = 128;
+const int kWordEdge = 2;
+
+MenuButton makeButton(const char* file, const char* word)
 {
-    return MenuButton{file, nullptr, core::rect<s32>(), 2, 1};
+    return MenuButton{file, word, nullptr, core::rect<s32>(), 2, 1};
 }
 
 video::SColor tint(float s)
 {
     return video::SColor(static_cast<u32>(s * 255.0f), 255, 255, 255);
+}
+
+// One frame of a button image: the normal one above, the hovered one below.
+void drawFace(video::IVideoDriver* driver, video::ITexture* texture, const MenuButton& button,
+              bool hover, float s)
+{
+    const video::SColor colour = tint(s);
+    const video::SColor colours[4] = {colour, colour, colour, colour};
+    const core::dimension2d<u32> size = texture->getOriginalSize();
+    const s32 cellWidth = static_cast<s32>(size.Width) / button.columns;
+    const s32 cellHeight = static_cast<s32>(size.Height) / button.rows;
+    const int frame = hover ? 1 : 0;
+    const core::position2d<s32> corner((frame % button.columns) * cellWidth,
+                                       (frame / button.columns) * cellHeight);
+    const core::rect<s32> source(corner, core::dimension2d<s32>(cellWidth, cellHeight));
+    driver->draw2DImage(texture, button.rect, source, nullptr, colours, true);
+}
+
+// A button's word over its blank face, as the images with words look.
+void drawWord(TextFont* font, const wchar_t* word, const core::rect<s32>& box, bool hover, float s)
+{
+    const float k = static_cast<float>(box.getHeight()) / kFrameHeight;
+    const u32 alpha = static_cast<u32>(s * 255.0f);
+    const video::SColor edge(static_cast<u32>(s * 200.0f), 10, 10, 14);
+    const video::SColor face = hover ? video::SColor(alpha, 255, 255, 255) : video::SColor(alpha, 240, 242, 246);
+    const int reach = core::max_(1, scaled(kWordEdge, k));
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            if ((dx != 0 || dy != 0) && dx * dx + dy * dy <= reach * reach + reach)
+                font->drawWide(word, box + core::position2d<s32>(dx, dy), edge, true, true);
+    font->drawWide(word, box, face, true, true);
 }
 } // namespace
 
@@ -36,8 +76,8 @@ Menu::Menu(video::IVideoDriver* driver, gui::IGUIEnvironment* gui, Input& input,
            SettingsFile* file, Screen& screen, std::function<void()> applySettings)
     : driver(driver), gui(gui), input(input), settings(settings), settingsFile(file),
       screen(screen), applySettings(std::move(applySettings)),
-      buttons{makeButton(asset::kPlayButton), makeButton(asset::kExitButton),
-              makeButton(asset::kOptionsButton)},
+      buttons{makeButton(asset::kPlayButton, N_("Play")), makeButton(asset::kExitButton, N_("Exit")),
+              makeButton(asset::kOptionsButton, N_("Options"))},
       circle{nullptr, core::vector3df(0, 0, 0), 0.0f, 0.0f, 0.0f}
 {
     placeButtons();
@@ -77,18 +117,24 @@ bool Menu::inside(Button button, const core::position2d<s32>& p) const
 
 void Menu::drawButton(MenuButton& button, bool hover, float s)
 {
+    // The images carry the English words; another language's is written over
+    // the blank face.
+    if (button.word && std::strcmp(tr(button.word), button.word) != 0)
+    {
+        if (!button.blank)
+            button.blank = driver->getTexture(asset::kBlankButton);
+        const wchar_t* word = trw(button.word);
+        TextFont* font = button.blank ? screen.wordFont(word, button.rect.getHeight()) : nullptr;
+        if (font)
+        {
+            drawFace(driver, button.blank, button, hover, s);
+            drawWord(font, word, button.rect, hover, s);
+            return;
+        }
+    }
     if (!button.texture)
         return; // its image is missing
-    const video::SColor colour = tint(s);
-    const video::SColor colours[4] = {colour, colour, colour, colour};
-    const core::dimension2d<u32> size = button.texture->getOriginalSize();
-    const s32 cellWidth = static_cast<s32>(size.Width) / button.columns;
-    const s32 cellHeight = static_cast<s32>(size.Height) / button.rows;
-    const int frame = hover ? 1 : 0;
-    const core::position2d<s32> corner((frame % button.columns) * cellWidth,
-                                       (frame / button.columns) * cellHeight);
-    const core::rect<s32> source(corner, core::dimension2d<s32>(cellWidth, cellHeight));
-    driver->draw2DImage(button.texture, button.rect, source, nullptr, colours, true);
+    drawFace(driver, button.texture, button, hover, s);
 }
 
 bool Menu::draw(float s)

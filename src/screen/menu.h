@@ -19,10 +19,12 @@ struct Settings;
 struct MenuButton
 {
     const char* file;
+    const char* word; // in English; drawn over the blank face in another language
     irr::video::ITexture* texture;
     irr::core::rect<irr::s32> rect;
     int rows;
     int columns;
+    irr::video::ITexture* blank = nullptr; // the face without a word, looked up when first needed
 };
 
 // The circle the camera flies while the menu shows.

@@ -9,14 +9,18 @@
 
 #include <cstdarg>
 #include <list>
+#include <memory>
 
+class FontShelf;
 class Player;
+class TextFont;
 
 class Screen
 {
 public:
     Screen(irr::video::IVideoDriver* driver, irr::gui::IGUIEnvironment* gui,
            irr::gui::ICursorControl* cursor);
+    ~Screen();
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
@@ -79,8 +83,12 @@ public:
     //! The factor on the interface's 1024x768 pixel layout: the window's height
     //! over 768 times the ui_scale setting.
     float ui() const { return scale; }
-    //! engine (the GUI's font cache): the font made for the size nearest ui.
+    //! the shelf's (or, without the TrueType face, the GUI's font cache): the
+    //! text font at ui's own size.
     irr::gui::IGUIFont* font() const { return textFont; }
+    // The bold face for a menu button's word on a button so high; null before
+    // the first scaleInterface or when the face cannot be read.
+    TextFont* wordFont(const wchar_t* word, int buttonHeight);
     void setFont(irr::gui::IGUIFont* font) { textFont = font; } // a stand-in (tests)
     //! The window has the focus and is shown (a window without a window
     //! manager may never report the focus: then true).
@@ -107,6 +115,9 @@ private:
     int windowWidth = 0, windowHeight = 0;
     float scale = 1.0f;
     irr::gui::IGUIFont* textFont = nullptr;
+    //! The fonts of every size asked for, made by the first scaleInterface; the
+    //! textures are the driver's, so the Screen goes before the device.
+    std::unique_ptr<FontShelf> fonts;
     bool windowActive = true;
     bool screenshotWanted = false;
     //! The line showNote put up, and until when it shows (steady-clock seconds,

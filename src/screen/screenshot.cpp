@@ -4,6 +4,7 @@
 #include "screenshot.h"
 
 #include "screen.h"
+#include "text/translate.h"
 #include "ui_scale.h"
 
 #include <cerrno>
@@ -119,10 +120,11 @@ void Screen::saveScreenshot()
     const std::string folder = screenshotFolder();
     if (folder.empty() || !makeFolders(folder))
     {
-        const std::string line = "Could not make the folder \"" + folder + "\" for screenshots";
+        const std::string line =
+            formatText(tr("Could not make the folder \"%s\" for screenshots"), folder.c_str());
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
-        showNote(core::stringw(line.c_str()));
+        showNote(widen(line.c_str()).c_str());
         return;
     }
     const std::time_t when = std::time(nullptr);
@@ -135,12 +137,12 @@ void Screen::saveScreenshot()
         image->drop();
     if (!written)
     {
-        const std::string line = "Could not save the screenshot \"" + file + "\"";
+        const std::string line = formatText(tr("Could not save the screenshot \"%s\""), file.c_str());
         std::printf("%s\n", line.c_str());
-        showNote(core::stringw(line.c_str()));
+        showNote(widen(line.c_str()).c_str());
         return;
     }
-    showNote(L"Screenshot saved");
+    showNote(trw("Screenshot saved"));
 }
 
 void Screen::showNote(const core::stringw& text)

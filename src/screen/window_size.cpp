@@ -3,7 +3,9 @@
 // moves the interface scale.
 #include "screen.h"
 
+#include "files/asset_files.h"
 #include "input/pointer.h"
+#include "text/font_shelf.h"
 #include "ui_scale.h"
 
 using namespace irr;
@@ -20,6 +22,13 @@ Screen::Screen(video::IVideoDriver* driver, gui::IGUIEnvironment* gui, gui::ICur
 {
 }
 
+Screen::~Screen() = default;
+
+TextFont* Screen::wordFont(const wchar_t* word, int buttonHeight)
+{
+    return fonts ? fonts->wordFont(word, buttonHeight) : nullptr;
+}
+
 bool Screen::resize(int newWidth, int newHeight)
 {
     if (newWidth == windowWidth && newHeight == windowHeight)
@@ -32,7 +41,9 @@ bool Screen::resize(int newWidth, int newHeight)
 void Screen::scaleInterface(float uiScale)
 {
     scale = interfaceScale(windowHeight, uiScale);
-    textFont = gui->getFont(fontFileFor(scale));
+    if (!fonts)
+        fonts.reset(new FontShelf(driver, gui, asset::kSansFontFile, asset::kSansBoldFontFile));
+    textFont = fonts->interfaceFont(scale);
 }
 
 core::position2d<s32> Screen::sPos(float x, float y) const

@@ -3,6 +3,7 @@
 #include "input/input.h"
 #include "knob_slider.h"
 #include "panel_removal.h"
+#include "text/translate.h"
 
 using namespace irr;
 
@@ -15,13 +16,14 @@ const int kControlHeight = 22;
 const video::SColor kText(255, 240, 242, 246);
 const video::SColor kNote(255, 250, 186, 80);
 
+// UTF-8, as the key names and the catalogues are, to the GUI's text.
 core::stringw wide(const std::string& text)
 {
-    return core::stringw(text.c_str());
+    return core::stringw(widen(text.c_str()).c_str());
 }
 
 // The arrow keys walk beside a walking action's key.
-const wchar_t* const kArrowNote[] = {L"also Up", L"also Down", L"also Left", L"also Right"};
+const char* const kArrowNote[] = {N_("also Up"), N_("also Down"), N_("also Left"), N_("also Right")};
 } // namespace
 
 bool isControlsKnob(const Knob& knob)
@@ -40,7 +42,7 @@ ControlsPanel::ControlsPanel(gui::IGUIEnvironment* gui, gui::IGUIFont*,
     root->grab();
     root->setDrawBackground(true);
     root->setBackgroundColor(video::SColor(170, 0, 0, 0));
-    gui->addStaticText(L"Controls: click a key, then press the key or button it should be",
+    gui->addStaticText(trw("Controls: click a key, then press the key or button it should be"),
                        layout.box(kLabelLeft, 12, kWidth - 10, 36), false, false, root)
         ->setOverrideColor(kText);
     int top = kRowTop;
@@ -54,7 +56,7 @@ ControlsPanel::ControlsPanel(gui::IGUIEnvironment* gui, gui::IGUIFont*,
                               false, false, root);
     line->setOverrideColor(kNote);
     back = gui->addButton(layout.box(kWidth / 2 - 60, kHeight - 40, kWidth / 2 + 60, kHeight - 10),
-                          root, -1, L"Back", L"Back to the options");
+                          root, -1, trw("Back"), trw("Back to the options"));
     back->setIsPushButton(true);
     showKeys(input);
 }
@@ -70,7 +72,7 @@ void ControlsPanel::addRow(const Knob& knob, int top, const Settings& settings)
     Row row;
     row.knob = &knob;
     row.action = knobAction(knob);
-    gui->addStaticText(wide(knob.label).c_str(),
+    gui->addStaticText(trw(knob.label),
                        layout.box(kLabelLeft, top, kControlLeft - 8, top + kControlHeight),
                        false, false, root)
         ->setOverrideColor(kText);
@@ -82,7 +84,7 @@ void ControlsPanel::addRow(const Knob& knob, int top, const Settings& settings)
         row.button = gui->addButton(control, root, -1, L"");
         row.button->setIsPushButton(true); // a click leaves it pressed, for the panel to poll
         if (row.action < 4)
-            gui->addStaticText(kArrowNote[row.action],
+            gui->addStaticText(trw(kArrowNote[row.action]),
                                layout.box(kValueLeft, top + 2, kWidth - 10, top + kControlHeight),
                                false, false, root)
                 ->setOverrideColor(kText);
@@ -106,7 +108,7 @@ void ControlsPanel::addRow(const Knob& knob, int top, const Settings& settings)
         row.shown = row.bar->getPos();
         element = row.bar;
     }
-    element->setToolTipText(wide(knob.help).c_str());
+    element->setToolTipText(trw(knob.help));
     rows.push_back(row);
 }
 
@@ -118,12 +120,15 @@ void ControlsPanel::showKeys(const Input& input)
             continue;
         const bool waits = row.action == capturing;
         const EKEY_CODE key = input.bound[row.action];
-        if (row.labelled && waits == row.labelWaits && key == row.labelKey)
+        const std::string& print = input.boundLabel[row.action];
+        if (row.labelled && waits == row.labelWaits && key == row.labelKey && print == row.labelPrint)
             continue; // a label set again every frame would cost a string each time
-        row.button->setText(waits ? L"press a key..." : wide(keyName(key)).c_str());
+        row.button->setText(waits ? trw("press a key...")
+                                  : wide(print.empty() ? keyName(key) : print).c_str());
         row.labelled = true;
         row.labelWaits = waits;
         row.labelKey = key;
+        row.labelPrint = print;
     }
 }
 
@@ -156,8 +161,9 @@ bool ControlsPanel::bind(int action, EKEY_CODE key, Input& input, Settings& sett
             // Swapped, so that no action is left without a key.
             const Knob& otherKnob = actionKnob(other);
             settings.*otherKnob.binding = old;
-            say(wide(keyName(key)).c_str() + std::wstring(L" was on ") + wide(otherKnob.label).c_str() +
-                L", which now has " + wide(keyName(input.bound[action])).c_str());
+            say(widen(formatText(tr("%s was on %s, which now has %s"), keyName(key).c_str(),
+                                 tr(otherKnob.label), keyName(input.bound[action]).c_str())
+                          .c_str()));
             settings.*knob.binding = binding;
             return true;
         }
@@ -174,14 +180,14 @@ ControlsPanel::Result ControlsPanel::update(Input& input, Settings& settings)
         const EKEY_CODE key = input.lastPress;
         if (input.pressed(KEY_ESCAPE))
         {
-            say(L"Not changed");
+            say(trw("Not changed"));
             capturing = -1;
             releaseWait = KEY_ESCAPE;
         }
         else if (key == KEY_RETURN)
-            say(L"Enter is kept for the menu: press another key, or Escape");
+            say(trw("Enter is kept for the menu: press another key, or Escape"));
         else if (key != kNoKeyCode && keyName(key).empty())
-            say(L"That key cannot be bound: press another, or Escape");
+            say(trw("That key cannot be bound: press another, or Escape"));
         else if (key != kNoKeyCode)
         {
             result.changed = bind(capturing, key, input, settings);
@@ -199,8 +205,9 @@ ControlsPanel::Result ControlsPanel::update(Input& input, Settings& settings)
                 row.button->setPressed(false);
                 capturing = row.action;
                 gui->removeFocus(row.button); // a Space or Enter must not click it again
-                say(L"Press a key or mouse button for " + std::wstring(wide(row.knob->label).c_str()) +
-                    L"; Escape cancels");
+                say(widen(formatText(tr("Press a key or mouse button for %s; Escape cancels"),
+                                     tr(row.knob->label))
+                              .c_str()));
             }
             else if (row.box && row.box->isChecked() != settings.*row.knob->flag)
             {

@@ -59,6 +59,7 @@ private:
         bool labelled = false;
         bool labelWaits = false;
         irr::EKEY_CODE labelKey = irr::KEY_KEY_CODES_COUNT;
+        std::string labelPrint; // the key cap's print it shows, when the engine has no name
     };
 
     void addRow(const Knob& knob, int top, const Settings& settings);

@@ -1,5 +1,7 @@
 #include "knob_slider.h"
 
+#include "text/translate.h"
+
 #include <cwchar>
 
 using namespace irr;
@@ -25,10 +27,11 @@ void showKnobValue(gui::IGUIStaticText* text, const Knob& knob, float value)
 {
     if (value == 0.0f && knob.zeroText)
     {
-        text->setText(knob.zeroText);
+        text->setText(trw(knob.zeroText));
         return;
     }
     wchar_t shown[32];
-    std::swprintf(shown, 32, L"%.3g%ls", static_cast<double>(value * knob.panelScale), knob.unit);
+    std::swprintf(shown, 32, L"%.3g%ls", static_cast<double>(value * knob.panelScale),
+                  trw(knob.unit));
     text->setText(shown);
 }

@@ -1,25 +1,29 @@
 #include "options.h"
 
 #include "settings.h"
+#include "text/translate.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 const char* const kUsageText =
-    "Skarrow by Odrin\n"
-    "Options:\n"
-    "  -a 100       Spawn 100 vumo clones\n"
-    "  -t 1000      Create 1000 trees\n"
-    "  -r 1024x768  Run at this resolution\n"
-    "  -f           Run fullscreen\n"
-    "  -m           Dont play the music\n"
-    "  -p FILE      Watch the replay in FILE\n"
-    "  -b FILE      Replay FILE as fast as it draws, then print the frame times\n";
+    N_("Skarrow by Odrin\n"
+       "Options:\n"
+       "  -a 100       Spawn 100 vumo clones\n"
+       "  -t 1000      Create 1000 trees\n"
+       "  -r 1024x768  Run at this resolution\n"
+       "  -f           Run fullscreen\n"
+       "  -m           Dont play the music\n");
+
+// Apart from the lines above, so that their translations stand as they are.
+const char* const kReplayUsageText =
+    N_("  -p FILE      Watch the replay in FILE\n"
+       "  -b FILE      Replay FILE as fast as it draws, then print the frame times\n");
 
 std::string usageText()
 {
-    return std::string(kUsageText) + settingsUsage();
+    return std::string(tr(kUsageText)) + tr(kReplayUsageText) + settingsUsage();
 }
 
 namespace
@@ -101,22 +105,22 @@ Options parseOptions(int argc, const char* const* argv)
     // A count below zero means nothing: the game takes none, and says so.
     if (options.clones < 0)
     {
-        std::printf("No negative clones (%d): the game spawns none\n", options.clones);
+        std::printf(tr("No negative clones (%d): the game spawns none\n"), options.clones);
         options.clones = 0;
     }
     if (options.trees < 0)
     {
-        std::printf("No negative trees (%d): the game plants none\n", options.trees);
+        std::printf(tr("No negative trees (%d): the game plants none\n"), options.trees);
         options.trees = 0;
     }
     if (options.clones > kMaxClones)
     {
-        std::printf("Too many clones (%d): the game spawns at most %d\n", options.clones, kMaxClones);
+        std::printf(tr("Too many clones (%d): the game spawns at most %d\n"), options.clones, kMaxClones);
         options.clones = kMaxClones;
     }
     if (options.trees > kMaxTrees)
     {
-        std::printf("Too many trees (%d): the game plants at most %d\n", options.trees, kMaxTrees);
+        std::printf(tr("Too many trees (%d): the game plants at most %d\n"), options.trees, kMaxTrees);
         options.trees = kMaxTrees;
     }
     // No video mode is ever switched: a fullscreen window has the size the
@@ -124,7 +128,7 @@ Options parseOptions(int argc, const char* const* argv)
     // as they were.
     options.desktopSize = options.fullscreen;
     if (options.fullscreen && options.sizeGiven)
-        std::printf("Fullscreen takes the desktop's own size: -r sets the size of a window only\n");
+        std::printf("%s", tr("Fullscreen takes the desktop's own size: -r sets the size of a window only\n"));
     return options;
 }
 

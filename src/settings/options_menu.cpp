@@ -7,6 +7,7 @@
 #include "screen/screen.h"
 #include "screen/ui_scale.h"
 #include "settings_file.h"
+#include "text/translate.h"
 
 using namespace irr;
 
@@ -39,7 +40,16 @@ void Menu::closeOptions()
 void Menu::updateOptions()
 {
     if (options->read(settings))
+    {
+        const bool newWords = chooseLanguage(kLanguageChoices[settings.language]);
         applySettings();
+        if (newWords) // the panel is written again in the language chosen
+        {
+            options.reset();
+            openOptions();
+            return;
+        }
+    }
     const bool escape = input.pressed(KEY_ESCAPE) && !options->closeList();
     if (escape || options->backClicked())
         closeOptions();

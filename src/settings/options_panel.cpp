@@ -3,6 +3,7 @@
 #include "controls_panel.h"
 #include "knob_slider.h"
 #include "panel_removal.h"
+#include "text/translate.h"
 
 using namespace irr;
 
@@ -13,8 +14,10 @@ const int kRowHeight = 34;
 const int kLabelLeft = 20, kControlLeft = 190, kControlRight = 390, kValueLeft = 402;
 const int kControlHeight = 20;
 
-// Window sizes offered besides the one the file holds; "desktop" comes first.
-const wchar_t* const kSizes[] = {L"desktop",  L"640x480",  L"800x600",  L"1024x768", L"1280x720",
+// Window sizes offered besides the one the file holds; "desktop" comes first,
+// shown in the player's language.
+const char* const kDesktopSize = N_("desktop");
+const wchar_t* const kSizes[] = {L"",  L"640x480",  L"800x600",  L"1024x768", L"1280x720",
                                  L"1280x800", L"1366x768", L"1600x900", L"1920x1080"};
 
 const video::SColor kText(255, 240, 242, 246);
@@ -41,7 +44,20 @@ void styleSkin(gui::IGUISkin* skin, gui::IGUIFont* font)
 
 core::stringw wide(const char* text)
 {
-    return core::stringw(text);
+    return core::stringw(widen(text).c_str());
+}
+
+// What the list shows for one of a choice's words: a language by its own name,
+// any other word in the player's language.
+const wchar_t* choiceText(const Knob& knob, int i)
+{
+    static core::stringw name;
+    if (knob.choices == kLanguageChoices && i > 0)
+    {
+        name = wide(languageName(knob.choices[i]));
+        return name.c_str();
+    }
+    return trw(knob.choices[i]);
 }
 } // namespace
 
@@ -56,7 +72,7 @@ OptionsPanel::OptionsPanel(gui::IGUIEnvironment* gui, gui::IGUIFont* font,
     root->setDrawBackground(true);
     root->setBackgroundColor(video::SColor(170, 0, 0, 0)); // as the high-score panel
 
-    gui->addStaticText(L"Options", layout.box(kLabelLeft, 12, kWidth - 20, 36), false, false,
+    gui->addStaticText(trw("Options"), layout.box(kLabelLeft, 12, kWidth - 20, 36), false, false,
                        root)
         ->setOverrideColor(kText);
     int shownRows = 0;
@@ -65,17 +81,17 @@ OptionsPanel::OptionsPanel(gui::IGUIEnvironment* gui, gui::IGUIFont* font,
             addRow(kKnobs[i], kRowTop + shownRows++ * kRowHeight, settings);
 
     const int noteTop = kRowTop + shownRows * kRowHeight + 4;
-    gui->addStaticText(L"Fullscreen, window size and vsync apply at the next start.",
+    gui->addStaticText(trw("Fullscreen, window size and vsync apply at the next start."),
                        layout.box(kLabelLeft, noteTop, kWidth - 20, noteTop + 20), false, false,
                        root)
         ->setOverrideColor(video::SColor(255, 250, 186, 80));
     // At the right: in the middle it would lie on the menu's Options button, and the
     // release of the click that opened the panel would press it.
     back = gui->addButton(layout.box(kWidth - 140, kHeight - 40, kWidth - 20, kHeight - 10), root,
-                          -1, L"Back", L"Back to the menu; the settings are saved");
+                          -1, trw("Back"), trw("Back to the menu; the settings are saved"));
     back->setIsPushButton(true); // a click leaves it pressed, for the game to poll
     controls = gui->addButton(layout.box(kLabelLeft, kHeight - 40, kLabelLeft + 120, kHeight - 10),
-                              root, -1, L"Controls", L"The keys, the mouse buttons and the gamepad");
+                              root, -1, trw("Controls"), trw("The keys, the mouse buttons and the gamepad"));
     controls->setIsPushButton(true);
 }
 
@@ -89,8 +105,8 @@ void OptionsPanel::addRow(const Knob& knob, int top, const Settings& settings)
 {
     Row row;
     row.knob = &knob;
-    const core::stringw help = wide(knob.help);
-    gui->addStaticText(wide(knob.label).c_str(),
+    const core::stringw help = trw(knob.help);
+    gui->addStaticText(trw(knob.label),
                        layout.box(kLabelLeft, top, kControlLeft - 8, top + kControlHeight), false,
                        false, root)
         ->setOverrideColor(kText);
@@ -122,10 +138,10 @@ void OptionsPanel::addRow(const Knob& knob, int top, const Settings& settings)
         row.list = gui->addComboBox(control, root);
         const core::stringw current = wide(knobText(knob, settings).c_str());
         for (const wchar_t* size : kSizes)
-            row.list->addItem(size);
+            row.list->addItem(*size ? size : trw(kDesktopSize));
         s32 chosen = -1;
         for (u32 item = 0; item < row.list->getItemCount(); ++item)
-            if (current == row.list->getItem(item))
+            if (current == (item == 0 ? L"desktop" : row.list->getItem(item)))
                 chosen = static_cast<s32>(item);
         if (chosen < 0)
             chosen = static_cast<s32>(row.list->addItem(current.c_str()));
@@ -138,7 +154,7 @@ void OptionsPanel::addRow(const Knob& knob, int top, const Settings& settings)
     case KnobType::Choice:
         row.list = gui->addComboBox(control, root);
         for (int i = 0; knob.choices[i]; ++i)
-            row.list->addItem(wide(knob.choices[i]).c_str());
+            row.list->addItem(choiceText(knob, i));
         row.list->setSelected(settings.*knob.choice);
         row.shown = settings.*knob.choice;
         element = row.list;
@@ -171,7 +187,12 @@ bool OptionsPanel::readRow(Row& row, Settings& settings)
     if (row.list->getSelected() == row.shown || row.list->getSelected() < 0)
         return false;
     row.shown = row.list->getSelected();
-    setKnob(knob, core::stringc(row.list->getItem(static_cast<u32>(row.shown))).c_str(), settings);
+    if (knob.type == KnobType::Choice)
+        settings.*knob.choice = row.shown; // the list shows the words translated
+    else
+        setKnob(knob, row.shown == 0 ? "desktop"
+                                     : core::stringc(row.list->getItem(static_cast<u32>(row.shown))).c_str(),
+                settings);
     return true;
 }
 

@@ -16,7 +16,7 @@ public:
     // The panel's size in pixels at 1024x768; the game places it. Every length
     // is drawn times the interface's scale.
     static constexpr int kWidth = 520;
-    static constexpr int kHeight = 556;
+    static constexpr int kHeight = 590;
 
     OptionsPanel(irr::gui::IGUIEnvironment* gui, irr::gui::IGUIFont* font,
                  irr::core::position2d<irr::s32> corner, const Settings& settings,

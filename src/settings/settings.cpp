@@ -2,6 +2,7 @@
 
 #include "input/input.h"
 #include "options.h"
+#include "text/translate.h"
 
 #include <cctype>
 #include <cmath>
@@ -11,79 +12,83 @@
 // The rows in the order the panel shows them and a new file lists them. The
 // defaults are the game as it always played: turn rates of 0.2 and 0.3 degrees
 // a pixel, the camera's angle of pi / 2.5, the music at 0.3, a 1024x768 window.
-const char* const kDetailChoices[] = {"auto", "low", "medium", "high", nullptr};
+const char* const kDetailChoices[] = {N_("auto"), N_("low"), N_("medium"), N_("high"), nullptr};
 
 const Knob kKnobs[] = {
-    {"mouse_sensitivity", "Mouse sensitivity", KnobType::Number, 0.1f, 10.0f, "1",
-     "how fast the mouse turns the view, a factor from 0.1 to 10", SliderScale::Logarithmic, 200,
-     1.0f, L"x", &Settings::mouseSensitivity, nullptr},
-    {"invert_mouse", "Invert mouse", KnobType::Flag, 0, 0, "false",
-     "true: moving the mouse down looks up", SliderScale::Linear, 0, 0, L"", nullptr,
+    {"mouse_sensitivity", N_("Mouse sensitivity"), KnobType::Number, 0.1f, 10.0f, "1",
+     N_("how fast the mouse turns the view, a factor from 0.1 to 10"), SliderScale::Logarithmic, 200,
+     1.0f, N_("x"), &Settings::mouseSensitivity, nullptr},
+    {"invert_mouse", N_("Invert mouse"), KnobType::Flag, 0, 0, "false",
+     N_("true: moving the mouse down looks up"), SliderScale::Linear, 0, 0, "", nullptr,
      &Settings::invertMouse},
-    {"field_of_view", "Field of view", KnobType::Number, 50.0f, 120.0f, "72",
-     "the view's height in degrees, 50 to 120", SliderScale::Linear, 70, 1.0f, L" degrees",
+    {"field_of_view", N_("Field of view"), KnobType::Number, 50.0f, 120.0f, "72",
+     N_("the view's height in degrees, 50 to 120"), SliderScale::Linear, 70, 1.0f, N_(" degrees"),
      &Settings::fieldOfView, nullptr},
-    {"music_volume", "Music volume", KnobType::Number, 0.0f, 1.0f, "0.3",
-     "loudness of the music, 0 (silent) to 1", SliderScale::Linear, 100, 100.0f, L" %",
+    {"music_volume", N_("Music volume"), KnobType::Number, 0.0f, 1.0f, "0.3",
+     N_("loudness of the music, 0 (silent) to 1"), SliderScale::Linear, 100, 100.0f, N_(" %"),
      &Settings::musicVolume, nullptr},
-    {"effects_volume", "Effects volume", KnobType::Number, 0.0f, 1.0f, "1",
-     "loudness of the sound effects, 0 (silent) to 1", SliderScale::Linear, 100, 100.0f, L" %",
+    {"effects_volume", N_("Effects volume"), KnobType::Number, 0.0f, 1.0f, "1",
+     N_("loudness of the sound effects, 0 (silent) to 1"), SliderScale::Linear, 100, 100.0f, N_(" %"),
      &Settings::effectsVolume, nullptr},
-    {"fullscreen", "Fullscreen", KnobType::Flag, 0, 0, "false",
-     "true: cover the whole screen at the desktop's own size", SliderScale::Linear, 0, 0, L"",
+    {"fullscreen", N_("Fullscreen"), KnobType::Flag, 0, 0, "false",
+     N_("true: cover the whole screen at the desktop's own size"), SliderScale::Linear, 0, 0, "",
      nullptr, &Settings::fullscreen},
-    {"resolution", "Window size", KnobType::Resolution, 0, 0, "1024x768",
-     "the window's size as WxH (640x480 to 2000x2000), or desktop", SliderScale::Linear, 0, 0,
-     L"", nullptr, nullptr},
-    {"vsync", "Vertical sync", KnobType::Flag, 0, 0, "true",
-     "true: frames wait for the screen's refresh if the driver allows (next start)",
-     SliderScale::Linear, 0, 0, L"", nullptr, &Settings::vsync},
-    {"max_fps", "Frame rate cap", KnobType::Number, 0.0f, 1000.0f, "0",
-     "the most frames a second, 10 to 1000; 0: no cap but vsync", SliderScale::Linear,
-     100, 1.0f, L" fps", &Settings::maxFps, nullptr, nullptr, nullptr, nullptr, L"no cap"},
-    {"ui_scale", "Interface scale", KnobType::Number, 0.5f, 3.0f, "1",
-     "the interface's size, a factor from 0.5 to 3 on its growth with the window",
-     SliderScale::Linear, 50, 1.0f, L"x", &Settings::uiScale, nullptr},
-    {"crosshair", "Crosshair", KnobType::Flag, 0, 0, "false",
-     "true: a small mark mid-view in play, hidden while aiming",
-     SliderScale::Linear, 0, 0, L"", nullptr, &Settings::crosshair},
-    {"detail", "Detail", KnobType::Choice, 0, 0, "auto",
-     "low, medium or high; auto: low on a software renderer, else high", SliderScale::Linear, 0,
-     0, L"", nullptr, nullptr, nullptr, kDetailChoices, &Settings::detail},
-    {"view_distance", "View distance", KnobType::Number, 0.0f, 3000.0f, "0",
-     "where the fog ends, in units up to 3000; 0: as the detail level chooses",
-     SliderScale::Linear, 60, 1.0f, L" units", &Settings::viewDistance, nullptr, nullptr, nullptr,
-     nullptr, L"as detail"},
-    {"key_forward", "Walk forward", KnobType::Binding, 0, 0, "place W",
-     "walks forward: a key (W, Up, Space, Mouse1) or place W, the key where W is on a US keyboard",
-     SliderScale::Linear, 0, 0, L"", nullptr, nullptr, &Settings::keyForward},
-    {"key_back", "Walk back", KnobType::Binding, 0, 0, "place S",
-     "walks back: a key's name, or place S", SliderScale::Linear, 0, 0, L"", nullptr, nullptr,
+    {"resolution", N_("Window size"), KnobType::Resolution, 0, 0, "1024x768",
+     N_("the window's size as WxH (640x480 to 2000x2000), or desktop"), SliderScale::Linear, 0, 0,
+     "", nullptr, nullptr},
+    {"vsync", N_("Vertical sync"), KnobType::Flag, 0, 0, "true",
+     N_("true: frames wait for the screen's refresh if the driver allows (next start)"),
+     SliderScale::Linear, 0, 0, "", nullptr, &Settings::vsync},
+    {"max_fps", N_("Frame rate cap"), KnobType::Number, 0.0f, 1000.0f, "0",
+     N_("the most frames a second, 10 to 1000; 0: no cap but vsync"), SliderScale::Linear,
+     100, 1.0f, N_(" fps"), &Settings::maxFps, nullptr, nullptr, nullptr, nullptr, N_("no cap")},
+    {"ui_scale", N_("Interface scale"), KnobType::Number, 0.5f, 3.0f, "1",
+     N_("the interface's size, a factor from 0.5 to 3 on its growth with the window"),
+     SliderScale::Linear, 50, 1.0f, N_("x"), &Settings::uiScale, nullptr},
+    {"crosshair", N_("Crosshair"), KnobType::Flag, 0, 0, "false",
+     N_("true: a small mark mid-view in play, hidden while aiming"),
+     SliderScale::Linear, 0, 0, "", nullptr, &Settings::crosshair},
+    {"detail", N_("Detail"), KnobType::Choice, 0, 0, "auto",
+     N_("low, medium or high; auto: low on a software renderer, else high"), SliderScale::Linear, 0,
+     0, "", nullptr, nullptr, nullptr, kDetailChoices, &Settings::detail},
+    {"view_distance", N_("View distance"), KnobType::Number, 0.0f, 3000.0f, "0",
+     N_("where the fog ends, in units up to 3000; 0: as the detail level chooses"),
+     SliderScale::Linear, 60, 1.0f, N_(" units"), &Settings::viewDistance, nullptr, nullptr, nullptr,
+     nullptr, N_("as detail")},
+    {"key_forward", N_("Walk forward"), KnobType::Binding, 0, 0, "place W",
+     N_("walks forward: a key (W, Up, Space, Mouse1) or place W, the key where W is on a US keyboard"),
+     SliderScale::Linear, 0, 0, "", nullptr, nullptr, &Settings::keyForward},
+    {"key_back", N_("Walk back"), KnobType::Binding, 0, 0, "place S",
+     N_("walks back: a key's name, or place S"), SliderScale::Linear, 0, 0, "", nullptr, nullptr,
      &Settings::keyBack},
-    {"key_left", "Step left", KnobType::Binding, 0, 0, "place A",
-     "steps left: a key's name, or place A", SliderScale::Linear, 0, 0, L"", nullptr, nullptr,
+    {"key_left", N_("Step left"), KnobType::Binding, 0, 0, "place A",
+     N_("steps left: a key's name, or place A"), SliderScale::Linear, 0, 0, "", nullptr, nullptr,
      &Settings::keyLeft},
-    {"key_right", "Step right", KnobType::Binding, 0, 0, "place D",
-     "steps right: a key's name, or place D", SliderScale::Linear, 0, 0, L"", nullptr, nullptr,
+    {"key_right", N_("Step right"), KnobType::Binding, 0, 0, "place D",
+     N_("steps right: a key's name, or place D"), SliderScale::Linear, 0, 0, "", nullptr, nullptr,
      &Settings::keyRight},
-    {"key_fire", "Fire", KnobType::Binding, 0, 0, "Mouse1",
-     "fires: a key or Mouse1 (left), Mouse2 (right), Mouse3 (middle)", SliderScale::Linear, 0, 0,
-     L"", nullptr, nullptr, &Settings::keyFire},
-    {"key_aim", "Aim", KnobType::Binding, 0, 0, "Mouse2",
-     "aims down the sights while held: a key or a mouse button", SliderScale::Linear, 0, 0, L"",
+    {"key_fire", N_("Fire"), KnobType::Binding, 0, 0, "Mouse1",
+     N_("fires: a key or Mouse1 (left), Mouse2 (right), Mouse3 (middle)"), SliderScale::Linear, 0, 0,
+     "", nullptr, nullptr, &Settings::keyFire},
+    {"key_aim", N_("Aim"), KnobType::Binding, 0, 0, "Mouse2",
+     N_("aims down the sights while held: a key or a mouse button"), SliderScale::Linear, 0, 0, "",
      nullptr, nullptr, &Settings::keyAim},
-    {"gamepad", "Gamepad", KnobType::Flag, 0, 0, "true",
-     "true: a pad found at start-up plays (sticks, triggers, Start, Back)", SliderScale::Linear, 0,
-     0, L"", nullptr, &Settings::gamepad},
-    {"gamepad_look_speed", "Pad look speed", KnobType::Number, 30.0f, 720.0f, "180",
-     "degrees a second the right stick turns at full tilt, 30 to 720", SliderScale::Linear,
-     69, 1.0f, L" deg/s", &Settings::gamepadLookSpeed, nullptr},
-    {"gamepad_dead_zone", "Pad dead zone", KnobType::Number, 0.0f, 0.5f, "0.2",
-     "share of a stick's tilt that does nothing, 0 to 0.5", SliderScale::Linear, 50, 100.0f,
-     L" %", &Settings::gamepadDeadZone, nullptr},
-    {"gamepad_invert", "Invert pad", KnobType::Flag, 0, 0, "false",
-     "true: pushing the right stick up looks down", SliderScale::Linear, 0, 0, L"", nullptr,
+    {"gamepad", N_("Gamepad"), KnobType::Flag, 0, 0, "true",
+     N_("true: a pad found at start-up plays (sticks, triggers, Start, Back)"), SliderScale::Linear, 0,
+     0, "", nullptr, &Settings::gamepad},
+    {"gamepad_look_speed", N_("Pad look speed"), KnobType::Number, 30.0f, 720.0f, "180",
+     N_("degrees a second the right stick turns at full tilt, 30 to 720"), SliderScale::Linear,
+     69, 1.0f, N_(" deg/s"), &Settings::gamepadLookSpeed, nullptr},
+    {"gamepad_dead_zone", N_("Pad dead zone"), KnobType::Number, 0.0f, 0.5f, "0.2",
+     N_("share of a stick's tilt that does nothing, 0 to 0.5"), SliderScale::Linear, 50, 100.0f,
+     N_(" %"), &Settings::gamepadDeadZone, nullptr},
+    {"gamepad_invert", N_("Invert pad"), KnobType::Flag, 0, 0, "false",
+     N_("true: pushing the right stick up looks down"), SliderScale::Linear, 0, 0, "", nullptr,
      &Settings::gamepadInvert},
+    {"language", N_("Language"), KnobType::Choice, 0, 0, "auto",
+     N_("the game's words: auto (from the environment), en, fr, de, es, it, pt_BR, pl or ru"),
+     SliderScale::Linear, 0, 0, "", nullptr, nullptr, nullptr, kLanguageChoices,
+     &Settings::language},
 };
 const int kKnobCount = static_cast<int>(sizeof kKnobs / sizeof kKnobs[0]);
 
@@ -172,7 +177,7 @@ std::string setChoice(const Knob& knob, const std::string& value, Settings& sett
 {
     const std::string word = lower(value);
     for (int i = 0; knob.choices[i]; ++i)
-        if (word == knob.choices[i])
+        if (word == lower(knob.choices[i]))
         {
             settings.*knob.choice = i;
             return "";
@@ -341,15 +346,13 @@ void applyWindowSettings(const Settings& settings, Options& options)
 
 std::string settingsUsage()
 {
-    std::string text = "Settings, kept in $XDG_CONFIG_HOME/skarrow/settings.ini\n"
-                       "(~/.config/skarrow/settings.ini), as key = value lines:\n";
+    std::string text = tr("Settings, kept in $XDG_CONFIG_HOME/skarrow/settings.ini\n"
+                          "(~/.config/skarrow/settings.ini), as key = value lines:\n");
     for (int i = 0; i < kKnobCount; ++i)
     {
         const Knob& knob = kKnobs[i];
-        char line[160];
-        std::snprintf(line, sizeof line, "  %-18s %s (default %s)\n", knob.key, knob.help,
-                      knob.fallback);
-        text += line;
+        text += formatText("  %-18s ", knob.key) +
+                formatText(tr("%s (default %s)"), tr(knob.help), knob.fallback) + "\n";
     }
-    return text + "-m, -f and -r win over the file for one run and are not saved.\n";
+    return text + tr("-m, -f and -r win over the file for one run and are not saved.\n");
 }

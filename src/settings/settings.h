@@ -31,6 +31,7 @@ struct Settings
     float gamepadLookSpeed; // degrees a second at the right stick's full tilt
     float gamepadDeadZone;  // share of a stick's tilt that does nothing
     bool gamepadInvert;     // pushing the right stick up looks down
+    int language;           // an index into kLanguageChoices (text/translate.h): auto or a code
 
     bool operator==(const Settings& other) const;
     bool operator!=(const Settings& other) const { return !(*this == other); }
@@ -72,13 +73,13 @@ struct Knob
     SliderScale scale;
     int steps;           // scroll-bar positions from minimum to maximum
     float panelScale;    // the panel shows the value times this ...
-    const wchar_t* unit; // ... followed by this
+    const char* unit;    // ... followed by this
     float Settings::*number;
     bool Settings::*flag;
     KeyBinding Settings::*binding = nullptr;
     const char* const* choices = nullptr; // for a choice: its words, ending with a null
     int Settings::*choice = nullptr;
-    const wchar_t* zeroText = nullptr; // the panel shows a number of 0 as this
+    const char* zeroText = nullptr; // the panel shows a number of 0 as this
 };
 
 extern const Knob kKnobs[];

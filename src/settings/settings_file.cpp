@@ -2,6 +2,7 @@
 
 #include "files/replace_file.h"
 #include "input/input.h"
+#include "text/translate.h"
 
 #include <sys/stat.h>
 
@@ -126,17 +127,25 @@ void refuseSharedKeys(Settings& settings, int boundAt[], const std::string& file
         const KeyBinding& taken = settings.*knob.binding;
         const KeyBinding& held = settings.*owner.binding;
         // On a layout that moves the keys, say which key the two share.
-        std::string line = std::string(knob.key) + ": " + knobText(knob, settings);
-        if (movedByLayout(taken, layout))
-            line += " (" + keyName(layout.keyOf(taken)) + " on this keyboard)";
-        line += " is " + std::string(owner.key) + "'s already";
-        if (movedByLayout(held, layout) && !movedByLayout(taken, layout))
-            line += " (" + knobText(owner, settings) + " is " + keyName(layout.keyOf(held)) +
-                    " on this keyboard)";
+        const std::string takenText = knobText(knob, settings), heldText = knobText(owner, settings);
+        const bool takenMoved = movedByLayout(taken, layout), heldMoved = movedByLayout(held, layout);
+        const irr::EKEY_CODE takenKey = layout.keyOf(taken), heldKey = layout.keyOf(held);
         settings.*knob.binding = defaults.*knob.binding;
+        const std::string kept = knobText(knob, settings);
+        std::string line;
+        if (takenMoved)
+            line = formatText(tr("%s: %s (%s on this keyboard) is %s's already, keeping %s"), knob.key,
+                              takenText.c_str(), keyName(takenKey).c_str(), owner.key,
+                              kept.c_str());
+        else if (heldMoved)
+            line = formatText(tr("%s: %s is %s's already (%s is %s on this keyboard), keeping %s"),
+                              knob.key, takenText.c_str(), owner.key, heldText.c_str(),
+                              keyName(heldKey).c_str(), kept.c_str());
+        else
+            line = formatText(tr("%s: %s is %s's already, keeping %s"), knob.key, takenText.c_str(),
+                              owner.key, kept.c_str());
         if (problems)
-            problems->push_back(fileName + ":" + std::to_string(boundAt[refused]) + ": " + line +
-                                ", keeping " + knobText(knob, settings));
+            problems->push_back(fileName + ":" + std::to_string(boundAt[refused]) + ": " + line);
         boundAt[refused] = 0;
     }
 }
@@ -256,7 +265,7 @@ Settings SettingsFile::load(const KeyboardLayout& layout)
         if (errno != ENOENT)
         {
             writable = false; // saving would replace what could not be read
-            std::printf("Could not read the settings file \"%s\" (%s): playing with the defaults\n",
+            std::printf(tr("Could not read the settings file \"%s\" (%s): playing with the defaults\n"),
                         filePath.c_str(), std::strerror(errno));
         }
         return loaded;
@@ -283,7 +292,7 @@ bool SettingsFile::save(const Settings& now)
         loaded = now;
         return true;
     }
-    std::printf("Could not save the settings to \"%s\"\n",
+    std::printf(tr("Could not save the settings to \"%s\"\n"),
                 filePath.empty() ? "settings.ini (no home folder)" : filePath.c_str());
     std::fflush(stdout);
     return false;

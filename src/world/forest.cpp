@@ -13,6 +13,7 @@
 #include "scene/CNearFirstSceneNode.h"
 #include "scene/CTreeDetailCache.h"
 #include "scene/CTreeSceneNode.h"
+#include "text/translate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,7 +140,7 @@ public:
         if (!announced)
         {
             const long long weight = perTree > 0 ? perTree : (room > 0 ? grown / planted : grown);
-            std::printf("\nPlanting %d of %d trees: the forest would need about %.1f GB\n", target,
+            std::printf(tr("\nPlanting %d of %d trees: the forest would need about %.1f GB\n"), target,
                         count, static_cast<double>(need(count, weight)) / kGigabyte);
             std::fflush(stdout);
             announced = true;
@@ -321,7 +322,7 @@ int Forest::plant(scene::CTreeGenerator* generator, int count, scene::ITerrainSc
         return 0;
     if (!terrain)
     {
-        std::printf("\nNo trees planted: there is no terrain.\n");
+        std::printf("%s", tr("\nNo trees planted: there is no terrain.\n"));
         return 0;
     }
     if (forestCells.empty())
@@ -342,7 +343,7 @@ int Forest::plant(scene::CTreeGenerator* generator, int count, scene::ITerrainSc
     {
         if (attempts++ >= maxAttempts)
         {
-            std::printf("\nPlanted only %d of %d trees: too little ground above the water.\n",
+            std::printf(tr("\nPlanted only %d of %d trees: too little ground above the water.\n"),
                         planted, count);
             std::fflush(stdout);
             break;

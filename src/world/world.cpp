@@ -9,6 +9,7 @@
 #include "ground.h"
 #include "node_ids.h"
 #include "scene/CTreeGenerator.h"
+#include "text/translate.h"
 
 #include <cmath>
 #include <cstdio>
@@ -82,7 +83,7 @@ static bool meshesPresent(scene::ISceneManager* smgr)
     {
         if (!loadCheckedMesh(smgr, file))
         {
-            std::printf("Could not load the character model \"%s\"\n", file);
+            std::printf(tr("Could not load the character model \"%s\"\n"), file);
             return false;
         }
     }
@@ -125,7 +126,7 @@ bool World::addGround()
     terrainNode = addTerrain(driver, smgr);
     if (!terrainNode)
     {
-        std::printf("Could not load the height map \"%s\"\n", asset::kHeightMap);
+        std::printf(tr("Could not load the height map \"%s\"\n"), asset::kHeightMap);
         return false;
     }
     addWater(driver, smgr);
@@ -135,14 +136,14 @@ bool World::addGround()
 void World::growForest(int count)
 {
     treesAsked = count;
-    std::printf("Generating %d Trees:", count);
+    std::printf(tr("Generating %d Trees:"), count);
     std::fflush(stdout);
     scene::CTreeGenerator* generator = new scene::CTreeGenerator(smgr);
     loadDesign(generator, fs, asset::kTreeDesign);
     trees.setDistances(profile.midRange, profile.leafRange); // the forest is planted with them
     trees.plant(generator, count, terrainNode);
     generator->drop();
-    std::printf("Done.\n");
+    std::printf("%s", tr("Done.\n"));
     std::fflush(stdout); // the line is progress: show its end when it happens
 }
 
@@ -189,7 +190,7 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     player.reset(new Player(camera));
     if (!player->gun)
     {
-        std::printf("Could not load the gun model \"%s\"\n", asset::kGunMesh);
+        std::printf(tr("Could not load the gun model \"%s\"\n"), asset::kGunMesh);
         return false;
     }
 

@@ -3,6 +3,7 @@
 #include "world.h"
 
 #include "settings/settings.h"
+#include "text/translate.h"
 
 #include <cstdio>
 
@@ -23,7 +24,7 @@ void World::chooseAutoDetail(const Settings& settings)
     autoDetail = chooseDetail(Detail::Auto, renderer);
     if (static_cast<Detail>(settings.detail) != Detail::Auto)
         return;
-    std::printf("Detail: auto chose %s for the renderer \"%s\"\n", detailName(autoDetail),
+    std::printf(tr("Detail: auto chose %s for the renderer \"%s\"\n"), detailName(autoDetail),
                 renderer.c_str());
     std::fflush(stdout);
 }

@@ -194,3 +194,33 @@ TEST_F(LayoutOnX, ASwitchThatPutsANamedKeyOnAPlaceLetsThePlaceKeepIt)
     EXPECT_EQ(bindingText(settings.keyBack), "Z") << "the settings stay as written";
     EXPECT_EQ(bindingText(settings.keyLeft), "Comma");
 }
+
+// A place whose key types a letter the engine has no code for is named as
+// its key cap prints it, in capitals; every other place has no label of its own.
+TEST(KeyboardLayoutOnX, PlacesWithoutAnEngineKeyAreNamedAsTheirCapsPrintThem)
+{
+    Xvfb xvfb;
+    ASSERT_TRUE(xvfb.running());
+    Display* display = XOpenDisplay(xvfb.display().c_str());
+    ASSERT_NE(display, nullptr);
+    KeyboardLayout layout(display);
+    const struct
+    {
+        const char* layout;
+        EKEY_CODE place;
+        const char* label;
+    } cases[] = {
+        // us first: a fresh server's first switch reaches a connection late, as above.
+        {"us", KEY_KEY_2, ""},  {"fr", KEY_KEY_2, "É"}, {"fr", KEY_KEY_7, "È"}, {"fr", KEY_KEY_9, "Ç"}, {"fr", KEY_KEY_0, "À"},
+        {"fr", KEY_KEY_W, ""},  // Z: the engine's own
+        {"de", KEY_OEM_1, "Ö"}, {"de", KEY_OEM_7, "Ä"}, {"de", KEY_MINUS, "ß"},
+        {"us", KEY_KEY_2, ""},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(runCommand("setxkbmap -display " + xvfb.display() + " " + c.layout), 0);
+        layout.refresh();
+        EXPECT_EQ(layout.label(c.place), c.label) << c.layout << " " << keyName(c.place);
+    }
+    XCloseDisplay(display);
+}

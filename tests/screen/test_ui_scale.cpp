@@ -7,6 +7,7 @@
 #include "game_world.h"
 #include "screen/ui_scale.h"
 #include "settings/options_panel.h"
+#include "text/text_font.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,13 @@ TEST(InterfaceScaleArithmetic, TheNearestFontIsChosenAndNeverStretched)
 
 namespace
 {
+// The pixel size of the game's text font; 0 for a bitmap font.
+int pixelSizeOf(gui::IGUIFont* font)
+{
+    const TextFont* text = dynamic_cast<const TextFont*>(font);
+    return text ? text->pixelSize() : 0;
+}
+
 struct WindowFollowed : ::testing::Test
 {
     void SetUp() override
@@ -90,13 +98,13 @@ struct WindowFollowed : ::testing::Test
 TEST_F(WindowFollowed, ANewSizeMovesTheButtonsTheViewAndTheScale)
 {
     EXPECT_FLOAT_EQ(game().screen->ui(), 1.0f);
-    EXPECT_EQ(game().screen->font(), world.nd.gui->getFont(asset::kFont));
+    EXPECT_EQ(pixelSizeOf(game().screen->font()), 14); // the text at the interface's own size
     const core::rect<s32> playAt1024 = game().mainMenu->button(Menu::Play).rect;
 
     resize(1920, 1080);
     EXPECT_FLOAT_EQ(game().world->camera()->getAspectRatio(), 1920.0f / 1080.0f);
     EXPECT_FLOAT_EQ(game().screen->ui(), 1080.0f / 768.0f);
-    EXPECT_EQ(game().screen->font(), world.nd.gui->getFont("data/font21.png"));
+    EXPECT_EQ(pixelSizeOf(game().screen->font()), 20); // 14 times 1080 / 768
     const core::rect<s32> play = game().mainMenu->button(Menu::Play).rect;
     EXPECT_NE(play, playAt1024);
     // Centred in the wider window, as the 4:3 layout is.

@@ -5,7 +5,9 @@
 // buttons name the keys as the player's layout labels them.
 #include "game_world.h"
 #include "input/keyboard_layout.h"
+#include "recording_font.h"
 #include "settings/controls_panel.h"
+#include "text/text_font.h"
 
 #include <gtest/gtest.h>
 
@@ -182,4 +184,33 @@ TEST_F(ControlsPanelTest, PressingTheKeyAPlaceMeansKeepsThePlace)
         EXPECT_TRUE(game().settings.keyForward == (KeyBinding{c.other, false}))
             << bindingText(game().settings.keyForward);
     }
+}
+
+// A key bound by its place whose cap has an accent (É in 2's place on a
+// French keyboard) is drawn on its button with its accent, from the font's
+// own glyph.
+TEST_F(ControlsPanelTest, AKeyWithAnAccentIsDrawnAsItsCapPrintsIt)
+{
+    game().controls->boundKey(KeyBinding());
+    game().controls->keyboardLayout()->setLabel(KEY_KEY_2, "\xc3\x89"); // É, as the layout reads it from X
+    game().settings.keyFire = KeyBinding{KEY_KEY_2, true};
+    game().controls->bindKeys(game().settings);
+    panel().showKeys(world.input);
+    EXPECT_EQ(panel().shownKey(kFire), L"\u00c9");
+    EXPECT_EQ(world.input.bound[kFire], KEY_KEY_2); // the key the engine reports for it
+    const TextFont* font = dynamic_cast<const TextFont*>(game().screen->font());
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->covers(L"\u00c9"));
+
+    // The panel draws it: the GUI's font sees the text.
+    RecordingFont* recording = new RecordingFont();
+    gui::IGUISkin* skin = world.nd.gui->getSkin();
+    gui::IGUIFont* own = skin->getFont();
+    own->grab();
+    skin->setFont(recording);
+    world.step(0.05f);
+    EXPECT_NE(recording->find(L"\u00c9"), nullptr);
+    skin->setFont(own);
+    own->drop();
+    recording->drop();
 }

@@ -215,7 +215,9 @@ TEST(Settings, SavingKeepsCommentsUnknownKeysOrderAndUntouchedLines)
                      "# share of a stick's tilt that does nothing, 0 to 0.5\n"
                      "gamepad_dead_zone = 0.2\n"
                      "# true: pushing the right stick up looks down\n"
-                     "gamepad_invert = false\n");
+                     "gamepad_invert = false\n"
+                     "# the game's words: auto (from the environment), en, fr, de, es, it, pt_BR, pl or ru\n"
+                     "language = auto\n");
     EXPECT_TRUE(read(saved) == now);
 }
 
