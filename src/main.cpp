@@ -26,12 +26,12 @@ bool dataFolderPresent()
     return stat("data", &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-void runFrames(IrrlichtDevice* device, Game* game)
+void runFrames(IrrlichtDevice* device, Game* game, bool vsyncHolds)
 {
     video::IVideoDriver* driver = device->getVideoDriver();
     wchar_t caption[kCaptionSize];
     WindowWatch window(device);
-    FramePacer pacer(device);
+    FramePacer pacer(device, vsyncHolds);
     u32 previous = device->getTimer()->getTime();
     while (stopSignal() == 0 && device->run())
     {
@@ -40,7 +40,9 @@ void runFrames(IrrlichtDevice* device, Game* game)
         const float dt = frameStep(now, previous);
         previous = now;
         const int result = game->update(dt);
-        if (pacer.startFrame(game->windowActive, game->paused, game->settings.maxFps))
+        const float fps =
+            pacer.frontFps(game->menu, game->settings.menuFps, game->settings.maxFps);
+        if (pacer.startFrame(game->windowActive, game->paused, fps))
             game->draw();
         std::swprintf(caption, kCaptionSize, L"Skarrow [fps %d]", driver->getFPS());
         device->setWindowCaption(caption);
@@ -88,7 +90,8 @@ int main(int argc, char** argv)
     window.Stencilbuffer = true;
     window.Vsync = settings.vsync;
     window.EventReceiver = &input;
-    IrrlichtDevice* device = createPacedDevice(window);
+    bool vsyncHolds = false;
+    IrrlichtDevice* device = createPacedDevice(window, vsyncHolds);
     if (!device)
     {
         std::printf("Could not open an OpenGL window of %dx%d\n", options.width, options.height);
@@ -120,7 +123,7 @@ int main(int argc, char** argv)
         return 1;
     }
     deferStopSignals();
-    runFrames(device, game);
+    runFrames(device, game, vsyncHolds);
 
     game->releaseWorld();
     device->drop();

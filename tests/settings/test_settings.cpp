@@ -178,6 +178,8 @@ TEST(Settings, SavingKeepsCommentsUnknownKeysOrderAndUntouchedLines)
                      "vsync = true\n"
                      "# the most frames a second, 10 to 1000; 0: no cap but vsync\n"
                      "max_fps = 0\n"
+                     "# the most frames a second in the menu and its panels, 10 to 1000\n"
+                     "menu_fps = 60\n"
                      "# the interface's size, a factor from 0.5 to 3 on its growth with the window\n"
                      "ui_scale = 1\n"
                      "# true: a small mark mid-view in play, hidden while aiming\n"
