@@ -3,6 +3,7 @@
 #include "desktop/desktop.h"
 #include "desktop/frame_pacer.h"
 #include "desktop/shutdown.h"
+#include "desktop/startup_trace.h"
 #include "desktop/window_watch.h"
 #include "game.h"
 #include "input/gamepad.h"
@@ -43,7 +44,10 @@ void runFrames(IrrlichtDevice* device, Game* game, bool vsyncHolds)
         const float fps =
             pacer.frontFps(game->menu, game->settings.menuFps, game->settings.maxFps);
         if (pacer.startFrame(game->windowActive, game->paused, fps))
+        {
             game->draw();
+            traceStartup("first_frame");
+        }
         std::swprintf(caption, kCaptionSize, L"Skarrow [fps %d]", driver->getFPS());
         device->setWindowCaption(caption);
         if (result == 1)
@@ -55,6 +59,7 @@ void runFrames(IrrlichtDevice* device, Game* game, bool vsyncHolds)
 
 int main(int argc, char** argv)
 {
+    beginStartupTrace();
     keepConsoleHarmless();
     Options options = parseOptions(argc, argv);
     if (options.usage)
@@ -109,6 +114,7 @@ int main(int argc, char** argv)
     video::IVideoDriver* driver = device->getVideoDriver();
     scene::ISceneManager* smgr = device->getSceneManager();
     device->setWindowCaption(L"Skarrow");
+    traceStartup("window");
 
     Game* game = Game::create(driver, smgr, &input, device->getGUIEnvironment(),
                               device->getCursorControl(), device->getFileSystem());

@@ -3,6 +3,7 @@
 #include "game.h"
 
 #include "audio/music.h"
+#include "desktop/startup_trace.h"
 #include "files/asset_files.h"
 #include "files/design_reader.h"
 #include "files/mesh_guard.h"
@@ -120,6 +121,7 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     optionsButton = makeButton(asset::kOptionsButton);
     placeButtons();
     scaleInterface();
+    traceStartup("fonts");
 
     addSkyBox(driver, smgr);
     smgr->setAmbientLight(video::SColorf(0.6f, 0.6f, 0.6f, 0.6f));
@@ -148,12 +150,16 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
         return false;
     }
     water = addWater(driver, smgr);
+    traceStartup("textures"); // the sky, the gun, the ground and the water
     if (!meshesPresent(smgr))
         return false;
+    traceStartup("meshes");
 
     growForest(*this, trees);
+    traceStartup("forest");
     bursts = new BurstPool(kBurstSlots);
     create();
+    traceStartup("crowd");
 
     menu = true;
     fade = 1.0f;
@@ -173,5 +179,6 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     ambience = Sounds::play(asset::kForestSound, true, nullptr, nullptr, kForestGain, 1.0f,
                             kAtListener);
     std::fflush(stdout);
+    traceStartup("sound");
     return true;
 }
