@@ -3,6 +3,7 @@
 #include "game.h"
 
 #include "audio/music.h"
+#include "buried_water.h"
 #include "desktop/startup_trace.h"
 #include "files/asset_files.h"
 #include "files/design_reader.h"
@@ -66,11 +67,14 @@ static scene::ITerrainSceneNode* addTerrain(video::IVideoDriver* driver,
     return terrain;
 }
 
-static scene::ISceneNode* addWater(video::IVideoDriver* driver, scene::ISceneManager* smgr)
+static scene::ISceneNode* addWater(video::IVideoDriver* driver, scene::ISceneManager* smgr,
+                                   scene::ITerrainSceneNode& terrain)
 {
     scene::IAnimatedMesh* plane = smgr->addHillPlaneMesh(
         "plane", core::dimension2df(40, 40), core::dimension2du(100, 100), nullptr, 0.0f,
         core::dimension2df(0, 0), core::dimension2df(20, 20));
+    dropBuriedWater(*plane->getMesh(0)->getMeshBuffer(0), core::vector3df(0, ground::kWaterLevel, 0),
+                    terrain);
     scene::ISceneNode* water = smgr->addWaterSurfaceSceneNode(
         plane->getMesh(0), 0.1f, 1000.0f, 80.0f, nullptr, kWaterNodeId, core::vector3df(0, 0, 0),
         core::vector3df(0, 0, 0), core::vector3df(1, 1, 1));
@@ -149,7 +153,7 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
         std::printf("Could not load the height map \"%s\"\n", asset::kHeightMap);
         return false;
     }
-    water = addWater(driver, smgr);
+    water = addWater(driver, smgr, *terrain);
     traceStartup("textures"); // the sky, the gun, the ground and the water
     if (!meshesPresent(smgr))
         return false;
