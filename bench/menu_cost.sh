@@ -2,7 +2,8 @@
 # What the menu costs a player who has just started the game, with the
 # defaults (fresh settings, 1024x768, 100 clones, 1000 trees, music on through
 # OpenAL Soft's null output): the time from launch to the first menu frame and
-# where it goes by phase (the game's own start-up trace, SKARROW_STARTUP_TRACE),
+# where it goes by phase, in wall and CPU time (the game's own start-up trace,
+# SKARROW_STARTUP_TRACE),
 # the resident memory at the end of each phase and at its peak after
 # MENU_SECONDS in the menu, and the CPU the menu then takes in front (all the
 # game's threads, llvmpipe's included) with the highest fps its caption shows.
@@ -66,7 +67,7 @@ start_xvfb() {
 ln -s "$ROOT/data" "$SCRATCH/data"
 printf '[general]\ndrivers=null\n' >"$SCRATCH/alsoft.conf"
 
-declare -A PHASE_MS PHASE_MB
+declare -A PHASE_MS PHASE_CPU PHASE_MB
 PHASES=()
 STARTUPS=() PEAKS=() CPUS=() FPSES=()
 for run in $(seq "$RUNS"); do
@@ -103,22 +104,24 @@ for run in $(seq "$RUNS"); do
   FPSES+=("$best")
   stop_game
   stop_xvfb
-  while read -r _ phase at rss; do
+  while read -r _ phase at cpu rss; do
     [ -n "${PHASE_MS[$phase]+set}" ] || PHASES+=("$phase")
     PHASE_MS[$phase]="${PHASE_MS[$phase]:-} ${at#at_ms=}"
+    PHASE_CPU[$phase]="${PHASE_CPU[$phase]:-} ${cpu#cpu_ms=}"
     PHASE_MB[$phase]="${PHASE_MB[$phase]:-} ${rss#rss_mb=}"
   done < <(grep '^startup ' "$SCRATCH/trace.txt")
 done
 
 echo "== $RUNS runs on $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), game $GAME"
 echo "menu first_frame wall_median_ms=$(median "${STARTUPS[@]}") runs=$(IFS=,; echo "${STARTUPS[*]}")"
-previous_ms=0 previous_mb=0
+previous_ms=0 previous_cpu=0 previous_mb=0
 for phase in "${PHASES[@]}"; do
   # shellcheck disable=SC2086
-  at=$(median ${PHASE_MS[$phase]}) mb=$(median ${PHASE_MB[$phase]})
-  awk -v p="$phase" -v at="$at" -v mb="$mb" -v pa="$previous_ms" -v pm="$previous_mb" \
-    'BEGIN { printf "menu phase %s ends_ms=%s took_ms=%.1f rss_mb=%s added_mb=%.1f\n", p, at, at - pa, mb, mb - pm }'
-  previous_ms=$at previous_mb=$mb
+  at=$(median ${PHASE_MS[$phase]}) cpu=$(median ${PHASE_CPU[$phase]}) mb=$(median ${PHASE_MB[$phase]})
+  awk -v p="$phase" -v at="$at" -v cpu="$cpu" -v mb="$mb" -v pa="$previous_ms" \
+    -v pc="$previous_cpu" -v pm="$previous_mb" \
+    'BEGIN { printf "menu phase %s ends_ms=%s took_ms=%.1f cpu_ms=%.1f rss_mb=%s added_mb=%.1f\n", p, at, at - pa, cpu - pc, mb, mb - pm }'
+  previous_ms=$at previous_cpu=$cpu previous_mb=$mb
 done
 echo "menu peak_rss_mb after_${MENU_SECONDS}s median=$(median "${PEAKS[@]}") runs=$(IFS=,; echo "${PEAKS[*]}")"
 echo "menu cpu_in_front percent_median=$(median "${CPUS[@]}") caption_fps_max_median=$(median "${FPSES[@]}") percent_runs=$(IFS=,; echo "${CPUS[*]}") fps_runs=$(IFS=,; echo "${FPSES[*]}")"

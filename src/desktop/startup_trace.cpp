@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <string_view>
 #include <unistd.h>
@@ -45,6 +46,12 @@ void traceStartup(const char* phase)
     if (!trace.on || trace.over)
         return;
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - trace.start).count();
-    std::fprintf(stderr, "startup %s at_ms=%.1f rss_mb=%.1f\n", phase, ms, residentMegabytes());
+    // The CPU time of every thread so far: the renderer's own threads too,
+    // and steady on a machine that others share.
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    const double cpuMs = static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6;
+    std::fprintf(stderr, "startup %s at_ms=%.1f cpu_ms=%.1f rss_mb=%.1f\n", phase, ms, cpuMs,
+                 residentMegabytes());
     trace.over = std::string_view(phase) == "first_frame";
 }

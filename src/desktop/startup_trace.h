@@ -2,7 +2,8 @@
 // Where start-up goes: with SKARROW_STARTUP_TRACE set in the environment, each
 // phase of start-up (the window, the textures, the fonts, the forest, the
 // crowd, the first frame) prints one line to standard error when it ends: the
-// milliseconds since main began and the resident memory then, for bench/.
+// milliseconds since main began, the process's CPU time and its resident
+// memory then, for bench/.
 // Without it every call costs one test of a flag.
 
 // Starts the clock; main calls it first. Reads the environment once.

@@ -10,6 +10,7 @@
 #include "files/mesh_guard.h"
 #include "ground.h"
 #include "manager.h"
+#include "mipmapped_textures.h"
 #include "node_ids.h"
 #include "player.h"
 #include "scene/CTreeGenerator.h"
@@ -127,6 +128,7 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     scaleInterface();
     traceStartup("fonts");
 
+    preloadMipmappedTextures(driver, fs);
     addSkyBox(driver, smgr);
     smgr->setAmbientLight(video::SColorf(0.6f, 0.6f, 0.6f, 0.6f));
     scene::ILightSceneNode* light = smgr->addLightSceneNode(
