@@ -8,7 +8,9 @@
 # MENU_SECONDS in the menu, and the CPU the menu then takes in front (all the
 # game's threads, llvmpipe's included) with the highest fps its caption shows.
 # Medians of RUNS runs, each in a fresh Xvfb of its own (no window manager:
-# the window counts as in front). Stops all it started.
+# the window counts as in front). The first frame is when the caption first
+# shows "fps" (polled every 10 ms; the CPU time then is read from /proc, in
+# steps of 10 ms). Stops all it started.
 #
 # Usage: bench/menu_cost.sh
 # Environment: GAME (default build/skarrow), RUNS (5), MENU_SECONDS (5),
@@ -69,7 +71,7 @@ printf '[general]\ndrivers=null\n' >"$SCRATCH/alsoft.conf"
 
 declare -A PHASE_MS PHASE_CPU PHASE_MB
 PHASES=()
-STARTUPS=() PEAKS=() CPUS=() FPSES=()
+STARTUPS=() STARTUP_CPUS=() PEAKS=() CPUS=() FPSES=()
 for run in $(seq "$RUNS"); do
   start_xvfb
   rm -rf "$SCRATCH/home" "$SCRATCH/config" "$SCRATCH/scores"
@@ -83,12 +85,16 @@ for run in $(seq "$RUNS"); do
   GAME_PID=$!
   shown=""
   for _ in $(seq 3000); do
-    if xdotool search --name 'Skarrow \[fps' >/dev/null 2>&1; then shown=$(now_ms); break; fi
+    if xdotool search --name 'Skarrow \[fps' >/dev/null 2>&1; then
+      shown=$(now_ms) shown_cpu=$(( $(cpu_ticks) * 1000 / $(getconf CLK_TCK) ))
+      break
+    fi
     kill -0 "$GAME_PID" 2>/dev/null || break
     sleep 0.01
   done
   [ -n "$shown" ] || { echo "run $run: no menu frame" >&2; cat "$SCRATCH/output.txt" >&2; exit 1; }
   STARTUPS+=("$((shown - t0))")
+  STARTUP_CPUS+=("$shown_cpu")
   sleep "$MENU_SECONDS"
   PEAKS+=("$(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$GAME_PID/status")")
   window=$(xdotool search --name 'Skarrow \[fps' | head -1)
@@ -113,7 +119,7 @@ for run in $(seq "$RUNS"); do
 done
 
 echo "== $RUNS runs on $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), game $GAME"
-echo "menu first_frame wall_median_ms=$(median "${STARTUPS[@]}") runs=$(IFS=,; echo "${STARTUPS[*]}")"
+echo "menu first_frame wall_median_ms=$(median "${STARTUPS[@]}") cpu_median_ms=$(median "${STARTUP_CPUS[@]}") wall_runs=$(IFS=,; echo "${STARTUPS[*]}") cpu_runs=$(IFS=,; echo "${STARTUP_CPUS[*]}")"
 previous_ms=0 previous_cpu=0 previous_mb=0
 for phase in "${PHASES[@]}"; do
   # shellcheck disable=SC2086
