@@ -176,7 +176,7 @@ TEST(Settings, SavingKeepsCommentsUnknownKeysOrderAndUntouchedLines)
                      "resolution = 1024x768\n"
                      "# true: frames wait for the screen's refresh if the driver allows (next start)\n"
                      "vsync = true\n"
-                     "# the most frames a second, 10 to 1000; 0: no cap but vsync\n"
+                     "# the most frames a second, 10 to 1000; 0: the screen's refresh rate\n"
                      "max_fps = 0\n"
                      "# the most frames a second in the menu and its panels, 10 to 1000\n"
                      "menu_fps = 60\n"
