@@ -3,6 +3,7 @@
 #include "desktop/desktop.h"
 #include "desktop/frame_pacer.h"
 #include "desktop/shutdown.h"
+#include "desktop/startup_trace.h"
 #include "desktop/window_watch.h"
 #include "game.h"
 #include "input/gamepad.h"
@@ -27,12 +28,12 @@ bool dataFolderPresent()
     return stat("data", &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-void runFrames(IrrlichtDevice* device, Game* game)
+void runFrames(IrrlichtDevice* device, Game* game, bool vsyncHolds)
 {
     video::IVideoDriver* driver = device->getVideoDriver();
     wchar_t caption[kCaptionSize], shown[kCaptionSize] = L"";
     WindowWatch window(device);
-    FramePacer pacer(device);
+    FramePacer pacer(device, vsyncHolds);
     u32 previous = device->getTimer()->getTime();
     while (stopSignal() == 0 && device->run())
     {
@@ -41,9 +42,14 @@ void runFrames(IrrlichtDevice* device, Game* game)
         const float dt = frameStep(now, previous);
         previous = now;
         const int result = game->update(dt);
-        if (pacer.startFrame(game->screen->active(), game->paused, game->settings.maxFps,
+        const float fps =
+            pacer.frontFps(game->menu, game->settings.menuFps, game->settings.maxFps);
+        if (pacer.startFrame(game->screen->active(), game->paused, fps,
                              game->screen->pictureWanted()))
+        {
             game->draw();
+            traceStartup("first_frame");
+        }
         // Set only when it changes: each setting is a round trip to the X
         // server and a title bar the window manager draws again.
         std::swprintf(caption, kCaptionSize, L"Skarrow [fps %d]", driver->getFPS());
@@ -61,6 +67,7 @@ void runFrames(IrrlichtDevice* device, Game* game)
 
 int main(int argc, char** argv)
 {
+    beginStartupTrace();
     keepConsoleHarmless();
     Options options = parseOptions(argc, argv);
     if (options.usage)
@@ -98,7 +105,8 @@ int main(int argc, char** argv)
     window.Stencilbuffer = true;
     window.Vsync = settings.vsync;
     window.EventReceiver = &input;
-    IrrlichtDevice* device = createPacedDevice(window);
+    bool vsyncHolds = false;
+    IrrlichtDevice* device = createPacedDevice(window, vsyncHolds);
     if (!device)
     {
         std::printf("Could not open an OpenGL window of %dx%d\n", options.width, options.height);
@@ -116,6 +124,7 @@ int main(int argc, char** argv)
     video::IVideoDriver* driver = device->getVideoDriver();
     scene::ISceneManager* smgr = device->getSceneManager();
     device->setWindowCaption(L"Skarrow");
+    traceStartup("window");
 
     Game* game = Game::create(driver, smgr, &input, device->getGUIEnvironment(),
                               device->getCursorControl(), device->getFileSystem());
@@ -139,7 +148,7 @@ int main(int argc, char** argv)
             playing->scores.record(playing->player->entry(playing->time), ScoreTable::kFile);
         }
     });
-    runFrames(device, game);
+    runFrames(device, game, vsyncHolds);
     // A game the window's close or a stop signal cut short ends as Escape
     // ends it: the player's last game is in the table.
     if (!game->menu)

@@ -1,5 +1,6 @@
 #include "frame_pacer.h"
 
+#include "refresh_rate.h"
 #include "shutdown.h"
 
 #include <X11/Xlib.h>
@@ -10,8 +11,10 @@
 
 using namespace irr;
 
-IrrlichtDevice* createPacedDevice(const SIrrlichtCreationParameters& parameters)
+IrrlichtDevice* createPacedDevice(const SIrrlichtCreationParameters& parameters,
+                                  bool& vsyncHolds)
 {
+    vsyncHolds = parameters.Vsync;
     if (!parameters.Vsync)
         return createDeviceEx(parameters);
     forgiveWindowSystemErrors(true);
@@ -22,8 +25,11 @@ IrrlichtDevice* createPacedDevice(const SIrrlichtCreationParameters& parameters)
                   device->getVideoDriver()->getExposedVideoData().OpenGLLinux.X11Display),
               False);
     if (forgiveWindowSystemErrors(false) > 0)
+    {
+        vsyncHolds = false;
         std::printf("The graphics driver turned vertical sync down; frames are not held to the "
                     "screen's refresh\n");
+    }
     return device;
 }
 
@@ -48,7 +54,18 @@ FramePlan planFrame(const WindowView& window, float maxFps)
     return FramePlan{true, seconds, false};
 }
 
-FramePacer::FramePacer(IrrlichtDevice* device) : device(device), frameStart(Clock::now())
+float frontFps(bool menu, float menuFps, float maxFps, bool vsyncHolds, double refreshRate)
+{
+    if (menu)
+        return maxFps > 0.0f && maxFps < menuFps ? maxFps : menuFps;
+    if (maxFps > 0.0f || vsyncHolds)
+        return maxFps;
+    return static_cast<float>(refreshRate);
+}
+
+FramePacer::FramePacer(IrrlichtDevice* device, bool vsyncHolds)
+    : device(device), vsyncHolds(vsyncHolds), refreshRate(screenRefreshRate(device)),
+      frameStart(Clock::now())
 {
     const video::SExposedVideoData& data = device->getVideoDriver()->getExposedVideoData();
     const Window window = static_cast<Window>(data.OpenGLLinux.X11Window);
@@ -86,13 +103,18 @@ void FramePacer::readVisibility()
     }
 }
 
-bool FramePacer::startFrame(bool inFront, bool paused, float maxFps, bool wanted)
+float FramePacer::frontFps(bool menu, float menuFps, float maxFps) const
+{
+    return ::frontFps(menu, menuFps, maxFps, vsyncHolds, refreshRate);
+}
+
+bool FramePacer::startFrame(bool inFront, bool paused, float fps, bool wanted)
 {
     frameStart = Clock::now();
     readVisibility();
     const WindowView window{inFront, device->isWindowMinimized(), paused, restShown, covered,
                             exposed, wanted};
-    plan = planFrame(window, maxFps);
+    plan = planFrame(window, fps);
     restShown = plan.resting;
     return plan.draw;
 }

@@ -20,7 +20,8 @@ struct Settings
     bool desktopSize;       // resolution = desktop: a window of the desktop's size
     int width, height;      // the window's size when desktopSize is false
     bool vsync;             // frames wait for the screen's refresh, where the driver allows it
-    float maxFps;           // the most frames a second, 0 for no cap beyond vsync
+    float maxFps;           // the most frames a second, 0 for the screen's refresh rate
+    float menuFps;          // the most frames a second in the menu and on its panels
     float uiScale;          // a factor on everything drawn over the world
     bool crosshair;         // a small mark in the middle of the view in play
     int detail;             // an index into kDetailChoices: auto, low, medium or high
