@@ -129,7 +129,7 @@ std::string setNumber(const Knob& knob, const std::string& value, Settings& sett
         return "\"" + value + "\" is not a number";
     float& field = settings.*knob.number;
     field = number < knob.minimum ? knob.minimum : number > knob.maximum ? knob.maximum : number;
-    // 0 is no cap; a cap between would leave the game all but frozen.
+    // 0 is the screen's rate; a cap between would leave the game all but frozen.
     const bool frameCap = knob.number == &Settings::maxFps;
     if (frameCap && field > 0.0f && field < kLowestFrameCap)
         field = kLowestFrameCap;

@@ -88,7 +88,7 @@ extern const int kKnobCount;
 // The window bounds of a resolution: smaller than this the menu does not fit,
 // larger is what the command line refuses too.
 const int kMinWidth = 640, kMinHeight = 480, kMaxSide = 2000;
-// The lowest frame-rate cap: below it play is a slide show (0 is no cap).
+// The lowest frame-rate cap: below it play is a slide show (0 is the screen's rate).
 const float kLowestFrameCap = 10.0f;
 
 const Knob* findKnob(const std::string& key);
