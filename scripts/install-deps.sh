@@ -11,7 +11,7 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core
   libjpeg-dev libpng-dev zlib1g-dev
   libgtest-dev googletest libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils libx11-dev openbox
+  xvfb xdotool imagemagick x11-utils libx11-dev libxrandr-dev openbox
   libgl1-mesa-dri libglx-mesa0 mesa-utils libgl-dev
   sox valgrind clang libclang-rt-14-dev strace
   time

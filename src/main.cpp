@@ -3,6 +3,7 @@
 #include "desktop/desktop.h"
 #include "desktop/frame_pacer.h"
 #include "desktop/shutdown.h"
+#include "desktop/startup_trace.h"
 #include "desktop/window_watch.h"
 #include "files/replay_file.h"
 #include "game.h"
@@ -34,12 +35,12 @@ bool dataFolderPresent()
 }
 
 // The frames of play; watching a replay (-p), they end with it.
-void runFrames(IrrlichtDevice* device, Game* game, bool watching)
+void runFrames(IrrlichtDevice* device, Game* game, bool watching, bool vsyncHolds)
 {
     video::IVideoDriver* driver = device->getVideoDriver();
     wchar_t caption[kCaptionSize], shown[kCaptionSize] = L"";
     WindowWatch window(device);
-    FramePacer pacer(device);
+    FramePacer pacer(device, vsyncHolds);
     u32 previous = device->getTimer()->getTime();
     while (stopSignal() == 0 && device->run())
     {
@@ -48,9 +49,14 @@ void runFrames(IrrlichtDevice* device, Game* game, bool watching)
         const float dt = frameStep(now, previous);
         previous = now;
         const int result = game->update(dt);
-        if (pacer.startFrame(game->screen->active(), game->session.paused(), game->settings.maxFps,
+        const float fps =
+            pacer.frontFps(game->menu, game->settings.menuFps, game->settings.maxFps);
+        if (pacer.startFrame(game->screen->active(), game->session.paused(), fps,
                              game->screen->pictureWanted()))
+        {
             game->draw();
+            traceStartup("first_frame");
+        }
         // Set only when it changes: each setting is a round trip to the X
         // server and a title bar the window manager draws again.
         std::swprintf(caption, kCaptionSize, L"Skarrow [fps %d]", driver->getFPS());
@@ -105,6 +111,7 @@ int runBenchmark(IrrlichtDevice* device, Game* game, const Replay& replay)
 
 int main(int argc, char** argv)
 {
+    beginStartupTrace();
     keepConsoleHarmless();
     startTranslation();
     chooseLanguage("auto"); // the settings may choose another, once they are read
@@ -161,7 +168,8 @@ int main(int argc, char** argv)
     window.Stencilbuffer = true;
     window.Vsync = settings.vsync;
     window.EventReceiver = &input;
-    IrrlichtDevice* device = createPacedDevice(window);
+    bool vsyncHolds = false;
+    IrrlichtDevice* device = createPacedDevice(window, vsyncHolds);
     if (!device)
     {
         std::printf(tr("Could not open an OpenGL window of %dx%d\n"), options.width, options.height);
@@ -179,6 +187,7 @@ int main(int argc, char** argv)
     video::IVideoDriver* driver = device->getVideoDriver();
     scene::ISceneManager* smgr = device->getSceneManager();
     device->setWindowCaption(L"Skarrow");
+    traceStartup("window");
 
     Game* game = Game::create(driver, smgr, &input, device->getGUIEnvironment(),
                               device->getCursorControl(), device->getFileSystem());
@@ -216,7 +225,7 @@ int main(int argc, char** argv)
     if (status == 0 && options.benchmark)
         status = runBenchmark(device, game, replay);
     else if (status == 0)
-        runFrames(device, game, !options.replay.empty());
+        runFrames(device, game, !options.replay.empty(), vsyncHolds);
     // A game the window's close or a stop signal cut short ends as Escape
     // ends it: the player's last game is in the table.
     if (!game->menu)

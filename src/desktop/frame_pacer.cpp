@@ -1,5 +1,6 @@
 #include "frame_pacer.h"
 
+#include "refresh_rate.h"
 #include "shutdown.h"
 #include "text/translate.h"
 
@@ -11,8 +12,10 @@
 
 using namespace irr;
 
-IrrlichtDevice* createPacedDevice(const SIrrlichtCreationParameters& parameters)
+IrrlichtDevice* createPacedDevice(const SIrrlichtCreationParameters& parameters,
+                                  bool& vsyncHolds)
 {
+    vsyncHolds = parameters.Vsync;
     if (!parameters.Vsync)
         return createDeviceEx(parameters);
     forgiveWindowSystemErrors(true);
@@ -23,8 +26,11 @@ IrrlichtDevice* createPacedDevice(const SIrrlichtCreationParameters& parameters)
                   device->getVideoDriver()->getExposedVideoData().OpenGLLinux.X11Display),
               False);
     if (forgiveWindowSystemErrors(false) > 0)
+    {
+        vsyncHolds = false;
         std::printf("%s", tr("The graphics driver turned vertical sync down; frames are not held to the "
-                    "screen's refresh\n"));
+                             "screen's refresh\n"));
+    }
     return device;
 }
 
@@ -49,7 +55,18 @@ FramePlan planFrame(const WindowView& window, float maxFps)
     return FramePlan{true, seconds, false};
 }
 
-FramePacer::FramePacer(IrrlichtDevice* device) : device(device), frameStart(Clock::now())
+float frontFps(bool menu, float menuFps, float maxFps, bool vsyncHolds, double refreshRate)
+{
+    if (menu)
+        return maxFps > 0.0f && maxFps < menuFps ? maxFps : menuFps;
+    if (maxFps > 0.0f || vsyncHolds)
+        return maxFps;
+    return static_cast<float>(refreshRate);
+}
+
+FramePacer::FramePacer(IrrlichtDevice* device, bool vsyncHolds)
+    : device(device), vsyncHolds(vsyncHolds), refreshRate(screenRefreshRate(device)),
+      frameStart(Clock::now())
 {
     const video::SExposedVideoData& data = device->getVideoDriver()->getExposedVideoData();
     const Window window = static_cast<Window>(data.OpenGLLinux.X11Window);
@@ -87,13 +104,18 @@ void FramePacer::readVisibility()
     }
 }
 
-bool FramePacer::startFrame(bool inFront, bool paused, float maxFps, bool wanted)
+float FramePacer::frontFps(bool menu, float menuFps, float maxFps) const
+{
+    return ::frontFps(menu, menuFps, maxFps, vsyncHolds, refreshRate);
+}
+
+bool FramePacer::startFrame(bool inFront, bool paused, float fps, bool wanted)
 {
     frameStart = Clock::now();
     readVisibility();
     const WindowView window{inFront, device->isWindowMinimized(), paused, restShown, covered,
                             exposed, wanted};
-    plan = planFrame(window, maxFps);
+    plan = planFrame(window, fps);
     restShown = plan.resting;
     return plan.draw;
 }

@@ -35,26 +35,36 @@ struct WindowView
 const double kBackgroundFps = 10.0;
 
 // Makes the engine's device as asked; where the driver turns vertical sync
-// down, the device is made all the same and frames are not held to the
-// screen's refresh.
-irr::IrrlichtDevice* createPacedDevice(const irr::SIrrlichtCreationParameters& parameters);
+// down, the device is made all the same and vsyncHolds says that no frame
+// waits for the screen's refresh (it is false too when none was asked for).
+irr::IrrlichtDevice* createPacedDevice(const irr::SIrrlichtCreationParameters& parameters,
+                                       bool& vsyncHolds);
 
 // The plan for one frame. maxFps 0 (or below) is no cap; a cap below 10 is
 // taken as 10.
 FramePlan planFrame(const WindowView& window, float maxFps);
 
+// The most frames a second in front, 0 for no cap. The menu and its panels
+// change slowly: menuFps, or maxFps where that is lower. Play takes maxFps;
+// with no cap set, the screen's refresh rate, unless vertical sync already
+// holds every frame to it.
+float frontFps(bool menu, float menuFps, float maxFps, bool vsyncHolds, double refreshRate);
+
 class FramePacer
 {
 public:
-    explicit FramePacer(irr::IrrlichtDevice* device);
+    // vsyncHolds as createPacedDevice said; the screen's refresh rate is read once, here.
+    FramePacer(irr::IrrlichtDevice* device, bool vsyncHolds);
     ~FramePacer();
     FramePacer(const FramePacer&) = delete;
     FramePacer& operator=(const FramePacer&) = delete;
 
+    // frontFps for this device and screen.
+    float frontFps(bool menu, float menuFps, float maxFps) const;
     // At the start of a frame, after the device's events and the game's
-    // update: whether to draw it. inFront is the screen's active(); wanted
-    // asks for frames at rest (see WindowView).
-    bool startFrame(bool inFront, bool paused, float maxFps, bool wanted = false);
+    // update: whether to draw it. inFront is the screen's active(), fps the
+    // cap in front (frontFps); wanted asks for frames at rest (see WindowView).
+    bool startFrame(bool inFront, bool paused, float fps, bool wanted = false);
     // At the end of a frame: sleeps away what is left of its share of time.
     void finishFrame();
 
@@ -65,6 +75,8 @@ private:
     void readVisibility();
 
     irr::IrrlichtDevice* device;
+    bool vsyncHolds;
+    double refreshRate;
     Clock::time_point frameStart;
     FramePlan plan{true, 0.0, false};
     bool restShown = false;

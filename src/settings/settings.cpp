@@ -40,8 +40,11 @@ const Knob kKnobs[] = {
      N_("true: frames wait for the screen's refresh if the driver allows (next start)"),
      SliderScale::Linear, 0, 0, "", nullptr, &Settings::vsync},
     {"max_fps", N_("Frame rate cap"), KnobType::Number, 0.0f, 1000.0f, "0",
-     N_("the most frames a second, 10 to 1000; 0: no cap but vsync"), SliderScale::Linear,
-     100, 1.0f, N_(" fps"), &Settings::maxFps, nullptr, nullptr, nullptr, nullptr, N_("no cap")},
+     N_("the most frames a second, 10 to 1000; 0: the screen's refresh rate"), SliderScale::Linear,
+     100, 1.0f, N_(" fps"), &Settings::maxFps, nullptr, nullptr, nullptr, nullptr, N_("screen's rate")},
+    {"menu_fps", N_("Menu frame rate"), KnobType::Number, 10.0f, 1000.0f, "60",
+     N_("the most frames a second in the menu and its panels, 10 to 1000"), SliderScale::Linear,
+     99, 1.0f, N_(" fps"), &Settings::menuFps, nullptr},
     {"ui_scale", N_("Interface scale"), KnobType::Number, 0.5f, 3.0f, "1",
      N_("the interface's size, a factor from 0.5 to 3 on its growth with the window"),
      SliderScale::Linear, 50, 1.0f, N_("x"), &Settings::uiScale, nullptr},
@@ -131,7 +134,7 @@ std::string setNumber(const Knob& knob, const std::string& value, Settings& sett
         return "\"" + value + "\" is not a number";
     float& field = settings.*knob.number;
     field = number < knob.minimum ? knob.minimum : number > knob.maximum ? knob.maximum : number;
-    // 0 is no cap; a cap between would leave the game all but frozen.
+    // 0 is the screen's rate; a cap between would leave the game all but frozen.
     const bool frameCap = knob.number == &Settings::maxFps;
     if (frameCap && field > 0.0f && field < kLowestFrameCap)
         field = kLowestFrameCap;

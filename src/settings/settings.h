@@ -20,7 +20,8 @@ struct Settings
     bool desktopSize;       // resolution = desktop: a window of the desktop's size
     int width, height;      // the window's size when desktopSize is false
     bool vsync;             // frames wait for the screen's refresh, where the driver allows it
-    float maxFps;           // the most frames a second, 0 for no cap beyond vsync
+    float maxFps;           // the most frames a second, 0 for the screen's refresh rate
+    float menuFps;          // the most frames a second in the menu and on its panels
     float uiScale;          // a factor on everything drawn over the world
     bool crosshair;         // a small mark in the middle of the view in play
     int detail;             // an index into kDetailChoices: auto, low, medium or high
@@ -88,7 +89,7 @@ extern const int kKnobCount;
 // The window bounds of a resolution: smaller than this the menu does not fit,
 // larger is what the command line refuses too.
 const int kMinWidth = 640, kMinHeight = 480, kMaxSide = 2000;
-// The lowest frame-rate cap: below it play is a slide show (0 is no cap).
+// The lowest frame-rate cap: below it play is a slide show (0 is the screen's rate).
 const float kLowestFrameCap = 10.0f;
 
 const Knob* findKnob(const std::string& key);

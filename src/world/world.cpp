@@ -2,11 +2,14 @@
 // forest, the particle pool, the crowd, the music and the forest's own sound.
 #include "world.h"
 
+#include "buried_water.h"
+#include "desktop/startup_trace.h"
 #include "files/asset_files.h"
 #include "files/design_reader.h"
 #include "files/mesh_guard.h"
 #include "game.h"
 #include "ground.h"
+#include "mipmapped_textures.h"
 #include "node_ids.h"
 #include "scene/CTreeGenerator.h"
 #include "text/translate.h"
@@ -60,11 +63,14 @@ static scene::ITerrainSceneNode* addTerrain(video::IVideoDriver* driver,
     return terrain;
 }
 
-static scene::ISceneNode* addWater(video::IVideoDriver* driver, scene::ISceneManager* smgr)
+static scene::ISceneNode* addWater(video::IVideoDriver* driver, scene::ISceneManager* smgr,
+                                   scene::ITerrainSceneNode& terrain)
 {
     scene::IAnimatedMesh* plane = smgr->addHillPlaneMesh(
         "plane", core::dimension2df(40, 40), core::dimension2du(100, 100), nullptr, 0.0f,
         core::dimension2df(0, 0), core::dimension2df(20, 20));
+    dropBuriedWater(*plane->getMesh(0)->getMeshBuffer(0), core::vector3df(0, ground::kWaterLevel, 0),
+                    terrain);
     scene::ISceneNode* water = smgr->addWaterSurfaceSceneNode(
         plane->getMesh(0), 0.1f, 1000.0f, 80.0f, nullptr, kWaterNodeId, core::vector3df(0, 0, 0),
         core::vector3df(0, 0, 0), core::vector3df(1, 1, 1));
@@ -105,6 +111,7 @@ World::~World()
 
 void World::addSkyAndLight()
 {
+    preloadMipmappedTextures(driver, fs); // before the sky, which is made without mip maps
     addSkyBox(driver, smgr);
     smgr->setAmbientLight(video::SColorf(0.6f, 0.6f, 0.6f, 0.6f));
     scene::ILightSceneNode* light = smgr->addLightSceneNode(
@@ -129,7 +136,8 @@ bool World::addGround()
         std::printf(tr("Could not load the height map \"%s\"\n"), asset::kHeightMap);
         return false;
     }
-    addWater(driver, smgr);
+    waterNode = addWater(driver, smgr, *terrainNode);
+    traceStartup("textures"); // the sky, the gun, the ground and the water
     return meshesPresent(smgr);
 }
 
@@ -184,6 +192,7 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     mainMenu.reset(new Menu(screen->videoDriver(), screen->guiEnvironment(), *input, settings,
                             settingsFile, *screen, [this] { applySettings(); }));
     screen->scaleInterface(settings.uiScale);
+    traceStartup("fonts");
 
     world->addSkyAndLight();
     scene::ICameraSceneNode* camera = world->addCamera();
@@ -198,9 +207,12 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     world->setDetail(detailProfile(world->detailLevel(settings), settings.viewDistance));
     if (!world->addGround())
         return false;
+    traceStartup("meshes");
 
     world->growForest(trees);
+    traceStartup("forest");
     refillCrowd();
+    traceStartup("crowd");
 
     menu = true;
     mainMenu->setFade(1.0f);
@@ -215,5 +227,6 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
     applySettings(); // the music's volume, the effects', the field of view and the detail
     world->startAmbience();
     std::fflush(stdout);
+    traceStartup("sound");
     return true;
 }

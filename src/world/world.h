@@ -84,6 +84,8 @@ public:
     irr::scene::ICameraSceneNode* camera() const { return eye; }
     //! engine (a scene node); made by addGround, null when the height map is missing.
     irr::scene::ITerrainSceneNode* terrain() const { return terrainNode; }
+    //! engine (a scene node); made by addGround, without the water under the hills.
+    irr::scene::ISceneNode* water() const { return waterNode; }
     Forest& forest() { return trees; }
     const Forest& forest() const { return trees; }
     VumoManager& crowd() { return vumos; }
@@ -100,6 +102,7 @@ private:
     irr::io::IFileSystem* fs;
     irr::scene::ICameraSceneNode* eye = nullptr;
     irr::scene::ITerrainSceneNode* terrainNode = nullptr;
+    irr::scene::ISceneNode* waterNode = nullptr;
     //! one reference ours; made by the first shot, dropped with the world. The
     //! whole terrain's triangles, so tens of megabytes.
     irr::scene::ITriangleSelector* terrainSelector = nullptr;

@@ -138,6 +138,33 @@ TEST(FramePlan, ANoteAtRestGoesWithTheFrameAfterIt)
         EXPECT_EQ(drawn[frame], expected[frame]) << "frame " << frame;
 }
 
+TEST(FramePlan, MenuRestsAtItsOwnRateAndPlayAtTheScreensUnlessCapped)
+{
+    const struct
+    {
+        const char* what;
+        bool menu;
+        float menuFps, maxFps;
+        bool vsyncHolds;
+        double refresh;
+        float fps;
+    } cases[] = {
+        {"the menu at its rate", true, 60.0f, 0.0f, false, 60.0, 60.0f},
+        {"the menu under a lower cap", true, 60.0f, 30.0f, false, 60.0, 30.0f},
+        {"the menu under a higher cap", true, 60.0f, 144.0f, true, 144.0, 60.0f},
+        {"the menu asked for more than the screen shows", true, 200.0f, 0.0f, false, 60.0, 200.0f},
+        {"play without vsync: the screen's rate", false, 60.0f, 0.0f, false, 75.0, 75.0f},
+        {"play held by vsync: no cap of ours", false, 60.0f, 0.0f, true, 60.0, 0.0f},
+        {"play capped above the screen's rate", false, 60.0f, 120.0f, false, 60.0, 120.0f},
+        {"play capped below it, vsync holding", false, 60.0f, 30.0f, true, 60.0, 30.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_FLOAT_EQ(frontFps(c.menu, c.menuFps, c.maxFps, c.vsyncHolds, c.refresh), c.fps);
+    }
+}
+
 // Behind another window in the menu the game draws at most ten frames a
 // second; paused behind it, and minimised, it draws nothing and sleeps, and
 // still answers the player who comes back.
@@ -216,6 +243,49 @@ TEST(FramePacing, RestsBehindOtherWindowsAndWhenMinimised)
     sleepSeconds(1);
     xdotool(display, "key Escape");
     EXPECT_EQ(game.wait(60), 0) << game.output();
+}
+
+// In front, the menu draws at menu_fps and play at the screen's rate: Xvfb's
+// GLX refuses vsync and its screen reports no rate, which reads as 60. A
+// max_fps above that lets play draw faster.
+TEST(FramePacing, MenuAndPlayKeepToTheirRates)
+{
+    ManagedScreen screen("1024x768x24");
+    ASSERT_TRUE(screen.ready()) << "Xvfb or openbox did not start";
+    ScratchFolder& folder = screen.folder;
+    const std::string& display = screen.xvfb.display();
+    const struct
+    {
+        const char* settings;
+        int menuMost, playMost, playLeast;
+    } cases[] = {
+        {"", 61, 61, 11},
+        {"menu_fps = 25\n", 26, 61, 11},
+        {"max_fps = 150\nmenu_fps = 30\n", 31, 151, 62},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.settings);
+        writeSettings(folder, c.settings);
+        GameProcess game(folder.path(), display, {"-r", "320x240", "-t", "0", "-a", "0", "-m"});
+        const std::string window = waitForWindow(display, "Skarrow", 120);
+        ASSERT_FALSE(window.empty()) << game.output();
+        xdotool(display, "windowactivate --sync " + window);
+        sleepSeconds(2);
+        const int menu = highestCaptionFps(display, window, 3);
+        EXPECT_GE(menu, 11) << "the menu in front draws more than the background's rate";
+        EXPECT_LE(menu, c.menuMost);
+        holdKey(display, "Return");
+        sleepSeconds(2); // the caption's count began in the menu
+        const int play = highestCaptionFps(display, window, 3);
+        EXPECT_GE(play, c.playLeast);
+        EXPECT_LE(play, c.playMost);
+        std::printf("menu %d fps, play %d fps\n", menu, play);
+        xdotool(display, "key Escape");
+        sleepSeconds(1);
+        xdotool(display, "key Escape");
+        EXPECT_EQ(game.wait(60), 0) << game.output();
+    }
 }
 
 TEST(FramePacing, MaxFpsKeepsTheCaptionAtTheCap)
