@@ -8,48 +8,17 @@
 
 #include <cstdio>
 
-#include "fake_cursor.h"
-#include "game.h"
-#include "input/input.h"
+#include "default_world.h"
 #include "manager.h"
-#include "scratch_folder.h"
 
 using namespace irr;
 
 namespace
 {
-const int kWidth = 1024;
-const int kHeight = 768;
-const int kClones = 100;
-const int kTrees = 1000;
 const float kStep = 1.0f / 60.0f;
 
 // The default world, built once before the benchmarks run.
-struct DefaultWorld
-{
-    ScratchFolder folder{ScratchFolder::WorkInIt};
-    Input input;
-    FakeCursor cursor;
-    IrrlichtDevice* device = nullptr;
-    Game* game = nullptr;
-};
-
 DefaultWorld* world = nullptr;
-
-bool buildWorld(DefaultWorld& w)
-{
-    if (!w.folder.ready())
-        return false;
-    w.device = createDevice(video::EDT_NULL, core::dimension2d<u32>(kWidth, kHeight), 32, false,
-                            true, false, &w.input);
-    if (!w.device)
-        return false;
-    w.device->getLogger()->setLogLevel(ELL_NONE);
-    w.cursor.setPosition(kWidth / 2, kHeight / 2);
-    w.game = Game::create(w.device->getVideoDriver(), w.device->getSceneManager(), &w.input,
-                          w.device->getGUIEnvironment(), &w.cursor, w.device->getFileSystem());
-    return w.game->init(kWidth, kHeight, kClones, kTrees, false);
-}
 
 void countCrowd(benchmark::State& state)
 {
@@ -78,7 +47,7 @@ void BM_UpdatePlay(benchmark::State& state)
     for (auto _ : state)
     {
         // Still hands: the player stands and looks; the crowd wanders.
-        world->cursor.setPosition(kWidth / 2, kHeight / 2);
+        world->cursor.setPosition(DefaultWorld::kWidth / 2, DefaultWorld::kHeight / 2);
         benchmark::DoNotOptimize(game->update(kStep));
     }
     countCrowd(state);
@@ -94,7 +63,7 @@ int main(int argc, char** argv)
         return 1;
 
     world = new DefaultWorld();
-    if (!buildWorld(*world))
+    if (!world->build())
     {
         std::printf("Could not build the default world from %s/data\n", SKARROW_SOURCE_DIR);
         return 1;
@@ -102,9 +71,6 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     benchmark::RunSpecifiedBenchmarks();
 
-    // The game is shut down as the program does it: the game, then the engine.
-    Game::destroy();
-    world->device->drop();
-    delete world;
+    delete world; // the game, then the engine, as the program shuts them down
     return 0;
 }

@@ -4,12 +4,10 @@
 // build makes it again whenever the game (and so the format) changes.
 //
 // Usage: record_replay OUTPUT
-#include "fake_cursor.h"
-#include "game.h"
-#include "input/input.h"
+#include "default_world.h"
+#include "input_events.h"
 #include "player.h"
 #include "replay/replay_folder.h"
-#include "scratch_folder.h"
 
 #include <irrlicht.h>
 
@@ -23,35 +21,19 @@ using namespace irr;
 
 namespace
 {
-const int kWidth = 1024;
-const int kHeight = 768;
+const int kWidth = DefaultWorld::kWidth;
+const int kHeight = DefaultWorld::kHeight;
 const int kFps = 60;
 const int kSeconds = 30;
 
 void key(Input& input, EKEY_CODE code, bool down)
 {
-    SEvent event;
-    event.EventType = EET_KEY_INPUT_EVENT;
-    event.KeyInput.Key = code;
-    event.KeyInput.PressedDown = down;
-    event.KeyInput.Char = 0;
-    event.KeyInput.Shift = false;
-    event.KeyInput.Control = false;
-    input.OnEvent(event);
+    input.OnEvent(keyEvent(code, down));
 }
 
 void button(Input& input, EMOUSE_INPUT_EVENT what)
 {
-    SEvent event;
-    event.EventType = EET_MOUSE_INPUT_EVENT;
-    event.MouseInput.Event = what;
-    event.MouseInput.X = kWidth / 2;
-    event.MouseInput.Y = kHeight / 2;
-    event.MouseInput.Wheel = 0;
-    event.MouseInput.Shift = false;
-    event.MouseInput.Control = false;
-    event.MouseInput.ButtonStates = 0;
-    input.OnEvent(event);
+    input.OnEvent(mouseEvent(what, kWidth / 2, kHeight / 2));
 }
 
 // The key held over a stretch of the game: a while before the crowd's row,
@@ -102,30 +84,21 @@ int main(int argc, char** argv)
         return 2;
     }
     setenv("ALSOFT_DRIVERS", "null", 0); // nothing is heard: no sound card is looked for
-    ScratchFolder folder(ScratchFolder::WorkInIt);
-    Input input;
-    FakeCursor cursor;
-    IrrlichtDevice* device = createDevice(video::EDT_NULL, core::dimension2d<u32>(kWidth, kHeight),
-                                          32, false, true, false, &input);
-    if (!folder.ready() || !device)
-        return 1;
-    device->getLogger()->setLogLevel(ELL_NONE);
-    cursor.setPosition(kWidth / 2, kHeight / 2);
-    Game* game = Game::create(device->getVideoDriver(), device->getSceneManager(), &input,
-                              device->getGUIEnvironment(), &cursor, device->getFileSystem());
+    DefaultWorld world;
     int status = 1;
-    if (game->init(kWidth, kHeight, 100, 1000, false))
+    if (world.build())
     {
+        Game* game = world.game;
         game->world->camera()->setPosition(core::vector3df(150.0f, 0.0f, 112.0f));
         game->player->rotation.set(8.0f, 0.0f, 0.0f);
         game->start();
         for (int frame = 0; frame < kFps * kSeconds; ++frame)
         {
-            play(input, cursor, frame);
+            play(world.input, world.cursor, frame);
             game->update(1.0f / kFps);
         }
-        key(input, KEY_ESCAPE, true);
-        key(input, KEY_ESCAPE, false);
+        key(world.input, KEY_ESCAPE, true);
+        key(world.input, KEY_ESCAPE, false);
         game->update(1.0f / kFps);
         std::ifstream in(replayFolder(ScoreTable::kFile) + "/" + kLastReplay, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -137,7 +110,5 @@ int main(int argc, char** argv)
                     static_cast<double>(game->session.time()),
                     bytes.size());
     }
-    Game::destroy();
-    device->drop();
     return status;
 }

@@ -72,6 +72,19 @@ int highestCaptionFps(const std::string& display, const std::string& window, dou
     return highest;
 }
 
+// Another client's small window (an OtherClient's) moved to the screen's far
+// corner and put in front, as a player turning to a chat would; its id, or ""
+// when it did not show.
+std::string otherWindowInFront(const std::string& display)
+{
+    const std::string window = waitForWindow(display, "Other client", 30);
+    if (window.empty())
+        return window;
+    xdotool(display, "windowmove --sync " + window + " 1000 800");
+    xdotool(display, "windowactivate --sync " + window);
+    return window;
+}
+
 void writeSettings(const ScratchFolder& folder, const std::string& text)
 {
     mkdir(folder.file("config").c_str(), 0755);
@@ -184,10 +197,8 @@ TEST(FramePacing, RestsBehindOtherWindowsAndWhenMinimised)
     const double inFrontShare = cpuShare(game.id(), 2);
 
     OtherClient other(display);
-    const std::string otherWindow = waitForWindow(display, "Other client", 30);
+    const std::string otherWindow = otherWindowInFront(display);
     ASSERT_FALSE(otherWindow.empty());
-    xdotool(display, "windowmove --sync " + otherWindow + " 1000 800");
-    xdotool(display, "windowactivate --sync " + otherWindow);
     // The caption's count spans a second and a half, and the one that began
     // in front shows until the next.
     sleepSeconds(3.5);
@@ -239,9 +250,7 @@ TEST(FramePacing, RestsBehindOtherWindowsAndWhenMinimised)
     // Back, and the game still answers: Escape ends the game, Escape quits.
     xdotool(display, "windowactivate --sync " + window);
     sleepSeconds(1);
-    xdotool(display, "key Escape");
-    sleepSeconds(1);
-    xdotool(display, "key Escape");
+    endTheGameAndQuit(display);
     EXPECT_EQ(game.wait(60), 0) << game.output();
 }
 
@@ -281,9 +290,7 @@ TEST(FramePacing, MenuAndPlayKeepToTheirRates)
         EXPECT_GE(play, c.playLeast);
         EXPECT_LE(play, c.playMost);
         std::printf("menu %d fps, play %d fps\n", menu, play);
-        xdotool(display, "key Escape");
-        sleepSeconds(1);
-        xdotool(display, "key Escape");
+        endTheGameAndQuit(display);
         EXPECT_EQ(game.wait(60), 0) << game.output();
     }
 }
@@ -331,10 +338,8 @@ TEST(FramePacing, PausedInFrontRestsAndStillAnswers)
 
     // Away and back: play stays paused, in front.
     OtherClient other(display);
-    const std::string otherWindow = waitForWindow(display, "Other client", 30);
+    const std::string otherWindow = otherWindowInFront(display);
     ASSERT_FALSE(otherWindow.empty());
-    xdotool(display, "windowmove --sync " + otherWindow + " 1000 800");
-    xdotool(display, "windowactivate --sync " + otherWindow);
     sleepSeconds(1);
     xdotool(display, "windowactivate --sync " + window);
     sleepSeconds(1);
@@ -360,9 +365,7 @@ TEST(FramePacing, PausedInFrontRestsAndStillAnswers)
     holdKey(display, "Return");
     sleepSeconds(1);
     EXPECT_GT(cpuShare(game.id(), 2), pausedShare) << "playing on did not draw again";
-    xdotool(display, "key Escape");
-    sleepSeconds(1);
-    xdotool(display, "key Escape");
+    endTheGameAndQuit(display);
     EXPECT_EQ(game.wait(60), 0) << game.output();
 }
 

@@ -20,48 +20,6 @@
 
 using namespace irr;
 
-TEST(KeyboardLayoutOnX, WasdPlacesTypeWhatEachLayoutPutsThere)
-{
-    Xvfb xvfb;
-    ASSERT_TRUE(xvfb.running());
-    Display* display = XOpenDisplay(xvfb.display().c_str());
-    ASSERT_NE(display, nullptr);
-    KeyboardLayout layout(display);
-
-    const struct
-    {
-        const char* layout;
-        EKEY_CODE w, a, s, d;
-    } cases[] = {
-        {"us", KEY_KEY_W, KEY_KEY_A, KEY_KEY_S, KEY_KEY_D},
-        {"fr", KEY_KEY_Z, KEY_KEY_Q, KEY_KEY_S, KEY_KEY_D},
-        {"de", KEY_KEY_W, KEY_KEY_A, KEY_KEY_S, KEY_KEY_D},
-        {"be", KEY_KEY_Z, KEY_KEY_Q, KEY_KEY_S, KEY_KEY_D},
-        {"us dvorak", KEY_COMMA, KEY_KEY_A, KEY_KEY_O, KEY_KEY_E},
-        {"us colemak", KEY_KEY_W, KEY_KEY_A, KEY_KEY_R, KEY_KEY_S},
-        {"us", KEY_KEY_W, KEY_KEY_A, KEY_KEY_S, KEY_KEY_D},
-    };
-    EKEY_CODE before[4] = {KEY_KEY_W, KEY_KEY_A, KEY_KEY_S, KEY_KEY_D};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.layout);
-        ASSERT_EQ(runCommand("setxkbmap -display " + xvfb.display() + " " + c.layout), 0);
-        const bool moved = c.w != before[0] || c.a != before[1] || c.s != before[2] || c.d != before[3];
-        if (moved)
-            EXPECT_TRUE(layout.refresh()) << "the change was not seen";
-        else
-            layout.refresh();
-        EXPECT_FALSE(layout.refresh()) << "no change since the last look";
-        before[0] = c.w, before[1] = c.a, before[2] = c.s, before[3] = c.d;
-        EXPECT_EQ(keyName(layout.at(KEY_KEY_W)), keyName(c.w));
-        EXPECT_EQ(keyName(layout.at(KEY_KEY_A)), keyName(c.a));
-        EXPECT_EQ(keyName(layout.at(KEY_KEY_S)), keyName(c.s));
-        EXPECT_EQ(keyName(layout.at(KEY_KEY_D)), keyName(c.d));
-        EXPECT_EQ(layout.at(KEY_UP), KEY_UP); // no place: as it is
-    }
-    XCloseDisplay(display);
-}
-
 namespace
 {
 // A private X server whose layout the test sets, and a connection to it.
@@ -86,7 +44,46 @@ struct LayoutOnX : ::testing::Test
     Xvfb xvfb;
     Display* display = nullptr;
 };
+// The layout's own tests, under the name they have always had.
+using KeyboardLayoutOnX = LayoutOnX;
 } // namespace
+
+TEST_F(KeyboardLayoutOnX, WasdPlacesTypeWhatEachLayoutPutsThere)
+{
+    KeyboardLayout layout(display);
+
+    const struct
+    {
+        const char* layout;
+        EKEY_CODE w, a, s, d;
+    } cases[] = {
+        {"us", KEY_KEY_W, KEY_KEY_A, KEY_KEY_S, KEY_KEY_D},
+        {"fr", KEY_KEY_Z, KEY_KEY_Q, KEY_KEY_S, KEY_KEY_D},
+        {"de", KEY_KEY_W, KEY_KEY_A, KEY_KEY_S, KEY_KEY_D},
+        {"be", KEY_KEY_Z, KEY_KEY_Q, KEY_KEY_S, KEY_KEY_D},
+        {"us dvorak", KEY_COMMA, KEY_KEY_A, KEY_KEY_O, KEY_KEY_E},
+        {"us colemak", KEY_KEY_W, KEY_KEY_A, KEY_KEY_R, KEY_KEY_S},
+        {"us", KEY_KEY_W, KEY_KEY_A, KEY_KEY_S, KEY_KEY_D},
+    };
+    EKEY_CODE before[4] = {KEY_KEY_W, KEY_KEY_A, KEY_KEY_S, KEY_KEY_D};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.layout);
+        ASSERT_NO_FATAL_FAILURE(use(c.layout));
+        const bool moved = c.w != before[0] || c.a != before[1] || c.s != before[2] || c.d != before[3];
+        if (moved)
+            EXPECT_TRUE(layout.refresh()) << "the change was not seen";
+        else
+            layout.refresh();
+        EXPECT_FALSE(layout.refresh()) << "no change since the last look";
+        before[0] = c.w, before[1] = c.a, before[2] = c.s, before[3] = c.d;
+        EXPECT_EQ(keyName(layout.at(KEY_KEY_W)), keyName(c.w));
+        EXPECT_EQ(keyName(layout.at(KEY_KEY_A)), keyName(c.a));
+        EXPECT_EQ(keyName(layout.at(KEY_KEY_S)), keyName(c.s));
+        EXPECT_EQ(keyName(layout.at(KEY_KEY_D)), keyName(c.d));
+        EXPECT_EQ(layout.at(KEY_UP), KEY_UP); // no place: as it is
+    }
+}
 
 // A settings file is checked for two actions on one key on the layout the
 // player has: on AZERTY Z is where the forward place is and W is a key of its
@@ -197,12 +194,8 @@ TEST_F(LayoutOnX, ASwitchThatPutsANamedKeyOnAPlaceLetsThePlaceKeepIt)
 
 // A place whose key types a letter the engine has no code for is named as
 // its key cap prints it, in capitals; every other place has no label of its own.
-TEST(KeyboardLayoutOnX, PlacesWithoutAnEngineKeyAreNamedAsTheirCapsPrintThem)
+TEST_F(KeyboardLayoutOnX, PlacesWithoutAnEngineKeyAreNamedAsTheirCapsPrintThem)
 {
-    Xvfb xvfb;
-    ASSERT_TRUE(xvfb.running());
-    Display* display = XOpenDisplay(xvfb.display().c_str());
-    ASSERT_NE(display, nullptr);
     KeyboardLayout layout(display);
     const struct
     {
@@ -218,9 +211,8 @@ TEST(KeyboardLayoutOnX, PlacesWithoutAnEngineKeyAreNamedAsTheirCapsPrintThem)
     };
     for (const auto& c : cases)
     {
-        ASSERT_EQ(runCommand("setxkbmap -display " + xvfb.display() + " " + c.layout), 0);
+        ASSERT_NO_FATAL_FAILURE(use(c.layout));
         layout.refresh();
         EXPECT_EQ(layout.label(c.place), c.label) << c.layout << " " << keyName(c.place);
     }
-    XCloseDisplay(display);
 }

@@ -47,6 +47,15 @@ struct Picture
     video::IImage* image = nullptr;
 };
 
+// Puts the pointer in the middle of the window (no window manager: keys go to
+// the window under the pointer); returns where the window's inside lies.
+Geometry pointAtTheMiddle(const std::string& display, const std::string& window)
+{
+    const Geometry g = windowGeometry(display, window);
+    xdotool(display, "mousemove " + std::to_string(g.x + g.width / 2) + " " + std::to_string(g.y + g.height / 2));
+    return g;
+}
+
 // The first and last columns of the window's top third that hold the title's
 // orange letters (the world behind is green, grey and blue).
 std::pair<int, int> titleColumns(const Picture& picture, const Geometry& g)
@@ -209,10 +218,8 @@ TEST(InterfaceScale, TheHudKeepsItsShareOfTheWindow)
         GameProcess game(folder.path(), display, {"-r", cases[i].size, "-t", "0", "-a", "0", "-m"});
         const std::string window = waitForWindow(display, "Skarrow", 120);
         ASSERT_FALSE(window.empty()) << game.output();
-        const Geometry g = windowGeometry(display, window);
+        const Geometry g = pointAtTheMiddle(display, window);
         ASSERT_EQ(g.height, cases[i].height);
-        xdotool(display, "mousemove " + std::to_string(g.x + g.width / 2) + " " +
-                             std::to_string(g.y + g.height / 2));
         sleepSeconds(2);
         holdKey(display, "Return");
         sleepSeconds(2); // the menu fades out
@@ -225,9 +232,7 @@ TEST(InterfaceScale, TheHudKeepsItsShareOfTheWindow)
         shares[i] = static_cast<double>(width) / cases[i].height;
         std::printf("HUD bar at %s: %d pixels wide, %.3f of the height\n", cases[i].size, width, shares[i]);
         EXPECT_GT(width, 0) << "no HUD bar";
-        xdotool(display, "key Escape");
-        sleepSeconds(1);
-        xdotool(display, "key Escape");
+        endTheGameAndQuit(display);
         EXPECT_EQ(game.wait(60), 0) << game.output();
     }
     EXPECT_NEAR(shares[0], 350.0 / 768.0, 0.02 * 350.0 / 768.0) << "the bar as laid out";
@@ -254,9 +259,7 @@ TEST(Screenshot, F12SavesAPictureOfTheWindow)
                          {{"XDG_PICTURES_DIR", pictures}});
         const std::string window = waitForWindow(display, "Skarrow", 120);
         ASSERT_FALSE(window.empty()) << game.output();
-        const Geometry g = windowGeometry(display, window);
-        xdotool(display, "mousemove " + std::to_string(g.x + g.width / 2) + " " +
-                             std::to_string(g.y + g.height / 2));
+        const Geometry g = pointAtTheMiddle(display, window);
         sleepSeconds(2);
         xdotool(display, "key F12"); // a tap: held, the key repeats and saves again
         sleepSeconds(1);
@@ -300,9 +303,7 @@ TEST(Screenshot, F12sPictureIsWhatTheWindowShows)
                      {{"XDG_PICTURES_DIR", pictures}});
     const std::string window = waitForWindow(display, "Skarrow", 120);
     ASSERT_FALSE(window.empty()) << game.output();
-    const Geometry g = windowGeometry(display, window);
-    xdotool(display, "mousemove " + std::to_string(g.x + g.width / 2) + " " +
-                         std::to_string(g.y + g.height / 2));
+    const Geometry g = pointAtTheMiddle(display, window);
     sleepSeconds(2);
     // The menu's camera flies on between the two: its clouds and hill tops move.
     const struct
@@ -342,9 +343,7 @@ TEST(Screenshot, F12sPictureIsWhatTheWindowShows)
         std::printf("%s: %.1f %% of the picture differs from the window\n", p.phase, differing * 100);
         EXPECT_LT(differing, p.differing) << "the picture differs from the window";
     }
-    xdotool(display, "key Escape");
-    sleepSeconds(1);
-    xdotool(display, "key Escape");
+    endTheGameAndQuit(display);
     EXPECT_EQ(game.wait(60), 0) << game.output();
 }
 
@@ -379,9 +378,7 @@ TEST(Crosshair, MarksTheMiddleInPlayUntilThePlayerAims)
     const std::string aimShot = folder.file("aim.png");
     ASSERT_TRUE(screenshot(display, aimShot));
     xdotool(display, "mouseup 3");
-    xdotool(display, "key Escape");
-    sleepSeconds(1);
-    xdotool(display, "key Escape");
+    endTheGameAndQuit(display);
     EXPECT_EQ(game.wait(60), 0) << game.output();
 
     // The four arms, four pixels out from the middle, white; the corners

@@ -1,5 +1,7 @@
 #include "game_world.h"
 
+#include "input_events.h"
+
 #include <cstdlib>
 
 using namespace irr;
@@ -19,28 +21,12 @@ GameWorld::~GameWorld()
 
 void GameWorld::key(EKEY_CODE code, bool pressed)
 {
-    SEvent event;
-    event.EventType = EET_KEY_INPUT_EVENT;
-    event.KeyInput.Key = code;
-    event.KeyInput.PressedDown = pressed;
-    event.KeyInput.Char = 0;
-    event.KeyInput.Shift = false;
-    event.KeyInput.Control = false;
-    input.OnEvent(event);
+    input.OnEvent(keyEvent(code, pressed));
 }
 
 void GameWorld::mouse(EMOUSE_INPUT_EVENT what)
 {
-    SEvent event;
-    event.EventType = EET_MOUSE_INPUT_EVENT;
-    event.MouseInput.Event = what;
-    event.MouseInput.X = nd.cursor->Position.X;
-    event.MouseInput.Y = nd.cursor->Position.Y;
-    event.MouseInput.Wheel = 0;
-    event.MouseInput.Shift = false;
-    event.MouseInput.Control = false;
-    event.MouseInput.ButtonStates = 0;
-    input.OnEvent(event);
+    input.OnEvent(mouseEvent(what, nd.cursor->Position.X, nd.cursor->Position.Y));
 }
 
 int GameWorld::step(float dt, int frames)

@@ -112,6 +112,13 @@ bool closeWindow(const std::string& display, const std::string& window)
     return sent != 0;
 }
 
+void endTheGameAndQuit(const std::string& display)
+{
+    xdotool(display, "key Escape");
+    sleepSeconds(1);
+    xdotool(display, "key Escape");
+}
+
 bool playOneQuickGame(const std::string& display, int width, int height)
 {
     if (waitForWindow(display, "Skarrow", 180).empty())

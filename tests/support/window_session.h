@@ -41,6 +41,9 @@ Geometry windowGeometry(const std::string& display, const std::string& window);
 int xdotool(const std::string& display, const std::string& args);
 // Holds a key (an xdotool key name) down for a while, so that a frame sees it.
 void holdKey(const std::string& display, const std::string& key, double seconds = 1.0);
+// In play or paused, Escape ends the game and, with the menu back a second
+// later, another Escape quits it.
+void endTheGameAndQuit(const std::string& display);
 // With the pointer in the middle of a small window (no window manager: keys go
 // to the window under the pointer), starts a game from the menu and ends it at
 // once; the menu shows again. False when no game window appeared.
