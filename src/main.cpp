@@ -236,6 +236,7 @@ int main(int argc, char** argv)
     const int signal = stopSignal();
     if (signal == 0)
         return status;
-    std::fputs(tr(stopMessage(signal)), stdout); // the signal handler itself can only write English
+    // Here, not in the signal handler, there is time to look the line up.
+    std::fputs(tr(stopMessage(signal)), stdout);
     return 128 + signal; // as a shell reports a process the signal ended
 }
