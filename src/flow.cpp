@@ -8,6 +8,7 @@
 #include "input/input.h"
 #include "player.h"
 #include "replay/replay_folder.h"
+#include "text/translate.h"
 #include "world/random.h"
 #include "world/start_spot.h"
 
@@ -99,11 +100,11 @@ void watchRow(Game& game, int index)
     std::string why;
     if (!readReplay(path, replay, why))
     {
-        game.screen->showNote(core::stringw(why.c_str()));
+        game.screen->showNote(core::stringw(widen(why.c_str()).c_str()));
         return;
     }
-    if (!game.watch(replay, why))
-        game.screen->showNote(core::stringw(("The replay \"" + path + "\" " + why).c_str()));
+    if (!game.watch(replay, path, why))
+        game.screen->showNote(core::stringw(widen(why.c_str()).c_str()));
 }
 
 // In the menu: Up and Down choose a row of the high-score table, Enter or a
@@ -247,18 +248,19 @@ void Game::end()
     mainMenu->returnToOrbit();
 }
 
-bool Game::watch(const Replay& replay, std::string& why)
+bool Game::watch(const Replay& replay, const std::string& name, std::string& why)
 {
     const ReplayStart here = replayStart(*this);
     if (replay.start.gameVersion != here.gameVersion)
     {
-        why = "was recorded by Skarrow " + replay.start.gameVersion + ", this is Skarrow " +
-              here.gameVersion;
+        why = formatText(tr("The replay \"%s\" was recorded by Skarrow %s, this is Skarrow %s"),
+                         name.c_str(), replay.start.gameVersion.c_str(), here.gameVersion.c_str());
         return false;
     }
     if (replay.start.designCrc != here.designCrc)
     {
-        why = "was recorded with another tree design than " + std::string(asset::kTreeDesign);
+        why = formatText(tr("The replay \"%s\" was recorded with another tree design than %s"),
+                         name.c_str(), asset::kTreeDesign);
         return false;
     }
     session.watch(replay, world->crowdSize());

@@ -87,9 +87,9 @@ public:
     void start();
     void end();
     // Plays a recorded game again from its start (the crowd's size as it had
-    // it). False, with one line in why, when this game cannot replay it: another
-    // version or tree design played it.
-    bool watch(const Replay& replay, std::string& why);
+    // it). False, with one line in why naming the replay, when this game
+    // cannot replay it: another version or tree design played it.
+    bool watch(const Replay& replay, const std::string& name, std::string& why);
     // Mouse motion since the last call, in pixels; puts the cursor back in the middle.
     static irr::core::vector3df mouseDelta();
 

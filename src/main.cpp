@@ -101,7 +101,7 @@ int runBenchmark(IrrlichtDevice* device, Game* game, const Replay& replay)
     if (recorded.kills != player.kills || recorded.score != player.score ||
         recorded.shots != player.shots || recorded.time != game->session.time())
     {
-        std::printf("The recorded game came to %d kills, score %d: this replay went another way\n",
+        std::printf(tr("The recorded game came to %d kills, score %d: this replay went another way\n"),
                     recorded.kills, recorded.score);
         return 1;
     }
@@ -204,9 +204,9 @@ int main(int argc, char** argv)
     if (!options.replay.empty())
     {
         std::string why;
-        if (!game->watch(replay, why))
+        if (!game->watch(replay, options.replay, why))
         {
-            std::printf("The replay \"%s\" %s\n", options.replay.c_str(), why.c_str());
+            std::printf("%s\n", why.c_str());
             status = 1;
         }
     }
@@ -236,6 +236,7 @@ int main(int argc, char** argv)
     const int signal = stopSignal();
     if (signal == 0)
         return status;
-    std::fputs(stopMessage(signal), stdout);
+    // Here, not in the signal handler, there is time to look the line up.
+    std::fputs(tr(stopMessage(signal)), stdout);
     return 128 + signal; // as a shell reports a process the signal ended
 }

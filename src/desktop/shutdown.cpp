@@ -17,9 +17,9 @@ struct StopSignal
 };
 
 const StopSignal kStopSignals[] = {
-    {SIGTERM, "Stopped by SIGTERM: the high scores are saved\n"},
-    {SIGINT, "Stopped by SIGINT: the high scores are saved\n"},
-    {SIGHUP, "Stopped by SIGHUP: the high scores are saved\n"},
+    {SIGTERM, N_("Stopped by SIGTERM: the high scores are saved\n")},
+    {SIGINT, N_("Stopped by SIGINT: the high scores are saved\n")},
+    {SIGHUP, N_("Stopped by SIGHUP: the high scores are saved\n")},
 };
 
 volatile std::sig_atomic_t received = 0;
@@ -116,7 +116,7 @@ const char* stopMessage(int signal)
     for (const StopSignal& stop : kStopSignals)
         if (stop.number == signal)
             return stop.message;
-    return "Stopped by a signal\n";
+    return N_("Stopped by a signal\n");
 }
 
 int forgiveWindowSystemErrors(bool forgive)

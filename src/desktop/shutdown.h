@@ -14,7 +14,8 @@ void catchStopSignals();
 void deferStopSignals();
 // The stop signal received since deferStopSignals(), 0 while none came.
 int stopSignal();
-// The line printed for a stop signal, with its line end.
+// The line printed for a stop signal, with its line end, in English: the
+// handler cannot call gettext; translate it with tr() elsewhere.
 const char* stopMessage(int signal);
 
 // Replaces Xlib's multi-line dump and exit on an X error or a broken

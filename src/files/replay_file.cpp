@@ -5,6 +5,7 @@
 
 #include "replace_file.h"
 #include "settings/options.h"
+#include "text/translate.h"
 
 #include <cmath>
 #include <cstring>
@@ -313,17 +314,18 @@ std::string encodeReplay(const Replay& replay)
     return out + payload;
 }
 
-bool decodeReplay(const std::string& bytes, Replay& replay, std::string& why)
+bool decodeReplay(const std::string& bytes, const std::string& name, Replay& replay, std::string& why)
 {
+    const char* const shown = name.c_str();
     const size_t named = bytes.size() < sizeof kMagic ? bytes.size() : sizeof kMagic;
     if (bytes.compare(0, named, kMagic, named) != 0)
     {
-        why = "is not a Skarrow replay";
+        why = formatText(tr("The replay \"%s\" is not a Skarrow replay"), shown);
         return false;
     }
     if (bytes.size() < kHeaderSize)
     {
-        why = "is cut short";
+        why = formatText(tr("The replay \"%s\" is cut short"), shown);
         return false;
     }
     Reader header(bytes, sizeof kMagic);
@@ -333,27 +335,28 @@ bool decodeReplay(const std::string& bytes, Replay& replay, std::string& why)
     const std::uint32_t crc = header.u32();
     if (format > kReplayFormat)
     {
-        why = "was recorded by a newer Skarrow (replay format " + std::to_string(format) +
-              ", this one reads up to " + std::to_string(kReplayFormat) + ")";
+        why = formatText(tr("The replay \"%s\" was recorded by a newer Skarrow (replay format %u, "
+                            "this one reads up to %u)"),
+                         shown, static_cast<unsigned>(format), static_cast<unsigned>(kReplayFormat));
         return false;
     }
     if (bytes.size() - kHeaderSize < length)
     {
-        why = "is cut short";
+        why = formatText(tr("The replay \"%s\" is cut short"), shown);
         return false;
     }
     const std::string payload = bytes.substr(kHeaderSize, length);
     if (format == 0 || reserved != 0 || crc32Of(payload) != crc ||
         bytes.size() - kHeaderSize > length)
     {
-        why = "is damaged (its checksum does not match)";
+        why = formatText(tr("The replay \"%s\" is damaged (its checksum does not match)"), shown);
         return false;
     }
     Replay read;
     Reader in(payload, 0);
     if (!decodePayload(in, read))
     {
-        why = "is damaged (its steps do not read)";
+        why = formatText(tr("The replay \"%s\" is damaged (its steps do not read)"), shown);
         return false;
     }
     replay = std::move(read);
@@ -362,11 +365,10 @@ bool decodeReplay(const std::string& bytes, Replay& replay, std::string& why)
 
 bool readReplay(const std::string& path, Replay& replay, std::string& why)
 {
-    const std::string line = "The replay \"" + path + "\" ";
     std::ifstream in(path, std::ios::binary);
     if (!in)
     {
-        why = line + "could not be read";
+        why = formatText(tr("The replay \"%s\" could not be read"), path.c_str());
         return false;
     }
     std::string bytes;
@@ -376,19 +378,16 @@ bool readReplay(const std::string& path, Replay& replay, std::string& why)
         bytes.append(block, static_cast<size_t>(in.gcount()));
         if (bytes.size() > kMaxFileSize)
         {
-            why = line + "is too large to be a Skarrow replay";
+            why = formatText(tr("The replay \"%s\" is too large to be a Skarrow replay"), path.c_str());
             return false;
         }
     }
     if (in.bad())
     {
-        why = line + "could not be read";
+        why = formatText(tr("The replay \"%s\" could not be read"), path.c_str());
         return false;
     }
-    if (decodeReplay(bytes, replay, why))
-        return true;
-    why = line + why;
-    return false;
+    return decodeReplay(bytes, path, replay, why);
 }
 
 bool writeReplay(const std::string& path, const Replay& replay)

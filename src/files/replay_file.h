@@ -56,9 +56,10 @@ const std::uint16_t kReplayFormat = 1;
 const std::uint64_t kMaxReplaySteps = 128ull * 3600 * 24;
 
 std::string encodeReplay(const Replay& replay);
-// Reads a replay's bytes; false, with why in a few words ("is cut short"),
-// when they are not a whole replay of a format this game knows.
-bool decodeReplay(const std::string& bytes, Replay& replay, std::string& why);
+// Reads a replay's bytes; false, with the one line for the player in why
+// (which calls the replay name), when they are not a whole replay of a
+// format this game knows.
+bool decodeReplay(const std::string& bytes, const std::string& name, Replay& replay, std::string& why);
 
 // The file's replay; false with the one line for the player in why, which
 // names the file.

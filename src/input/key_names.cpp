@@ -140,11 +140,11 @@ std::string bindingText(const KeyBinding& binding)
     return (binding.place ? kPlace : "") + keyName(binding.key);
 }
 
-std::string readBinding(const std::string& text, KeyBinding& binding)
+BindingFault checkBinding(const std::string& text, KeyBinding& binding, EKEY_CODE* named)
 {
     std::string word = trimmed(text);
     if (word.empty())
-        return "binds nothing";
+        return BindingFault::Nothing;
     KeyBinding read;
     if (lower(word).compare(0, 6, kPlace) == 0)
     {
@@ -152,12 +152,28 @@ std::string readBinding(const std::string& text, KeyBinding& binding)
         word = trimmed(word.substr(6));
     }
     read.key = keyFromName(word);
+    if (named)
+        *named = read.key;
     if (read.key == kNoKeyCode)
-        return "\"" + trimmed(text) + "\" is no key";
+        return BindingFault::NoKey;
     if (isReservedKey(read.key))
-        return keyName(read.key) + " is kept for the menu";
+        return BindingFault::MenuKey;
     if (read.place && (isMouseButton(read.key) || !hasPlace(read.key)))
-        return "\"" + trimmed(text) + "\" is no place on a keyboard";
+        return BindingFault::NoPlace;
     binding = read;
+    return BindingFault::None;
+}
+
+std::string readBinding(const std::string& text, KeyBinding& binding)
+{
+    EKEY_CODE named = kNoKeyCode;
+    switch (checkBinding(text, binding, &named))
+    {
+    case BindingFault::None: return "";
+    case BindingFault::Nothing: return "binds nothing";
+    case BindingFault::NoKey: return "\"" + trimmed(text) + "\" is no key";
+    case BindingFault::MenuKey: return keyName(named) + " is kept for the menu";
+    case BindingFault::NoPlace: return "\"" + trimmed(text) + "\" is no place on a keyboard";
+    }
     return "";
 }

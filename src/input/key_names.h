@@ -52,5 +52,17 @@ std::string bindingText(const KeyBinding& binding);
 // Reads a binding; "" when taken, else why not ("\"Foo\" is no key", "Escape is
 // kept for the menu"), leaving binding as it was.
 std::string readBinding(const std::string& text, KeyBinding& binding);
+// The same reading, saying only which fault it found, for a line that says it
+// in the player's words; named receives the key the text names, if any.
+enum class BindingFault
+{
+    None,
+    Nothing,
+    NoKey,
+    MenuKey,
+    NoPlace,
+};
+BindingFault checkBinding(const std::string& text, KeyBinding& binding,
+                          irr::EKEY_CODE* named = nullptr);
 // Keys no action may take: the menu needs them.
 bool isReservedKey(irr::EKEY_CODE key);

@@ -120,9 +120,11 @@ std::string numberText(float value)
     return text;
 }
 
-std::string rangeText(const Knob& knob)
+// A value that cannot be read changes nothing: the line says what stays.
+std::string refusal(const char* format, const Knob& knob, const std::string& value,
+                    const Settings& settings)
 {
-    return numberText(knob.minimum) + " to " + numberText(knob.maximum);
+    return formatText(format, knob.key, value.c_str(), knobText(knob, settings).c_str());
 }
 
 std::string setNumber(const Knob& knob, const std::string& value, Settings& settings)
@@ -131,7 +133,7 @@ std::string setNumber(const Knob& knob, const std::string& value, Settings& sett
     char* end = nullptr;
     const float number = std::strtof(begin, &end);
     if (value.empty() || end != begin + value.size() || !std::isfinite(number))
-        return "\"" + value + "\" is not a number";
+        return refusal(tr("%s: \"%s\" is not a number, keeping %s"), knob, value, settings);
     float& field = settings.*knob.number;
     field = number < knob.minimum ? knob.minimum : number > knob.maximum ? knob.maximum : number;
     // 0 is the screen's rate; a cap between would leave the game all but frozen.
@@ -140,10 +142,12 @@ std::string setNumber(const Knob& knob, const std::string& value, Settings& sett
         field = kLowestFrameCap;
     if (field == number)
         return "";
-    const std::string range = frameCap ? numberText(kLowestFrameCap) + " to " +
-                                             numberText(knob.maximum) + " or 0"
-                                       : rangeText(knob);
-    return "clamped: " + value + " is outside " + range + ", using " + numberText(field);
+    const std::string least = numberText(frameCap ? kLowestFrameCap : knob.minimum);
+    // TRANSLATORS: the setting's key, the value written, the range, the value used.
+    return formatText(frameCap ? tr("%s %s is outside %s to %s or 0, using %s")
+                               : tr("%s %s is outside %s to %s, using %s"),
+                      knob.key, value.c_str(), least.c_str(), numberText(knob.maximum).c_str(),
+                      numberText(field).c_str());
 }
 
 std::string setFlag(const Knob& knob, const std::string& value, Settings& settings)
@@ -154,7 +158,7 @@ std::string setFlag(const Knob& knob, const std::string& value, Settings& settin
     else if (word == "false" || word == "no" || word == "off" || word == "0")
         settings.*knob.flag = false;
     else
-        return "\"" + value + "\" is neither true nor false";
+        return refusal(tr("%s: \"%s\" is neither true nor false, keeping %s"), knob, value, settings);
     return "";
 }
 
@@ -168,11 +172,13 @@ bool readSide(const std::string& text, long& side)
     return true;
 }
 
+// The choices as the file writes them ("low, medium or high").
 std::string choiceList(const Knob& knob)
 {
-    std::string list;
-    for (int i = 0; knob.choices[i]; ++i)
-        list += std::string(i > 0 ? (knob.choices[i + 1] ? ", " : " or ") : "") + knob.choices[i];
+    std::string list = knob.choices[0];
+    for (int i = 1; knob.choices[i]; ++i)
+        list = knob.choices[i + 1] ? list + ", " + knob.choices[i]
+                                   : formatText(tr("%s or %s"), list.c_str(), knob.choices[i]);
     return list;
 }
 
@@ -185,10 +191,11 @@ std::string setChoice(const Knob& knob, const std::string& value, Settings& sett
             settings.*knob.choice = i;
             return "";
         }
-    return "\"" + value + "\" is not " + choiceList(knob);
+    return formatText(tr("%s: \"%s\" is not %s, keeping %s"), knob.key, value.c_str(),
+                      choiceList(knob).c_str(), knobText(knob, settings).c_str());
 }
 
-std::string setResolution(const std::string& value, Settings& settings)
+std::string setResolution(const Knob& knob, const std::string& value, Settings& settings)
 {
     if (lower(value) == kDesktop)
     {
@@ -199,7 +206,7 @@ std::string setResolution(const std::string& value, Settings& settings)
     long width = 0, height = 0;
     if (x == std::string::npos || !readSide(value.substr(0, x), width) ||
         !readSide(value.substr(x + 1), height))
-        return "\"" + value + "\" is not WxH or desktop";
+        return refusal(tr("%s: \"%s\" is not WxH or desktop, keeping %s"), knob, value, settings);
     const long w = width < kMinWidth ? kMinWidth : width > kMaxSide ? kMaxSide : width;
     const long h = height < kMinHeight ? kMinHeight : height > kMaxSide ? kMaxSide : height;
     settings.desktopSize = false;
@@ -207,8 +214,31 @@ std::string setResolution(const std::string& value, Settings& settings)
     settings.height = static_cast<int>(h);
     if (w == width && h == height)
         return "";
-    return "clamped: " + value + " is outside 640x480 to 2000x2000, using " +
-           std::to_string(w) + "x" + std::to_string(h);
+    return formatText(tr("%s %s is outside %dx%d to %dx%d, using %ldx%ld"), knob.key,
+                      value.c_str(), kMinWidth, kMinHeight, kMaxSide, kMaxSide, w, h);
+}
+std::string trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string setBinding(const Knob& knob, const std::string& value, Settings& settings)
+{
+    irr::EKEY_CODE named = kNoKeyCode;
+    const char* format = nullptr;
+    switch (checkBinding(value, settings.*knob.binding, &named))
+    {
+    case BindingFault::None: return "";
+    case BindingFault::Nothing:
+        return formatText(tr("%s: binds nothing, keeping %s"), knob.key, knobText(knob, settings).c_str());
+    case BindingFault::NoKey: format = tr("%s: \"%s\" is no key, keeping %s"); break;
+    case BindingFault::MenuKey:
+        return formatText(tr("%s: %s is kept for the menu, keeping %s"), knob.key, keyName(named).c_str(),
+                          knobText(knob, settings).c_str());
+    case BindingFault::NoPlace: format = tr("%s: \"%s\" is no place on a keyboard, keeping %s"); break;
+    }
+    return refusal(format, knob, trim(value), settings);
 }
 } // namespace
 
@@ -267,16 +297,11 @@ std::string setKnob(const Knob& knob, const std::string& value, Settings& settin
     {
     case KnobType::Number: return setNumber(knob, value, settings);
     case KnobType::Flag: return setFlag(knob, value, settings);
-    case KnobType::Resolution: return setResolution(value, settings);
-    case KnobType::Binding: return readBinding(value, settings.*knob.binding);
+    case KnobType::Resolution: return setResolution(knob, value, settings);
+    case KnobType::Binding: return setBinding(knob, value, settings);
     case KnobType::Choice: return setChoice(knob, value, settings);
     }
     return "";
-}
-
-bool isClampNote(const std::string& answer)
-{
-    return answer.compare(0, 8, "clamped:") == 0;
 }
 
 std::string knobText(const Knob& knob, const Settings& settings)

@@ -101,10 +101,10 @@ int knobAction(const Knob& knob); // -1 for a knob that binds no action
 bool sameKey(const KeyBinding& a, const KeyBinding& b, const KeyboardLayout& layout = KeyboardLayout());
 
 // Reads a value into the knob's field. Returns "" when it was taken as it is;
-// a value out of range is clamped and the answer says so ("clamped: ...");
-// a value that cannot be read changes nothing and the answer says why.
+// a value out of range is clamped and the answer says so ("ui_scale 9 is
+// outside 0.5 to 3, using 3"); a value that cannot be read changes nothing
+// and the answer says why and what stays. One line, in the player's language.
 std::string setKnob(const Knob& knob, const std::string& value, Settings& settings);
-bool isClampNote(const std::string& answer);
 // The knob's value as the file writes it; reading it back gives the same value.
 std::string knobText(const Knob& knob, const Settings& settings);
 bool sameValue(const Knob& knob, const Settings& a, const Settings& b);

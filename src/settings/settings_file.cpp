@@ -163,18 +163,11 @@ Settings readSettings(const std::string& text, const std::string& fileName,
         std::string problem;
         const Knob* knob = line.kind == Line::Setting ? findKnob(line.key) : nullptr;
         if (line.kind == Line::Broken)
-            problem = "expected key = value";
+            problem = tr("expected key = value");
         else if (line.kind == Line::Setting && !knob)
-            problem = "unknown key \"" + line.key + "\", kept but not used";
+            problem = formatText(tr("unknown key \"%s\", kept but not used"), line.key.c_str());
         else if (knob)
-        {
             problem = setKnob(*knob, line.value, settings);
-            if (isClampNote(problem))
-                problem = std::string(knob->key) + " " + problem.substr(9);
-            else if (!problem.empty())
-                problem = std::string(knob->key) + ": " + problem + ", keeping " +
-                          knobText(*knob, settings);
-        }
         if (!problem.empty() && problems)
             problems->push_back(fileName + ":" + std::to_string(i + 1) + ": " + problem);
         if (knob && problem.empty() && knobAction(*knob) >= 0)
@@ -293,7 +286,7 @@ bool SettingsFile::save(const Settings& now)
         return true;
     }
     std::printf(tr("Could not save the settings to \"%s\"\n"),
-                filePath.empty() ? "settings.ini (no home folder)" : filePath.c_str());
+                filePath.empty() ? tr("settings.ini (no home folder)") : filePath.c_str());
     std::fflush(stdout);
     return false;
 }

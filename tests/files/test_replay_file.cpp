@@ -94,7 +94,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackAsItWas)
     const std::string bytes = encodeReplay(replay);
     Replay read;
     std::string why;
-    ASSERT_TRUE(decodeReplay(bytes, read, why)) << why;
+    ASSERT_TRUE(decodeReplay(bytes, "sample.replay", read, why)) << why;
     expectSame(read, replay);
     EXPECT_EQ(read.steps(), 300u + 1 + 128 + 2 + 45 + 100000);
     // Equal steps are kept once: a long still stretch costs a few bytes.
@@ -144,8 +144,8 @@ TEST(ReplayFile, WhatIsNotAWholeReplayOfOursIsRefusedSayingWhy)
         SCOPED_TRACE(c.name);
         Replay read;
         std::string why;
-        EXPECT_FALSE(decodeReplay(c.bytes, read, why));
-        EXPECT_EQ(why, c.why);
+        EXPECT_FALSE(decodeReplay(c.bytes, "sample.replay", read, why));
+        EXPECT_EQ(why, std::string("The replay \"sample.replay\" ") + c.why);
     }
 }
 

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     Replay replay;
     std::string why;
-    if (!decodeReplay(bytes, replay, why))
+    if (!decodeReplay(bytes, "fuzz.replay", replay, why))
     {
         if (why.empty())
             std::abort(); // a refusal always says why
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     const std::string again = encodeReplay(replay);
     Replay reread;
-    if (!decodeReplay(again, reread, why) || encodeReplay(reread) != again)
+    if (!decodeReplay(again, "fuzz.replay", reread, why) || encodeReplay(reread) != again)
         std::abort();
     return 0;
 }

@@ -175,7 +175,7 @@ Outcome watchReplay(GameWorld& world, const Replay& replay, int fps, float pace)
 {
     Game& game = *world.game;
     std::string why;
-    EXPECT_TRUE(game.watch(replay, why)) << why;
+    EXPECT_TRUE(game.watch(replay, "last.replay", why)) << why;
     if (pace == 2.0f)
         world.key(KEY_KEY_2, true);
     if (pace == 4.0f)

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
@@ -247,6 +249,52 @@ TEST(Usage, TheQuestionMarkPrintsItInThePlayersLanguage)
         EXPECT_NE(printed.find(c.knob), std::string::npos) << c.locale << ":\n" << printed;
         if (std::string(c.locale) == "C")
             EXPECT_EQ(printed, english);
+    }
+}
+
+// The game's complaints on the console, as the player's shell prints them: a
+// bad line of the settings file and a refused replay read in French, each one
+// sentence with its pieces in the translation's order, and as today in C.
+TEST(Usage, TheSettingsFileAndAReplayAreRefusedInThePlayersLanguage)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.ready());
+    ASSERT_EQ(::mkdir(folder.file("skarrow").c_str(), 0700), 0);
+    writeFile(folder.file("skarrow/settings.ini"), "music_volume = loud\nui_scale = 9\nsparkles = on\n");
+    writeFile(folder.file("cut.replay"), "SKARROWR\x01");
+    const struct
+    {
+        const char* locale;
+        std::vector<std::string> settingsLines;
+        const char* replayLine;
+    } cases[] = {
+        {"C",
+         {":1: music_volume: \"loud\" is not a number, keeping 0.3\n",
+          ":2: ui_scale 9 is outside 0.5 to 3, using 3\n",
+          ":3: unknown key \"sparkles\", kept but not used\n"},
+         "The replay \"cut.replay\" is cut short\n"},
+        {"fr_FR.UTF-8",
+         {":1: music_volume : « loud » n'est pas un nombre, 0.3 est gardé\n",
+          ":2: ui_scale : 9 sort de 0.5 à 3, 3 est pris\n",
+          ":3: clé inconnue « sparkles », gardée mais sans effet\n"},
+         "Le replay « cut.replay » est tronqué\n"},
+    };
+    const std::string language = " LANGUAGE= LC_ALL= XDG_CONFIG_HOME=" + folder.path() + " DISPLAY= ";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.locale);
+        std::string printed;
+        EXPECT_EQ(runCommand("cd " + folder.path() + " && LANG=" + c.locale + language + gameBinary() +
+                                 " -b cut.replay 2>/dev/null",
+                             &printed),
+                  1);
+        EXPECT_EQ(printed, c.replayLine);
+        // No window opens without a display, once the settings are read.
+        runCommand("cd " + folder.path() + " && LANG=" + c.locale + language + gameBinary() + " 2>/dev/null",
+                   &printed);
+        for (const std::string& line : c.settingsLines)
+            EXPECT_NE(printed.find(folder.file("skarrow/settings.ini") + line), std::string::npos)
+                << line << "in:\n" << printed;
     }
 }
 
