@@ -116,8 +116,11 @@ TEST(Focus, AnotherWindowPausesPlayUntilTheClickThatBringsItBack)
     EXPECT_EQ(pointer(display), middle) << "play did not go on";
     const std::string resumed = folder.file("resumed.png");
     ASSERT_TRUE(screenshot(display, resumed));
-    // The same view as when the game paused, up to the crowd's steps.
-    EXPECT_LT(imageDifference(paused2, resumed, view), 0.1) << "the view jumped";
+    // The same view as when the game paused. Measured on the sky over the
+    // hills: a game starts in the crowd's row, whose nearest clones walk
+    // across the rest of the view in the second and a half since the click.
+    const Region sky{g.x, g.y + 40, g.x + g.width - 1, g.y + 110};
+    EXPECT_LT(imageDifference(paused2, resumed, sky), 0.1) << "the view jumped";
 
     xdotool(display, "key Escape");
     const double ended = now();
