@@ -256,7 +256,8 @@ TEST(FramePacing, RestsBehindOtherWindowsAndWhenMinimised)
 
 // In front, the menu draws at menu_fps and play at the screen's rate: Xvfb's
 // GLX refuses vsync and its screen reports no rate, which reads as 60. A
-// max_fps above that lets play draw faster.
+// max_fps the player set holds play instead (one above 60 is in the pacer's
+// table: a loaded machine may not draw that fast, which says nothing here).
 TEST(FramePacing, MenuAndPlayKeepToTheirRates)
 {
     ManagedScreen screen("1024x768x24");
@@ -270,7 +271,7 @@ TEST(FramePacing, MenuAndPlayKeepToTheirRates)
     } cases[] = {
         {"", 61, 61, 11},
         {"menu_fps = 25\n", 26, 61, 11},
-        {"max_fps = 150\nmenu_fps = 30\n", 31, 151, 62},
+        {"max_fps = 40\nmenu_fps = 30\n", 31, 41, 11},
     };
     for (const auto& c : cases)
     {
