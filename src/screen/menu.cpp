@@ -110,9 +110,7 @@ void Menu::placeButtons()
 
 bool Menu::inside(Button button, const core::position2d<s32>& p) const
 {
-    const core::rect<s32>& rect = buttons[button].rect;
-    return rect.UpperLeftCorner.X <= p.X && p.X <= rect.LowerRightCorner.X &&
-           rect.UpperLeftCorner.Y <= p.Y && p.Y <= rect.LowerRightCorner.Y;
+    return buttons[button].rect.isPointInside(p); // both corners inclusive, as the hover's
 }
 
 void Menu::drawButton(MenuButton& button, bool hover, float s)
