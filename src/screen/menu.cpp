@@ -6,6 +6,7 @@
 #include "screen.h"
 #include "settings/controls_panel.h"
 #include "settings/options_panel.h"
+#include "text/font_shelf.h"
 #include "text/text_font.h"
 #include "text/translate.h"
 #include "ui_scale.h"
@@ -25,9 +26,7 @@ const float kOrbitTurn = 0.016666668f; // one radian per minute
 const float kCircleClearance = 6.0f;
 const float kCameraClearance = 1.0f;
 
-// The button images' own measures: a frame 128 pixels high whose word has a
-// dark edge 2 pixels wide.
-const int kFrameHeight = 128;
+// The button images' words have a dark edge 2 pixels wide in their frame.
 const int kWordEdge = 2;
 
 MenuButton makeButton(const char* file, const char* word)
@@ -59,7 +58,7 @@ void drawFace(video::IVideoDriver* driver, video::ITexture* texture, const MenuB
 // A button's word over its blank face, as the images with words look.
 void drawWord(TextFont* font, const wchar_t* word, const core::rect<s32>& box, bool hover, float s)
 {
-    const float k = static_cast<float>(box.getHeight()) / kFrameHeight;
+    const float k = static_cast<float>(box.getHeight()) / FontShelf::kButtonFrameHeight;
     const u32 alpha = static_cast<u32>(s * 255.0f);
     const video::SColor edge(static_cast<u32>(s * 200.0f), 10, 10, 14);
     const video::SColor face = hover ? video::SColor(alpha, 255, 255, 255) : video::SColor(alpha, 240, 242, 246);

@@ -13,7 +13,6 @@ namespace
 const int kReferencePixelSize = 14; // the HUD's text at 1024x768
 // The button images' measures: a frame of 256x128 whose word is at most 60
 // pixels and leaves 24 at each side.
-const int kFrameHeight = 128;
 const int kWordHeight = 60, kWordWidth = 208;
 } // namespace
 
@@ -70,12 +69,12 @@ TextFont* FontShelf::captionFont(int pixelSize)
 
 int FontShelf::wordRoom(int buttonHeight)
 {
-    return buttonHeight * kWordWidth / kFrameHeight;
+    return buttonHeight * kWordWidth / kButtonFrameHeight;
 }
 
 TextFont* FontShelf::wordFont(const wchar_t* word, int buttonHeight)
 {
-    const int start = core::max_(1, buttonHeight * kWordHeight / kFrameHeight);
+    const int start = core::max_(1, buttonHeight * kWordHeight / kButtonFrameHeight);
     TextFont* font = captionFont(start);
     if (!font)
         return nullptr;

@@ -28,6 +28,8 @@ public:
     TextFont* wordFont(const wchar_t* word, int buttonHeight);
     // The width a button's word may take, for a button so high.
     static int wordRoom(int buttonHeight);
+    // The button images' frame height in pixels, by which their words are measured.
+    static constexpr int kButtonFrameHeight = 128;
     // True once the regular face was found unreadable (and said so).
     bool usesBitmapFonts() const { return regularMissing; }
 
