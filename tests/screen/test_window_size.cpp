@@ -124,6 +124,25 @@ std::vector<std::string> filesIn(const std::string& folder)
     return names;
 }
 
+// A 640x480 game whose pictures folder is pictures, past its first frames
+// with the pointer in the middle of its window; window is empty when none came.
+struct PicturesGame
+{
+    PicturesGame(const std::string& folder, const std::string& display, const std::string& pictures)
+        : game(folder, display, {"-r", "640x480", "-t", "0", "-a", "0", "-m"},
+               {{"XDG_PICTURES_DIR", pictures}}),
+          window(waitForWindow(display, "Skarrow", 120))
+    {
+        if (window.empty())
+            return;
+        g = pointAtTheMiddle(display, window);
+        sleepSeconds(2);
+    }
+    GameProcess game;
+    std::string window;
+    Geometry g;
+};
+
 // Share of a grid of the picture's pixels that differ clearly from the same
 // pixels of the window inside a shot of the whole screen; the rows from
 // bottomMargin above the picture's foot are left out.
@@ -255,12 +274,9 @@ TEST(Screenshot, F12SavesAPictureOfTheWindow)
         if (!makeable)
             runCommand("touch " + folder.file("file"));
         const std::string pictures = makeable ? folder.file("pictures") : folder.file("file/pictures");
-        GameProcess game(folder.path(), display, {"-r", "640x480", "-t", "0", "-a", "0", "-m"},
-                         {{"XDG_PICTURES_DIR", pictures}});
-        const std::string window = waitForWindow(display, "Skarrow", 120);
-        ASSERT_FALSE(window.empty()) << game.output();
-        const Geometry g = pointAtTheMiddle(display, window);
-        sleepSeconds(2);
+        PicturesGame run(folder.path(), display, pictures);
+        GameProcess& game = run.game;
+        ASSERT_FALSE(run.window.empty()) << game.output();
         xdotool(display, "key F12"); // a tap: held, the key repeats and saves again
         sleepSeconds(1);
         const std::vector<std::string> files = filesIn(pictures + "/Skarrow");
@@ -299,12 +315,10 @@ TEST(Screenshot, F12sPictureIsWhatTheWindowShows)
     ASSERT_TRUE(folder.ready());
     const std::string& display = xvfb.display();
     const std::string pictures = folder.file("pictures");
-    GameProcess game(folder.path(), display, {"-r", "640x480", "-t", "0", "-a", "0", "-m"},
-                     {{"XDG_PICTURES_DIR", pictures}});
-    const std::string window = waitForWindow(display, "Skarrow", 120);
-    ASSERT_FALSE(window.empty()) << game.output();
-    const Geometry g = pointAtTheMiddle(display, window);
-    sleepSeconds(2);
+    PicturesGame run(folder.path(), display, pictures);
+    GameProcess& game = run.game;
+    ASSERT_FALSE(run.window.empty()) << game.output();
+    const Geometry& g = run.g;
     // The menu's camera flies on between the two: its clouds and hill tops move.
     const struct
     {

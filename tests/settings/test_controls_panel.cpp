@@ -5,6 +5,7 @@
 // buttons name the keys as the player's layout labels them.
 #include "game_world.h"
 #include "input/keyboard_layout.h"
+#include "input_events.h"
 #include "recording_font.h"
 #include "settings/controls_panel.h"
 #include "text/text_font.h"
@@ -35,18 +36,7 @@ struct ControlsPanelTest : ::testing::Test
     Game& game() { return *world.game; }
     ControlsPanel& panel() { return *game().mainMenu->controlsPanel(); }
     void post(SEvent event) { world.nd.device->postEventFromUser(event); }
-    void mouse(EMOUSE_INPUT_EVENT what, core::position2d<s32> at)
-    {
-        SEvent event;
-        event.EventType = EET_MOUSE_INPUT_EVENT;
-        event.MouseInput.Event = what;
-        event.MouseInput.X = at.X;
-        event.MouseInput.Y = at.Y;
-        event.MouseInput.Wheel = 0;
-        event.MouseInput.Shift = event.MouseInput.Control = false;
-        event.MouseInput.ButtonStates = 0;
-        post(event);
-    }
+    void mouse(EMOUSE_INPUT_EVENT what, core::position2d<s32> at) { post(mouseEvent(what, at.X, at.Y)); }
     // A click on a knob's control, then a frame.
     void click(const char* key)
     {
@@ -59,15 +49,8 @@ struct ControlsPanelTest : ::testing::Test
     }
     void tap(EKEY_CODE code)
     {
-        SEvent event;
-        event.EventType = EET_KEY_INPUT_EVENT;
-        event.KeyInput.Key = code;
-        event.KeyInput.Char = 0;
-        event.KeyInput.Shift = event.KeyInput.Control = false;
-        event.KeyInput.PressedDown = true;
-        post(event);
-        event.KeyInput.PressedDown = false;
-        post(event);
+        post(keyEvent(code, true));
+        post(keyEvent(code, false));
         world.step(0.05f);
     }
 
