@@ -1,9 +1,7 @@
 #include "crowd_space.h"
 
 #include "vumo.h"
-#include "world/ground.h"
-
-#include <algorithm>
+#include "world/ground_cells.h"
 
 using namespace irr;
 
@@ -12,7 +10,7 @@ namespace
 // Wider than the personal space and the longest step together, so a look
 // reaches at most the cells next to a step's end.
 const float kCellSize = 8.0f;
-const int kCellsPerSide = static_cast<int>(ground::kSize / kCellSize);
+const int kCellsPerSide = ground::cellsPerSide(kCellSize);
 const int kCells = kCellsPerSide * kCellsPerSide;
 
 float groundDistanceSQ(const core::vector3df& a, const core::vector3df& b)
@@ -27,8 +25,7 @@ float groundDistanceSQ(const core::vector3df& a, const core::vector3df& b)
 // is clamped the same way, so it is still found.
 int CrowdSpace::cellOf(float coordinate)
 {
-    const int cell = static_cast<int>(coordinate / kCellSize);
-    return std::min(std::max(cell, 0), kCellsPerSide - 1);
+    return ground::cellOf(coordinate, kCellSize);
 }
 
 void CrowdSpace::sort(const std::list<Vumo*>& vumos, float farthest)

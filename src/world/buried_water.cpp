@@ -1,6 +1,6 @@
 #include "buried_water.h"
 
-#include "ground.h"
+#include "ground_cells.h"
 
 #include <vector>
 
@@ -10,12 +10,11 @@ namespace
 {
 // The lowest ground in square cells of kBuriedCell units over the terrain.
 const float kBuriedCell = 8.0f;
-const int kCells = static_cast<int>(ground::kSize / kBuriedCell);
+const int kCells = ground::cellsPerSide(kBuriedCell);
 
 int cellOf(float coordinate)
 {
-    const int cell = static_cast<int>(coordinate / kBuriedCell);
-    return cell < 0 ? 0 : cell >= kCells ? kCells - 1 : cell;
+    return ground::cellOf(coordinate, kBuriedCell);
 }
 
 // The lowest ground of each cell, from the heights the terrain draws at its
