@@ -5,6 +5,7 @@
 //
 // Usage: record_replay OUTPUT
 #include "default_world.h"
+#include "files/replace_file.h"
 #include "input_events.h"
 #include "player.h"
 #include "replay/replay_folder.h"
@@ -102,9 +103,9 @@ int main(int argc, char** argv)
         game->update(1.0f / kFps);
         std::ifstream in(replayFolder(ScoreTable::kFile) + "/" + kLastReplay, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::ofstream out(argv[1], std::ios::binary);
-        out << bytes;
-        status = !bytes.empty() && out ? 0 : 1;
+        // Replaced whole, as every generated asset: a build stopped here leaves
+        // no half replay that the next build would take as made.
+        status = !bytes.empty() && replaceFile(argv[1], bytes) ? 0 : 1;
         std::printf("Recorded %d kills, score %d, %d shots, %.2f s: %zu bytes\n", game->player->kills,
                     game->player->score, game->player->shots,
                     static_cast<double>(game->session.time()),

@@ -155,11 +155,11 @@ int Game::update(float dt)
         mainMenu->flyCamera(dt, *world);
         scores.watch(dt);
 
-        // A click is a press since the last frame, so that one pressed and let
-        // go between two frames counts too.
+        // A click is a press since the last frame (one pressed and let go between
+        // two frames counts too); the pointer, an X round trip, is asked on a click.
         const bool click = input->pressed(KEY_LBUTTON);
-        const core::position2d<s32> pointer = screen->cursor()->getPosition();
-        if (!mainMenu->panelOpen() && click && mainMenu->inside(Menu::Options, pointer))
+        if (click && !mainMenu->panelOpen() &&
+            mainMenu->inside(Menu::Options, screen->cursor()->getPosition()))
             mainMenu->openOptions();
         if (mainMenu->panelOpen())
         {

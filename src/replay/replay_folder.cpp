@@ -1,5 +1,7 @@
 #include "replay_folder.h"
 
+#include "files/replace_file.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -38,9 +40,9 @@ void removeOthers(const std::string& folder, const std::vector<std::string>& row
         unlink((folder + "/" + name).c_str());
 }
 
-bool write(const std::string& path, const Replay& game)
+bool write(const std::string& path, const std::string& bytes)
 {
-    if (writeReplay(path, game))
+    if (replaceFile(path, bytes))
         return true;
     std::printf("Could not save the replay to \"%s\"\n", path.c_str());
     std::fflush(stdout);
@@ -74,9 +76,11 @@ bool keepReplays(const std::string& folder, const Replay& game, const std::strin
         std::fflush(stdout);
         return false;
     }
-    bool saved = write(folder + "/" + kLastReplay, game);
+    // Encoded once: the last game and its row's replay are the same bytes.
+    const std::string bytes = encodeReplay(game);
+    bool saved = write(folder + "/" + kLastReplay, bytes);
     if (std::find(rows.begin(), rows.end(), gameRow) != rows.end())
-        saved = write(folder + "/" + gameRow, game) && saved;
+        saved = write(folder + "/" + gameRow, bytes) && saved;
     removeOthers(folder, rows);
     return saved;
 }

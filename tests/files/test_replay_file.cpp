@@ -107,6 +107,24 @@ TEST(ReplayFile, WhatIsWrittenReadsBackAsItWas)
     expectSame(read, replay);
 }
 
+// The header's checksum is zlib's CRC-32, so that any tool can check a
+// replay; a round trip alone would pass a wrong table or a missing final xor.
+TEST(ReplayFile, TheChecksumIsZlibsCrc32)
+{
+    const struct
+    {
+        const char* bytes;
+        std::uint32_t crc;
+    } cases[] = {
+        {"", 0x00000000u},
+        {"a", 0xE8B7BE43u},
+        {"123456789", 0xCBF43926u},
+        {"The quick brown fox jumps over the lazy dog", 0x414FA339u},
+    };
+    for (const auto& known : cases)
+        EXPECT_EQ(crc32Of(known.bytes), known.crc) << '"' << known.bytes << '"';
+}
+
 TEST(ReplayFile, WhatIsNotAWholeReplayOfOursIsRefusedSayingWhy)
 {
     const std::string good = encodeReplay(sampleReplay());
