@@ -103,6 +103,13 @@ public:
 
     // ---- screen/draw.cpp: the scene, the HUD, the menu and the table on screen ----
     void draw();
+    // The menu in full on its own: its world is drawn less often than itself (MenuBackdrop).
+    bool menuAlone() const;
+    // A frame drawn now would show what the window shows already: the menu
+    // alone without a panel, its world's picture still fresh, no note or
+    // picture asked for, and the input's event count as it was (events) when
+    // the last frame was drawn. The window keeps its picture meanwhile.
+    bool pictureStands(unsigned long events) const;
     void drawHUD(float s);
     void drawMenu(float s);
     void drawScores(float s);

@@ -2,6 +2,7 @@
 #include "desktop/console.h"
 #include "desktop/desktop.h"
 #include "desktop/frame_pacer.h"
+#include "desktop/frame_trace.h"
 #include "desktop/shutdown.h"
 #include "desktop/startup_trace.h"
 #include "desktop/window_watch.h"
@@ -12,6 +13,7 @@
 #include "input/keyboard_layout.h"
 #include "player.h"
 #include "replay/frame_figures.h"
+#include "screen/menu_backdrop.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "text/translate.h"
@@ -41,7 +43,9 @@ void runFrames(IrrlichtDevice* device, Game* game, bool watching, bool vsyncHold
     wchar_t caption[kCaptionSize], shown[kCaptionSize] = L"";
     WindowWatch window(device);
     FramePacer pacer(device, vsyncHolds);
+    FrameTrace trace;
     u32 previous = device->getTimer()->getTime();
+    unsigned long drawnEvents = game->input->events; // as the last frame drawn saw them
     while (stopSignal() == 0 && device->run())
     {
         window.beforeUpdate(*game);
@@ -51,12 +55,16 @@ void runFrames(IrrlichtDevice* device, Game* game, bool watching, bool vsyncHold
         const int result = game->update(dt);
         const float fps =
             pacer.frontFps(game->menu, game->settings.menuFps, game->settings.maxFps);
-        if (pacer.startFrame(game->screen->active(), game->session.paused(), fps,
-                             game->screen->pictureWanted()))
+        const bool drawn =
+            pacer.startFrame(game->screen->active(), game->session.paused(), fps,
+                             game->screen->pictureWanted(), game->pictureStands(drawnEvents));
+        if (drawn)
         {
             game->draw();
+            drawnEvents = game->input->events;
             traceStartup("first_frame");
         }
+        trace.count(drawn, game->screen->backdrop().worldDraws());
         // Set only when it changes: each setting is a round trip to the X
         // server and a title bar the window manager draws again.
         std::swprintf(caption, kCaptionSize, L"Skarrow [fps %d]", driver->getFPS());

@@ -52,7 +52,9 @@ FramePlan planFrame(const WindowView& window, float maxFps)
         seconds = 1.0 / (maxFps < 10.0f ? 10.0 : static_cast<double>(maxFps));
     if (!window.inFront && seconds < background)
         seconds = background;
-    return FramePlan{true, seconds, false};
+    // The loop still wakes at the frame rate, so that what the player does
+    // shows in the next frame; only the drawing waits for something new.
+    return FramePlan{!window.unchanged || window.exposed, seconds, false};
 }
 
 float frontFps(bool menu, float menuFps, float maxFps, bool vsyncHolds, double refreshRate)
@@ -109,12 +111,12 @@ float FramePacer::frontFps(bool menu, float menuFps, float maxFps) const
     return ::frontFps(menu, menuFps, maxFps, vsyncHolds, refreshRate);
 }
 
-bool FramePacer::startFrame(bool inFront, bool paused, float fps, bool wanted)
+bool FramePacer::startFrame(bool inFront, bool paused, float fps, bool wanted, bool unchanged)
 {
     frameStart = Clock::now();
     readVisibility();
     const WindowView window{inFront, device->isWindowMinimized(), paused, restShown, covered,
-                            exposed, wanted};
+                            exposed, wanted, unchanged};
     plan = planFrame(window, fps);
     restShown = plan.resting;
     return plan.draw;

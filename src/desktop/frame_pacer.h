@@ -28,6 +28,7 @@ struct WindowView
     bool covered;   // other windows hide all of it
     bool exposed;   // the window system lost some of its picture and asks for it again
     bool wanted = false; // the game has something to show at rest: a note, a picture to save
+    bool unchanged = false; // seen: a frame drawn now would show the picture on screen already
 };
 
 // The most frames a second behind other windows, and the longest sleep while
@@ -63,8 +64,10 @@ public:
     float frontFps(bool menu, float menuFps, float maxFps) const;
     // At the start of a frame, after the device's events and the game's
     // update: whether to draw it. inFront is the screen's active(), fps the
-    // cap in front (frontFps); wanted asks for frames at rest (see WindowView).
-    bool startFrame(bool inFront, bool paused, float fps, bool wanted = false);
+    // cap in front (frontFps); wanted asks for frames at rest, unchanged
+    // says that this one would show nothing new (see WindowView).
+    bool startFrame(bool inFront, bool paused, float fps, bool wanted = false,
+                    bool unchanged = false);
     // At the end of a frame: sleeps away what is left of its share of time.
     void finishFrame();
 

@@ -123,6 +123,8 @@ bool Input::pressed(Action action) const
 
 bool Input::OnEvent(const SEvent& event)
 {
+    if (event.EventType == EET_KEY_INPUT_EVENT || event.EventType == EET_MOUSE_INPUT_EVENT)
+        ++events;
     if (event.EventType == EET_KEY_INPUT_EVENT)
     {
         const SEvent::SKeyInput& key = event.KeyInput;

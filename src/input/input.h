@@ -63,6 +63,9 @@ public:
     //! The first pad; reports are taken only while padEnabled (the setting).
     GamepadState pad;
     bool padEnabled;
+    //! Key and mouse events so far, motion and the wheel too: a menu whose
+    //! count stands has nothing new to show for its hands.
+    unsigned long events = 0;
     //! While true, key and button events are kept from the GUI (a binding
     //! waits for its key: a Space must not also press the focused button).
     bool swallow;

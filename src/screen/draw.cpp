@@ -3,7 +3,9 @@
 
 #include "game.h"
 #include "hud.h"
+#include "input/input.h"
 #include "menu.h"
+#include "menu_backdrop.h"
 #include "player.h"
 #include "text/translate.h"
 #include "ui_scale.h"
@@ -73,8 +75,12 @@ void Game::draw()
 {
     video::IVideoDriver* driver = screen->videoDriver();
     driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
-    world->sceneManager()->drawAll();
     const float f = mainMenu->fade();
+    if (!menuAlone() || !screen->backdrop().draw(world->sceneManager()))
+    {
+        world->sceneManager()->drawAll();
+        screen->backdrop().forget();
+    }
     const float s = blendOf(f);
     if (f < 1.0f)
         drawHUD(s);
@@ -97,6 +103,18 @@ void Game::draw()
     screen->saveScreenshotIfAsked(); // the picture without the note that says so
     screen->drawScreenNote();
     driver->endScene();
+}
+
+bool Game::menuAlone() const
+{
+    // The fade shows play's own frames, and F12 saves the world at the window's size.
+    return menu && mainMenu->fade() >= 1.0f && !session.paused() && !screen->screenshotAsked();
+}
+
+bool Game::pictureStands(unsigned long events) const
+{
+    return menuAlone() && !mainMenu->panelOpen() && events == input->events &&
+           !screen->pictureWanted() && screen->backdrop().fresh();
 }
 
 void Screen::drawHUD(float s, const Player& player)

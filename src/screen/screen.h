@@ -12,6 +12,7 @@
 #include <memory>
 
 class FontShelf;
+class MenuBackdrop;
 class Player;
 class TextFont;
 
@@ -57,6 +58,8 @@ public:
     irr::core::rect<irr::s32> scoreRow(int index) const;
     // The line that says a replay is being watched, at the foot of the screen.
     void drawWatching(const wchar_t* line);
+    //! The world behind the menu, drawn less often than the menu over it.
+    MenuBackdrop& backdrop() { return *menuBackdrop; }
 
     // ---- screen/screenshot.cpp: F12 saves the picture ----
     // The next frame drawn is saved as a picture.
@@ -74,6 +77,8 @@ public:
     // Something new to show while the picture otherwise stands (paused): a
     // picture F12 asked for, or a note on screen.
     bool pictureWanted() const;
+    //! F12 asked for the next frame drawn.
+    bool screenshotAsked() const { return screenshotWanted; }
 
     // ---- desktop/pause.cpp: the banner over paused play ----
     void drawPause();
@@ -118,6 +123,8 @@ private:
     //! The fonts of every size asked for, made by the first scaleInterface; the
     //! textures are the driver's, so the Screen goes before the device.
     std::unique_ptr<FontShelf> fonts;
+    //! Its picture is the driver's too.
+    std::unique_ptr<MenuBackdrop> menuBackdrop;
     bool windowActive = true;
     bool screenshotWanted = false;
     //! The line showNote put up, and until when it shows (steady-clock seconds,

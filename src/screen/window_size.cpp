@@ -5,6 +5,7 @@
 
 #include "files/asset_files.h"
 #include "input/pointer.h"
+#include "menu_backdrop.h"
 #include "text/font_shelf.h"
 #include "ui_scale.h"
 
@@ -18,7 +19,7 @@ const int kCrosshairGap = 2;
 } // namespace
 
 Screen::Screen(video::IVideoDriver* driver, gui::IGUIEnvironment* gui, gui::ICursorControl* cursor)
-    : driver(driver), gui(gui), pointer(cursor)
+    : driver(driver), gui(gui), pointer(cursor), menuBackdrop(new MenuBackdrop(driver))
 {
 }
 
