@@ -74,12 +74,18 @@ void Game::drawTextC(gui::IGUIFont* font, int x, int y, const video::SColor& col
 void Game::draw()
 {
     video::IVideoDriver* driver = screen->videoDriver();
-    driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
+    MenuBackdrop& backdrop = screen->backdrop();
+    // The backdrop covers every pixel: clearing them first would cost a
+    // full-window pass for nothing.
+    const bool behindMenu = menuAlone() && backdrop.available();
+    driver->beginScene(!behindMenu, !behindMenu, video::SColor(255, 0, 0, 0));
     const float f = mainMenu->fade();
-    if (!menuAlone() || !screen->backdrop().draw(world->sceneManager()))
+    if (behindMenu)
+        backdrop.draw(world->sceneManager());
+    else
     {
         world->sceneManager()->drawAll();
-        screen->backdrop().forget();
+        backdrop.forget();
     }
     const float s = blendOf(f);
     if (f < 1.0f)

@@ -20,6 +20,9 @@ public:
     MenuBackdrop(const MenuBackdrop&) = delete;
     MenuBackdrop& operator=(const MenuBackdrop&) = delete;
 
+    // Whether draw can cover the window (false on the null driver, or
+    // where the driver draws into no texture); makes the picture when asked first.
+    bool available() { return fitPicture(); }
     // Covers the window with the world as the scene manager draws it, drawn
     // again when the kept picture is a twentieth of a second old, the window
     // changed size or the world was last drawn otherwise. False, with nothing
