@@ -60,6 +60,9 @@ static scene::ITerrainSceneNode* addTerrain(video::IVideoDriver* driver,
         terrain->getMaterial(i).MaterialType = video::EMT_DETAIL_MAP;
     terrain->scaleTexture(1.0f, 100.0f);
     terrain->setScale(ground::terrainScale());
+    // Drawn from the node's own vertices: a buffer object would be a third
+    // copy of the 513x513 vertices, 11.6 MB in the driver.
+    terrain->getRenderBuffer()->setHardwareMappingHint(scene::EHM_NEVER);
     return terrain;
 }
 
