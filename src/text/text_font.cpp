@@ -144,6 +144,25 @@ TextFont* TextFont::open(video::IVideoDriver* driver, const char* file, int pixe
         shelf = glyph.rows > shelf ? glyph.rows : shelf;
     }
 
+    // The last page only as high as its glyphs reach, in whole powers of
+    // two: one face at one size often fills a quarter of a page, and every
+    // page is kept twice (the engine's image and the driver's texture).
+    if (!images.empty())
+    {
+        u32 height = 1;
+        while (height < static_cast<u32>(y + shelf) && height < kPageSide)
+            height *= 2;
+        if (height < kPageSide)
+        {
+            video::IImage* cropped =
+                driver->createImage(video::ECF_A8R8G8B8, core::dimension2d<u32>(kPageSide, height));
+            images.back()->copyTo(cropped, core::position2d<s32>(0, 0),
+                                  core::rect<s32>(0, 0, kPageSide, static_cast<s32>(height)));
+            images.back()->drop();
+            images.back() = cropped;
+        }
+    }
+
     // Exact pixels: no mipmaps, no reduced colours.
     const bool mipMaps = driver->getTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS);
     const bool deep = driver->getTextureCreationFlag(video::ETCF_ALWAYS_32_BIT);
