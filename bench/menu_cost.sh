@@ -10,12 +10,18 @@
 # Medians of RUNS runs, each in a fresh Xvfb of its own (no window manager:
 # the window counts as in front). The first frame is when the caption first
 # shows "fps" (polled every 10 ms; the CPU time then is read from /proc, in
-# steps of 10 ms). Stops all it started.
+# steps of 10 ms); the first picture in its window is timed too, as for a peer.
+# Where Minetest is installed (/usr/games/minetest, Debian's minetest; not a
+# dependency of the game), each run starts it as well, alternating, in a fresh
+# Xvfb and home of its own: the time to the first picture in its window (its
+# main menu), its peak memory after MENU_SECONDS and its CPU in front. Stops
+# all it started.
 #
 # Usage: bench/menu_cost.sh
 # Environment: GAME (default build/skarrow), RUNS (5), MENU_SECONDS (5),
 # CPU_SECONDS (5), EXTRA (more options for the game), SETTINGS (lines for its
-# settings file, e.g. "menu_fps = 30").
+# settings file, e.g. "menu_fps = 30"), PEER (the peer's binary; "" for none),
+# DISPLAY_FROM (the first X display number tried, 210).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,6 +31,9 @@ MENU_SECONDS=${MENU_SECONDS:-5}
 CPU_SECONDS=${CPU_SECONDS:-5}
 EXTRA=${EXTRA:-}
 SETTINGS=${SETTINGS:-}
+PEER=${PEER-/usr/games/minetest}
+[ -x "$PEER" ] || PEER=""
+FIRST_PICTURE="$ROOT/build/bench/first_picture"
 
 SCRATCH=$(mktemp -d /tmp/skarrow-menu-cost.XXXXXX)
 XVFB_PID="" GAME_PID=""
@@ -56,7 +65,7 @@ median() { printf '%s\n' "$@" | sort -g | awk '{v[NR]=$1} END {print v[int((NR+1
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$GAME_PID/stat"; }
 
 start_xvfb() {
-  local n=210
+  local n=${DISPLAY_FROM:-210}
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
   export DISPLAY=":$n"
   Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -71,13 +80,41 @@ printf '[general]\ndrivers=null\n' >"$SCRATCH/alsoft.conf"
 
 declare -A PHASE_MS PHASE_CPU PHASE_MB
 PHASES=()
-STARTUPS=() STARTUP_CPUS=() PEAKS=() CPUS=() FPSES=()
+STARTUPS=() STARTUP_CPUS=() PEAKS=() CPUS=() FPSES=() PICTURES=()
+PEER_PICTURES=() PEER_PEAKS=() PEER_CPUS=()
+
+# The peer as a player first meets it: a fresh home, its first screen, its
+# peak memory after MENU_SECONDS and its CPU in front after that.
+run_peer() {
+  start_xvfb
+  rm -rf "$SCRATCH/peer-home"
+  mkdir -p "$SCRATCH/peer-home"
+  t0=$(date +%s%3N)
+  (cd "$SCRATCH" && exec env HOME="$SCRATCH/peer-home" ALSOFT_CONF="$SCRATCH/alsoft.conf" \
+    "$PEER" >"$SCRATCH/peer-output.txt" 2>&1) &
+  GAME_PID=$!
+  shown=$("$FIRST_PICTURE" "$DISPLAY" Minetest 30) || { echo "peer: no first picture" >&2; exit 1; }
+  PEER_PICTURES+=("$((shown - t0))")
+  sleep "$MENU_SECONDS"
+  PEER_PEAKS+=("$(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$GAME_PID/status")")
+  a=$(cpu_ticks); ta=$(date +%s.%N)
+  sleep "$CPU_SECONDS"
+  b=$(cpu_ticks); tb=$(date +%s.%N)
+  PEER_CPUS+=("$(awk -v a="$a" -v b="$b" -v t0="$ta" -v t1="$tb" -v hz="$(getconf CLK_TCK)" \
+    'BEGIN { printf "%.1f", (b - a) / hz / (t1 - t0) * 100 }')")
+  stop_game
+  stop_xvfb
+}
+
 for run in $(seq "$RUNS"); do
+  [ -z "$PEER" ] || run_peer
   start_xvfb
   rm -rf "$SCRATCH/home" "$SCRATCH/config" "$SCRATCH/scores"
   mkdir -p "$SCRATCH/home" "$SCRATCH/config/skarrow"
   printf '%s\n' "$SETTINGS" >"$SCRATCH/config/skarrow/settings.ini"
   t0=$(now_ms)
+  "$FIRST_PICTURE" "$DISPLAY" Skarrow 30 >"$SCRATCH/picture.txt" &
+  PICTURE_PID=$!
   # shellcheck disable=SC2086
   (cd "$SCRATCH" && exec env HOME="$SCRATCH/home" XDG_CONFIG_HOME="$SCRATCH/config" \
     ALSOFT_CONF="$SCRATCH/alsoft.conf" SKARROW_STARTUP_TRACE=1 "$GAME" $EXTRA \
@@ -94,6 +131,7 @@ for run in $(seq "$RUNS"); do
   done
   [ -n "$shown" ] || { echo "run $run: no menu frame" >&2; cat "$SCRATCH/output.txt" >&2; exit 1; }
   STARTUPS+=("$((shown - t0))")
+  wait "$PICTURE_PID" && PICTURES+=("$(($(cat "$SCRATCH/picture.txt") - t0))")
   STARTUP_CPUS+=("$shown_cpu")
   sleep "$MENU_SECONDS"
   PEAKS+=("$(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$GAME_PID/status")")
@@ -129,5 +167,11 @@ for phase in "${PHASES[@]}"; do
     'BEGIN { printf "menu phase %s ends_ms=%s took_ms=%.1f cpu_ms=%.1f rss_mb=%s added_mb=%.1f\n", p, at, at - pa, cpu - pc, mb, mb - pm }'
   previous_ms=$at previous_cpu=$cpu previous_mb=$mb
 done
+[ ${#PICTURES[@]} -eq 0 ] || echo "menu first_picture wall_median_ms=$(median "${PICTURES[@]}") runs=$(IFS=,; echo "${PICTURES[*]}")"
 echo "menu peak_rss_mb after_${MENU_SECONDS}s median=$(median "${PEAKS[@]}") runs=$(IFS=,; echo "${PEAKS[*]}")"
 echo "menu cpu_in_front percent_median=$(median "${CPUS[@]}") caption_fps_max_median=$(median "${FPSES[@]}") percent_runs=$(IFS=,; echo "${CPUS[*]}") fps_runs=$(IFS=,; echo "${FPSES[*]}")"
+if [ -n "$PEER" ]; then
+  echo "peer $(basename "$PEER") first_picture wall_median_ms=$(median "${PEER_PICTURES[@]}") runs=$(IFS=,; echo "${PEER_PICTURES[*]}")"
+  echo "peer $(basename "$PEER") peak_rss_mb after_${MENU_SECONDS}s median=$(median "${PEER_PEAKS[@]}") runs=$(IFS=,; echo "${PEER_PEAKS[*]}")"
+  echo "peer $(basename "$PEER") cpu_in_front percent_median=$(median "${PEER_CPUS[@]}") percent_runs=$(IFS=,; echo "${PEER_CPUS[*]}")"
+fi
