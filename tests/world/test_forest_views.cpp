@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -178,11 +179,16 @@ protected:
         return grabScreen();
     }
 
+    // The menu draws its world into a picture a few times a second only:
+    // the forest grows in frames of the scene alone, then the menu shows it.
     video::IImage* drawMenu()
     {
+        video::IVideoDriver* driver = device->getVideoDriver();
         growForest([&] {
             device->run();
-            game->draw();
+            driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
+            device->getSceneManager()->drawAll();
+            driver->endScene();
         });
         for (int frame = 0; frame < 2; ++frame)
         {
@@ -203,7 +209,8 @@ protected:
     }
 
     // Writes the picture as a new reference, or compares it with its reference.
-    void check(const std::string& name, video::IImage* picture)
+    void check(const std::string& name, video::IImage* picture,
+               double differingShare = kDifferingShare)
     {
         ASSERT_NE(picture, nullptr) << name;
         video::IVideoDriver* driver = device->getVideoDriver();
@@ -218,8 +225,10 @@ protected:
         video::IImage* expected = driver->createImageFromFile(reference.c_str());
         const Comparison c = compareImages(picture, expected);
         EXPECT_TRUE(c.sameSize) << reference;
-        EXPECT_LE(c.differingShare, kDifferingShare) << name;
-        if (c.differingShare > kDifferingShare)
+        std::printf("%s: %.1f %% of the pixels differ from the reference\n", name.c_str(),
+                    c.differingShare * 100);
+        EXPECT_LE(c.differingShare, differingShare) << name;
+        if (c.differingShare > differingShare)
             driver->writeImageToFile(picture, folder.file(name + ".png").c_str());
         if (expected)
             expected->drop();
@@ -247,10 +256,14 @@ TEST_F(ForestViewTest, PinesLookTheSameNearMiddleAndFar)
 }
 
 // The menu as it shows ten seconds after start: the camera on its orbit, the
-// forest beyond the title and the buttons.
+// forest beyond the title and the buttons. Its world is drawn at half the
+// window's size and stretched (MenuBackdrop): the edges of trunks and needles
+// soften against the reference, drawn at the full size, by 4 to 5 % of the
+// pixels; a forest moved, lost or turned over differs by far more.
 TEST_F(ForestViewTest, MenuOrbitLooksTheSame)
 {
+    const double kHalfSizeShare = 0.07;
     for (int frame = 0; frame < 600; ++frame)
         game->update(kStep);
-    check("menu", drawMenu());
+    check("menu", drawMenu(), kHalfSizeShare);
 }
