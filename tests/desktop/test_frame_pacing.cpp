@@ -99,7 +99,7 @@ TEST(FramePlan, DrawsAsOftenAsTheWindowCanBeSeen)
     const struct
     {
         const char* what;
-        WindowView window; // inFront, minimised, paused, restShown, covered, exposed, wanted
+        WindowView window; // inFront, minimised, paused, restShown, covered, exposed, wanted, unchanged
         float maxFps;
         bool draw;
         double seconds;
@@ -123,6 +123,12 @@ TEST(FramePlan, DrawsAsOftenAsTheWindowCanBeSeen)
         {"fully covered, in front", {true, false, false, true, true}, 0.0f, false, background},
         {"paused out of sight, the picture asked for again", {false, false, true, true, false, true}, 0.0f, true, background},
         {"minimised, asked for a picture", {false, true, false, true, false, true}, 0.0f, true, background},
+        // The menu whose picture would come out as the one shown: the loop
+        // wakes at its rate for the player's hands and draws nothing.
+        {"the menu in front, nothing new", {true, false, false, false, false, false, false, true}, 60.0f, false, 1.0 / 60.0},
+        {"the menu in front, nothing new, the picture lost", {true, false, false, false, false, true, false, true}, 60.0f, true, 1.0 / 60.0},
+        {"the menu behind another window, nothing new", {false, false, false, false, false, false, false, true}, 60.0f, false, background},
+        {"paused, unchanged: the paused picture once all the same", {true, false, true, false, false, false, false, true}, 0.0f, true, background},
     };
     for (const auto& c : cases)
     {
