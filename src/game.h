@@ -79,6 +79,10 @@ public:
     // Builds the world. Returns false, after printing one line, when a required
     // asset (height map, gun or character meshes) is missing.
     bool init(int width, int height, int clones, int trees, bool music);
+    // The music (unless init was told none) and the forest's sound: init
+    // starts them, or main after the first frame when soundAfterFirstFrame.
+    void startSound(bool music);
+    void startSound() { startSound(musicAsked); }
 
     // ---- flow.cpp: the frame update, starting and ending a game ----
     // One frame: the menu and the keys at once, the world in the steps of its
@@ -126,6 +130,11 @@ public:
     SettingsFile* settingsFile = nullptr;
     //! True while the menu shows; start clears it, end sets it.
     bool menu = true;
+    //! Set by main before init: the first frame shows no sound, and opening
+    //! the audio device is some 10 ms and 10 MB that the menu can wait for.
+    bool soundAfterFirstFrame = false;
+    //! The music init was asked for, kept for a later startSound.
+    bool musicAsked = false;
 
     // The parts, in the order they are built; each lives until destroy.
     //! Read by init, saved by end; games left unsaved are saved when it goes.

@@ -63,6 +63,8 @@ void runFrames(IrrlichtDevice* device, Game* game, bool watching, bool vsyncHold
             game->draw();
             drawnEvents = game->input->events;
             traceStartup("first_frame");
+            if (!game->music)
+                game->startSound();
         }
         trace.count(drawn, game->screen->backdrop().worldDraws());
         // Set only when it changes: each setting is a round trip to the X
@@ -201,6 +203,7 @@ int main(int argc, char** argv)
                               device->getCursorControl(), device->getFileSystem());
     game->settings = settings;
     game->settingsFile = &settingsFile;
+    game->soundAfterFirstFrame = !options.benchmark; // -b draws at once, and plays its sounds
     if (!game->init(options.width, options.height, options.clones, options.trees,
                     options.music))
     {

@@ -224,12 +224,22 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
                                                                              ground::kMenuCentreZ),
                                                  ground::kMenuCentreZ));
 
+    if (soundAfterFirstFrame)
+        musicAsked = music;
+    else
+        startSound(music);
+    applySettings(); // the music's volume, the effects', the field of view and the detail
+    std::fflush(stdout);
+    return true;
+}
+
+void Game::startSound(bool music)
+{
     this->music.reset(new OggStream());
     if (music)
         this->music->play(asset::kMusic, true);
-    applySettings(); // the music's volume, the effects', the field of view and the detail
+    applySettings(); // the new music's volume
     world->startAmbience();
     std::fflush(stdout);
     traceStartup("sound");
-    return true;
 }
