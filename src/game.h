@@ -78,11 +78,11 @@ public:
     // ---- world/world.cpp: building the world at start-up ----
     // Builds the world. Returns false, after printing one line, when a required
     // asset (height map, gun or character meshes) is missing.
-    bool init(int width, int height, int clones, int trees, bool music);
-    // The music (unless init was told none) and the forest's sound: init
-    // starts them, or main after the first frame when soundAfterFirstFrame.
+    // soundLater leaves the sound to startSound: the first frame plays none, and
+    // opening the audio device is some 10 ms and 10 MB the menu can wait for.
+    bool init(int width, int height, int clones, int trees, bool music, bool soundLater = false);
+    // The music (when asked for) and the forest's sound.
     void startSound(bool music);
-    void startSound() { startSound(musicAsked); }
 
     // ---- flow.cpp: the frame update, starting and ending a game ----
     // One frame: the menu and the keys at once, the world in the steps of its
@@ -107,8 +107,6 @@ public:
 
     // ---- screen/draw.cpp: the scene, the HUD, the menu and the table on screen ----
     void draw();
-    // The menu in full on its own: its world is drawn less often than itself (MenuBackdrop).
-    bool menuAlone() const;
     // A frame drawn now would show what the window shows already: the menu
     // alone without a panel, its world's picture still fresh, no note or
     // picture asked for, and the input's event count as it was (events) when
@@ -130,11 +128,6 @@ public:
     SettingsFile* settingsFile = nullptr;
     //! True while the menu shows; start clears it, end sets it.
     bool menu = true;
-    //! Set by main before init: the first frame shows no sound, and opening
-    //! the audio device is some 10 ms and 10 MB that the menu can wait for.
-    bool soundAfterFirstFrame = false;
-    //! The music init was asked for, kept for a later startSound.
-    bool musicAsked = false;
 
     // The parts, in the order they are built; each lives until destroy.
     //! Read by init, saved by end; games left unsaved are saved when it goes.

@@ -37,7 +37,7 @@ bool dataFolderPresent()
 }
 
 // The frames of play; watching a replay (-p), they end with it.
-void runFrames(IrrlichtDevice* device, Game* game, bool watching, bool vsyncHolds)
+void runFrames(IrrlichtDevice* device, Game* game, bool watching, bool vsyncHolds, bool music)
 {
     video::IVideoDriver* driver = device->getVideoDriver();
     wchar_t caption[kCaptionSize], shown[kCaptionSize] = L"";
@@ -64,7 +64,7 @@ void runFrames(IrrlichtDevice* device, Game* game, bool watching, bool vsyncHold
             drawnEvents = game->input->events;
             traceStartup("first_frame");
             if (!game->music)
-                game->startSound();
+                game->startSound(music);
         }
         trace.count(drawn, game->screen->backdrop().worldDraws());
         // Set only when it changes: each setting is a round trip to the X
@@ -203,9 +203,9 @@ int main(int argc, char** argv)
                               device->getCursorControl(), device->getFileSystem());
     game->settings = settings;
     game->settingsFile = &settingsFile;
-    game->soundAfterFirstFrame = !options.benchmark; // -b draws at once, and plays its sounds
+    // -b draws at once, and plays its sounds; the game's first frame waits for no audio device.
     if (!game->init(options.width, options.height, options.clones, options.trees,
-                    options.music))
+                    options.music, !options.benchmark))
     {
         Game::destroy();
         device->drop();
@@ -236,7 +236,7 @@ int main(int argc, char** argv)
     if (status == 0 && options.benchmark)
         status = runBenchmark(device, game, replay);
     else if (status == 0)
-        runFrames(device, game, !options.replay.empty(), vsyncHolds);
+        runFrames(device, game, !options.replay.empty(), vsyncHolds, options.music);
     // A game the window's close or a stop signal cut short ends as Escape
     // ends it: the player's last game is in the table.
     if (!game->menu)

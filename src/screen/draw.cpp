@@ -71,13 +71,22 @@ void Game::drawTextC(gui::IGUIFont* font, int x, int y, const video::SColor& col
     va_end(args);
 }
 
+// The menu in full on its own, its world drawn less often than itself
+// (MenuBackdrop). The fade shows play's own frames, and F12 saves the world at
+// the window's size.
+static bool menuAlone(const Game& game)
+{
+    return game.menu && game.mainMenu->fade() >= 1.0f && !game.session.paused() &&
+           !game.screen->screenshotAsked();
+}
+
 void Game::draw()
 {
     video::IVideoDriver* driver = screen->videoDriver();
     MenuBackdrop& backdrop = screen->backdrop();
     // The backdrop covers every pixel: clearing them first would cost a
     // full-window pass for nothing.
-    const bool behindMenu = menuAlone() && backdrop.available();
+    const bool behindMenu = menuAlone(*this) && backdrop.available();
     driver->beginScene(!behindMenu, !behindMenu, video::SColor(255, 0, 0, 0));
     const float f = mainMenu->fade();
     if (behindMenu)
@@ -111,15 +120,10 @@ void Game::draw()
     driver->endScene();
 }
 
-bool Game::menuAlone() const
-{
-    // The fade shows play's own frames, and F12 saves the world at the window's size.
-    return menu && mainMenu->fade() >= 1.0f && !session.paused() && !screen->screenshotAsked();
-}
 
 bool Game::pictureStands(unsigned long events) const
 {
-    return menuAlone() && !mainMenu->panelOpen() && events == input->events &&
+    return menuAlone(*this) && !mainMenu->panelOpen() && events == input->events &&
            !screen->pictureWanted() && screen->backdrop().fresh();
 }
 

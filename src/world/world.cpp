@@ -187,7 +187,7 @@ float World::groundHeight(float x, float z) const
     return terrainNode->getHeight(x, z);
 }
 
-bool Game::init(int width, int height, int clones, int trees, bool music)
+bool Game::init(int width, int height, int clones, int trees, bool music, bool soundLater)
 {
     scores.load(ScoreTable::kFile);
     world->setCrowdSize(clones);
@@ -224,9 +224,7 @@ bool Game::init(int width, int height, int clones, int trees, bool music)
                                                                              ground::kMenuCentreZ),
                                                  ground::kMenuCentreZ));
 
-    if (soundAfterFirstFrame)
-        musicAsked = music;
-    else
+    if (!soundLater)
         startSound(music);
     applySettings(); // the music's volume, the effects', the field of view and the detail
     std::fflush(stdout);
