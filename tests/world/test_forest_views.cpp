@@ -10,6 +10,8 @@
 // SKARROW_WRITE_FOREST_VIEWS=FOLDER writes the pictures there instead of
 // comparing them (how the references were made).
 #include "game.h"
+#include "manager.h"
+#include "vumo.h"
 #include "input/input.h"
 #include "player.h"
 #include "scene/CTreeDetailCache.h"
@@ -244,6 +246,38 @@ TEST_F(ForestViewTest, PinesLookTheSameNearMiddleAndFar)
         lookAtPine(base, pose.distance);
         check(pose.name, drawScene());
     }
+}
+
+// Two Vumos standing before the pine of the near pose, as a player walking up
+// to the crowd sees them: one within ten units (the detailed model), turned
+// three quarters towards the camera, and one beyond (the low model) side on.
+// Both stand still in their idle pose, so the picture does not follow a clock.
+TEST_F(ForestViewTest, NearVumosLookTheSame)
+{
+    game->player->hide();
+    const core::vector3df base = pineNear(kSpot);
+    lookAtPine(base, 20.0f);
+    struct Stand
+    {
+        float ahead;    // units east of the camera
+        float aside;    // units north of the line of sight
+        float heading;  // degrees about y
+    };
+    const Stand stands[] = {{5.0f, 0.5f, 240.0f}, {14.0f, -3.0f, 90.0f}};
+    const core::vector3df eye = game->world->camera()->getPosition();
+    VumoManager& crowd = game->world->crowd();
+    for (const Stand& stand : stands)
+    {
+        core::vector3df feet(eye.X + stand.ahead, 0.0f, eye.Z + stand.aside);
+        feet.Y = game->world->groundHeight(feet.X, feet.Z);
+        crowd.add(feet, 0);
+        Vumo* vumo = crowd.vumos().back();
+        vumo->rotation.Y = stand.heading;
+        vumo->wanderTarget = feet;
+        vumo->wanderTime = 1000.0f; // no decision: it stays where it stands
+        vumo->update(kStep);        // takes the model its distance asks for
+    }
+    check("vumos_near", drawScene());
 }
 
 // The menu as it shows ten seconds after start: the camera on its orbit, the
