@@ -264,11 +264,6 @@ TEST_F(PlayerTest, AHeadShotKillScoresByTheFlooredMultiplierAndRaisesIt)
     Vumo& vumo = *game().world->crowd().vumos().front();
     const core::vector3df eye = game().world->camera()->getPosition();
     vumo.position.set(400.0f, eye.Y - 2.0f, 135.0f); // a level shot meets it at its head
-    for (scene::IAnimatedMeshSceneNode* model : vumo.models)
-    {
-        model->setPosition(vumo.position);
-        model->updateAbsolutePosition();
-    }
     player().multiplier = 2.9f;
     player().fire();
     EXPECT_EQ(vumo.health, 0.0f);
