@@ -7,9 +7,10 @@ using namespace irr;
 
 namespace
 {
-// Wider than the personal space and the longest step together, so a look
-// reaches at most the cells next to a step's end.
-const float kCellSize = 8.0f;
+// Wider than the personal space, so a look reaches at most the cells next to
+// a step's end; small, since a crowd starts packed in its row and a look
+// walks every Vumo of the cells it reaches.
+const float kCellSize = 2.0f;
 const int kCellsPerSide = ground::cellsPerSide(kCellSize);
 const int kCells = kCellsPerSide * kCellsPerSide;
 const int kNone = -1;
