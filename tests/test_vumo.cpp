@@ -373,7 +373,7 @@ TEST(VumoOnTheGamesTerrain, NoCloneEverStandsBelowTheWater)
     ASSERT_NE(world.world.terrain(), nullptr);
     world.world.setCrowdSize(200);
     world.world.refillCrowd(); // the crowd's own row, as at the start of a game
-    world.placeCamera(core::vector3df(-5000, 50, -5000)); // far: the cheapest skeletons
+    world.placeCamera(core::vector3df(-5000, 50, -5000)); // far: the fewest steps
     ASSERT_EQ(world.world.crowd().vumos().size(), 200u);
     EXPECT_GT(lowestGround(world.world, 240.0f), ground::kWaterLevel);
 }
