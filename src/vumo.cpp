@@ -129,8 +129,8 @@ Vumo::Vumo(World& world)
 const core::aabbox3df& Vumo::hitBox()
 {
     // Measured on the meshes the asset tool makes (test_vumo checks it still
-    // holds them); one fixed box, since the models' own boxes follow the
-    // engine's clock of the picture.
+    // holds them); one fixed box, since the poses' own boxes change frame by
+    // frame and a shot must not depend on the picture.
     static const core::aabbox3df box(-0.46f, -0.02f, -0.61f, 0.46f, 2.02f, 0.58f);
     return box;
 }
@@ -144,11 +144,6 @@ void Vumo::spawn(const core::vector3df& at, int)
     animation = Idle;
     clipTime = kBlendTime; // stands in its pose at once
     blendFromFrame = 0.0f;
-}
-
-float Vumo::farthestStep(float dt)
-{
-    return kWalkSpeed * dt;
 }
 
 void Vumo::update(float dt, const CrowdSpace* crowd)

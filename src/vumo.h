@@ -28,7 +28,6 @@ public:
     // Turns towards the target and steps along the heading; true once the
     // heading points at the target.
     bool move(const irr::core::vector3df& target, float dt, float speed);
-    static float farthestStep(float dt); // the longest walk of one update
     // Starts the clip, blending from the frame shown now; the same clip again
     // only when forced.
     void setAnimation(Animation animation, bool force);
