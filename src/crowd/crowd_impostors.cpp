@@ -1,7 +1,7 @@
 #include "crowd_impostors.h"
 
 #include "crowd/impostor_atlas.h"
-#include "files/asset_files.h"
+#include "crowd/impostor_mipmaps.h"
 
 #include <cmath>
 
@@ -27,7 +27,7 @@ CrowdImpostors::CrowdImpostors(video::IVideoDriver* driver) : Driver(driver)
 {
     // The engine says which file it could not open; the crowd is drawn without its far part.
     if (driver)
-        Atlas = driver->getTexture(asset::kVumoFar);
+        Atlas = loadImpostorAtlas(driver);
     Material.MaterialType = video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF;
     Material.setTexture(0, Atlas);
     // The atlas holds the light the model gets; the models' fog falls on it alike.
@@ -35,6 +35,7 @@ CrowdImpostors::CrowdImpostors(video::IVideoDriver* driver) : Driver(driver)
     Material.FogEnable = true;
     // A quad turns to the eye about the vertical only: from above it may show its back.
     Material.BackfaceCulling = false;
+    Material.TextureLayer[0].TrilinearFilter = true;
     Material.TextureLayer[0].TextureWrapU = video::ETC_CLAMP_TO_EDGE;
     Material.TextureLayer[0].TextureWrapV = video::ETC_CLAMP_TO_EDGE;
     // The corners change every frame, the quads' indices only when the crowd grows.
