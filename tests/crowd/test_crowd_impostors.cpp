@@ -3,6 +3,7 @@
 // refilled every frame without taking memory once it has room.
 #include "crowd/crowd_impostors.h"
 #include "crowd/impostor_atlas.h"
+#include "crowd/impostor_mipmaps.h"
 #include "files/asset_files.h"
 #include "null_device.h"
 #include "temp_dir.h"
@@ -262,4 +263,31 @@ TEST_F(CrowdImpostorBuffer, MissingAtlasDrawsNothing)
         EXPECT_EQ(impostors.count(), 50u);
     }
     ASSERT_EQ(chdir(previous), 0);
+}
+
+// Averaged down, the atlas's thin arms and legs fall under the alpha test's
+// half and a far Vumo thins out; the levels the texture is given keep the
+// share of the atlas that passes, down to where a cell is a few texels.
+TEST_F(VumoFarAtlas, SmallerLevelsKeepTheSilhouettesCoverage)
+{
+    const u32 side = kSize;
+    const u8* texels = static_cast<const u8*>(atlas->lock());
+    const std::vector<u8> levels = coverageKeepingMipLevels(texels, side, side);
+    auto passing = [](const u8* level, u32 texelCount) {
+        u32 n = 0;
+        for (u32 i = 0; i < texelCount; ++i)
+            n += level[4 * i + 3] >= kOpaque;
+        return static_cast<float>(n) / static_cast<float>(texelCount);
+    };
+    const float full = passing(texels, side * side);
+    atlas->unlock();
+    ASSERT_GT(full, 0.05f);
+    size_t offset = 0;
+    // Down to 32 x 32, where a cell is under three texels wide.
+    for (u32 s = side / 2; s >= 32; s /= 2)
+    {
+        SCOPED_TRACE(testing::Message() << s << " x " << s);
+        EXPECT_NEAR(passing(levels.data() + offset, s * s), full, full * 0.1f);
+        offset += static_cast<size_t>(s) * s * 4;
+    }
 }
