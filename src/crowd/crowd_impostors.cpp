@@ -30,7 +30,9 @@ CrowdImpostors::CrowdImpostors(video::IVideoDriver* driver) : Driver(driver)
         Atlas = loadImpostorAtlas(driver);
     Material.MaterialType = video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF;
     Material.setTexture(0, Atlas);
-    // The atlas holds the light the model gets; the models' fog falls on it alike.
+    // The atlas holds the light the model gets. The far crowd fades into the
+    // fog with the land behind it; the fog starts beyond where models give way
+    // to quads at every detail level's own view distance.
     Material.Lighting = false;
     Material.FogEnable = true;
     // A quad turns to the eye about the vertical only: from above it may show its back.
@@ -88,33 +90,26 @@ void CrowdImpostors::draw(video::IVideoDriver* driver, const scene::ICameraScene
 // eye, showing the cell of the side the eye sees and of the pose it is in.
 void CrowdImpostors::placeQuad(u32 index, const FarVumo& vumo, const core::vector3df& eye)
 {
-    const impostorAtlas::QuadShape& shape = impostorAtlas::quadShape();
-    const core::rectf cell =
-        impostorAtlas::cellCoords(impostorAtlas::viewFor(vumo.feet, vumo.heading, eye), impostorAtlas::poseFor(vumo.frame));
+    using namespace impostorAtlas;
+    const QuadShape& shape = quadShape();
+    const core::rectf cell = cellCoords(viewFor(vumo.feet, vumo.heading, eye), poseFor(vumo.frame));
+    const core::vector2df topLeft = cell.UpperLeftCorner, bottomRight = cell.LowerRightCorner;
+    const core::vector2df topRight(bottomRight.X, topLeft.Y), bottomLeft(topLeft.X, bottomRight.Y);
 
     // The eye's right, as the atlas's pictures take it: y up, looking at the Vumo.
-    const f32 toEyeX = eye.X - vumo.feet.X;
-    const f32 toEyeZ = eye.Z - vumo.feet.Z;
-    const f32 lengthSQ = toEyeX * toEyeX + toEyeZ * toEyeZ;
-    core::vector3df right(1.0f, 0.0f, 0.0f);
-    if (lengthSQ > 0.0f)
-    {
-        const f32 scale = shape.halfWidth / std::sqrt(lengthSQ);
-        right.set(-toEyeZ * scale, 0.0f, toEyeX * scale);
-    }
-    else
-    {
-        right *= shape.halfWidth;
-    }
+    core::vector3df toEye(eye.X - vumo.feet.X, 0.0f, eye.Z - vumo.feet.Z);
+    const f32 lengthSQ = toEye.getLengthSQ();
+    toEye = lengthSQ > 0.0f ? toEye * (1.0f / std::sqrt(lengthSQ)) : core::vector3df(0.0f, 0.0f, -1.0f);
+    const core::vector3df right = core::vector3df(-toEye.Z, 0.0f, toEye.X) * shape.halfWidth;
     const core::vector3df bottom = vumo.feet + kUp * shape.bottom;
     const core::vector3df top = vumo.feet + kUp * shape.top;
-    const core::vector3df normal(right.Z, 0.0f, -right.X); // towards the eye; unlit, so only tidy
+    const core::vector3df& normal = toEye; // unlit: only tidy
 
     video::S3DVertex* corner = &Quads.Vertices[4 * index];
-    corner[0] = video::S3DVertex(top - right, normal, kWhite, cell.UpperLeftCorner);
-    corner[1] = video::S3DVertex(top + right, normal, kWhite, core::vector2df(cell.LowerRightCorner.X, cell.UpperLeftCorner.Y));
-    corner[2] = video::S3DVertex(bottom + right, normal, kWhite, cell.LowerRightCorner);
-    corner[3] = video::S3DVertex(bottom - right, normal, kWhite, core::vector2df(cell.UpperLeftCorner.X, cell.LowerRightCorner.Y));
+    corner[0] = video::S3DVertex(top - right, normal, kWhite, topLeft);
+    corner[1] = video::S3DVertex(top + right, normal, kWhite, topRight);
+    corner[2] = video::S3DVertex(bottom + right, normal, kWhite, bottomRight);
+    corner[3] = video::S3DVertex(bottom - right, normal, kWhite, bottomLeft);
 }
 
 // Two triangles a quad, for the first Count quads; the pattern never changes,
