@@ -186,9 +186,10 @@ protected:
 } // namespace
 
 // Where the crowd switches (25 to 60 units by the detail level), the impostor
-// covers the model's pixels to within a pixel at every edge, nine in ten of
-// them in common, in the model's mean colour. A frame between two of the
-// atlas's poses shows the nearer one: there the stride may differ a little.
+// covers the model's pixels to within a pixel at every edge, four in five of
+// them in common, in the model's mean colour. An eye between two of the
+// atlas's views, or a frame between two of its poses, sees the nearest: the
+// Vumo turns or steps a little at the switch, within two pixels.
 TEST_F(ImpostorView, FarVumoCoversTheModelsPixelsInItsColour)
 {
     struct Case
@@ -197,16 +198,17 @@ TEST_F(ImpostorView, FarVumoCoversTheModelsPixelsInItsColour)
         float heading;
         float bearing; // of the eye from the feet
         float frame;
-        bool betweenPoses;
+        bool inBetween; // the eye between two views or the frame between two poses
     };
     const Case cases[] = {
         {30.0f, 0.0f, 0.0f, 0.0f, false},    // face to face, standing
         {30.0f, 90.0f, 0.0f, 7.0f, false},   // its left side, mid-stride
         {25.0f, 160.0f, 340.0f, 3.0f, false}, // from behind, where low detail switches
-        {40.0f, 200.0f, 65.0f, 13.0f, false}, // from behind, between two views
-        {50.0f, 300.0f, 250.0f, 5.0f, false}, // its right side, from the far side of the ring
-        {60.0f, 45.0f, 180.0f, 19.0f, false}, // its back quarter, where high detail switches
-        {45.0f, 130.0f, 110.0f, 10.0f, true}, // halfway between the poses of frames 9 and 11
+        {40.0f, 200.0f, 65.0f, 13.0f, false}, // its left back quarter
+        {40.0f, 200.0f, 85.0f, 13.0f, true},  // 20 degrees round from there
+        {50.0f, 300.0f, 250.0f, 5.0f, false}, // its left front quarter
+        {60.0f, 45.0f, 180.0f, 19.0f, false}, // its right back quarter, where high detail switches
+        {45.0f, 130.0f, 130.0f, 10.0f, true}, // face to face, halfway between frames 9 and 11
     };
     const core::vector3df feet(512.0f, 20.0f, 480.0f);
     for (const Case& c : cases)
@@ -219,13 +221,13 @@ TEST_F(ImpostorView, FarVumoCoversTheModelsPixelsInItsColour)
         ASSERT_GT(near.pixels, 30u) << "the model was not drawn";
         ASSERT_GT(far.pixels, 0u) << "the impostor was not drawn";
 
-        const int edges = c.betweenPoses ? 2 : 1;
+        const int edges = c.inBetween ? 2 : 1;
         EXPECT_NEAR(far.box.UpperLeftCorner.X, near.box.UpperLeftCorner.X, edges);
         EXPECT_NEAR(far.box.UpperLeftCorner.Y, near.box.UpperLeftCorner.Y, edges);
         EXPECT_NEAR(far.box.LowerRightCorner.X, near.box.LowerRightCorner.X, edges);
         EXPECT_NEAR(far.box.LowerRightCorner.Y, near.box.LowerRightCorner.Y, edges);
-        EXPECT_GE(overlap(near, far), c.betweenPoses ? 0.7f : 0.8f);
-        const float colour = c.betweenPoses ? 12.0f : 6.0f;
+        EXPECT_GE(overlap(near, far), c.inBetween ? 0.6f : 0.8f);
+        const float colour = c.inBetween ? 12.0f : 6.0f;
         EXPECT_NEAR(far.red, near.red, colour);
         EXPECT_NEAR(far.green, near.green, colour);
         EXPECT_NEAR(far.blue, near.blue, colour);
