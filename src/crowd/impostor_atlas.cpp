@@ -43,16 +43,19 @@ int viewFor(const core::vector3df& feet, float headingDegrees, const core::vecto
     // A heading h turns the Vumo's face (+z) to (sin h, 0, cos h): the eye's
     // bearing less the heading is its angle round from the face.
     const float bearing = std::atan2(eye.X - feet.X, eye.Z - feet.Z) * core::RADTODEG;
-    const float steps = std::floor((bearing - headingDegrees) / kViewStep + 0.5f);
-    return wrapIndex(static_cast<int>(std::fmod(steps, static_cast<float>(kViews))), kViews);
+    const float turns = std::fmod((bearing - headingDegrees) / kViewStep, static_cast<float>(kViews));
+    if (!std::isfinite(turns))
+        return 0; // no Vumo has such a heading; a cell is still chosen
+    return wrapIndex(static_cast<int>(std::floor(turns + 0.5f)), kViews);
 }
 
 int poseFor(float frame)
 {
-    if (frame < 0.5f)
+    if (!std::isfinite(frame) || frame < 0.5f)
         return 0;
-    const int step = static_cast<int>(std::floor((frame - 1.0f) / kFramesPerPose + 0.5f));
-    return 1 + wrapIndex(step, kWalkPoses);
+    // Frames into the walk's cycle, which frame 1 starts and frame 21 starts again.
+    const float walked = std::fmod(frame - 1.0f, kFramesPerPose * kWalkPoses);
+    return 1 + wrapIndex(static_cast<int>(std::floor(walked / kFramesPerPose + 0.5f)), kWalkPoses);
 }
 
 core::rectf cellCoords(int view, int pose)

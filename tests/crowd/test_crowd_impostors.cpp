@@ -172,6 +172,18 @@ TEST(CrowdImpostorCells, ViewFromTheEyesSideAndPoseFromTheFrame)
         EXPECT_EQ(viewFor(feet, c.heading, eye), c.view);
         EXPECT_EQ(poseFor(c.frame), c.pose);
     }
+    // Values no Vumo reaches still pick a cell of the atlas.
+    const float odd[] = {std::nanf(""), INFINITY, -INFINITY, 3e9f, -3e9f};
+    for (float value : odd)
+    {
+        SCOPED_TRACE(value);
+        const int view = viewFor(feet, value, feet + core::vector3df(0.0f, 0.0f, 10.0f));
+        EXPECT_GE(view, 0);
+        EXPECT_LT(view, kViews);
+        const int pose = poseFor(value);
+        EXPECT_GE(pose, 0);
+        EXPECT_LT(pose, kPoses);
+    }
     // The cells tile the atlas from its top left corner, rows of views, columns of poses.
     const core::rectf cell = cellCoords(2, 4);
     EXPECT_FLOAT_EQ(cell.UpperLeftCorner.X * kSize, 4.0f * kCellWidth);
