@@ -43,6 +43,6 @@ private:
     irr::video::ITexture* Atlas = nullptr;  // held by the driver's texture cache; null when missing
     irr::video::SMaterial Material;
     irr::core::array<FarVumo> Vumos;        // the frame's list: the first Count are current
-    irr::scene::SMeshBuffer Quads;          // 4 corners and 6 indices a Vumo, rewritten every draw
+    irr::scene::SMeshBuffer Quads;          // 4 corners (placed every draw) and 6 indices a Vumo
     irr::u32 Count = 0;
 };

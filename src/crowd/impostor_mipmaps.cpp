@@ -41,7 +41,7 @@ void keepCoverage(u8* texels, size_t n, float wanted)
             break;
     }
     if (wantedCount == 0 || reached >= kPassing)
-        return; // scaling up would grow it; the average never thickens a silhouette
+        return; // as many pass already: averaging only ever thins a silhouette
     const float scale = static_cast<float>(kPassing) / static_cast<float>(reached);
     for (size_t i = 0; i < n; ++i)
     {
