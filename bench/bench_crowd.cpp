@@ -1,10 +1,10 @@
-// One crowd update (wandering, detail levels, falling, skeleton updates) of
-// 100 and 1000 Vumos with the real meshes and terrain on the null driver;
-// drawing is not included. The game's goal: 100 Vumos in under 0.5 ms.
+// One crowd update (wandering, falling, far Vumos' fewer steps) of 100 and
+// 1000 Vumos with the real meshes and terrain on the null driver; drawing is
+// not included. The game's goal: 100 Vumos in under 0.5 ms.
 // And building a crowd of 100 to 10000 Vumos as the game does at start-up and
 // at the start of a game (clear, add each, then the first update and the
-// engine's animation and drawing on the null driver): its time per Vumo must
-// not grow with the crowd.
+// crowd node's drawing on the null driver): its time per Vumo must not grow
+// with the crowd.
 #include "files/asset_files.h"
 #include "scratch_folder.h"
 #include "world/ground.h"

@@ -3,12 +3,14 @@
 # figure: start-up time, peak memory, frame times (forest and crowd against the
 # bare world) and the game logic's update time. Stops all it started.
 #
-# Usage: bench/run_all.sh [--no-build] [--only startup|crowd|memory|frame|levels|replay|update]...
+# Usage: bench/run_all.sh [--no-build] [--only startup|crowd|crowdframe|memory|frame|levels|replay|update]...
 # Environment: BUILD_DIR (default build-bench), STARTUP_RUNS (5), MEMORY_RUNS (3),
 # FRAMES (600), CROWD_RUNS (5), LEVEL_FRAMES (300).
 # The frame figure is taken at detail high; "levels" takes each detail level's
 # bare world, default world and 10000 trees in one run; "replay" plays the
-# standard replay (bench/record_replay.cpp) with `skarrow -b` at each level.
+# standard replay (bench/record_replay.cpp) with `skarrow -b` at each level;
+# "crowdframe" the crowd's frame at 0 to 10000 clones on the null driver
+# (crowd_scale) and at low in the window with 100 and 1000 clones and no trees.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -69,7 +71,7 @@ median() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1
 
 build() {
   cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DSKARROW_TESTS=OFF >/dev/null
-  cmake --build "$BUILD_DIR" -j2 --target skarrow assets bench_update frame_bench standard_replay
+  cmake --build "$BUILD_DIR" -j2 --target skarrow assets bench_update frame_bench crowd_scale standard_replay
 }
 
 start_xvfb() {
@@ -238,6 +240,13 @@ run_frame() {
   FRAME_LINES=$(grep '^frame ' "$SCRATCH/frame.txt")
 }
 
+run_crowd_frames() {
+  "$BUILD_DIR/bench/crowd_scale" | tee "$SCRATCH/crowd_scale.txt"
+  "$BUILD_DIR/bench/frame_bench" --detail low --world 0 100 --world 0 1000 --frames "$FRAMES" |
+    tee "$SCRATCH/crowd_window.txt" | grep -v '^Generating'
+  CROWD_FRAME_LINES=$(grep '^best ' "$SCRATCH/crowd_scale.txt"; grep '^frame world' "$SCRATCH/crowd_window.txt")
+}
+
 run_levels() {
   "$BUILD_DIR/bench/frame_bench" --levels --frames "$LEVEL_FRAMES" --warmup 30 |
     tee "$SCRATCH/levels.txt" | grep -v '^Generating'
@@ -269,9 +278,10 @@ make_scratch
 start_xvfb
 echo "== on $(nproc) cores, $(glxinfo -B 2>/dev/null | awk -F': ' '/OpenGL renderer/ {print $2}'), display $DISPLAY, load $(cut -d' ' -f1-3 /proc/loadavg)"
 
-STARTUP_LINE="" CROWD_LINE="" MEMORY_LINE="" FRAME_LINES="" LEVEL_LINES="" REPLAY_LINES="" UPDATE_LINES=""
+STARTUP_LINE="" CROWD_LINE="" CROWD_FRAME_LINES="" MEMORY_LINE="" FRAME_LINES="" LEVEL_LINES="" REPLAY_LINES="" UPDATE_LINES=""
 wanted startup && run_startup
 wanted crowd && run_crowd
+wanted crowdframe && run_crowd_frames
 wanted memory && run_memory
 wanted frame && run_frame
 wanted levels && run_levels
@@ -279,7 +289,7 @@ wanted replay && run_replay
 wanted update && run_update
 
 echo "== figures"
-for line in "$STARTUP_LINE" "$CROWD_LINE" "$MEMORY_LINE" "$FRAME_LINES" "$LEVEL_LINES" "${REPLAY_LINES%$'\n'}" "$UPDATE_LINES"; do
+for line in "$STARTUP_LINE" "$CROWD_LINE" "$CROWD_FRAME_LINES" "$MEMORY_LINE" "$FRAME_LINES" "$LEVEL_LINES" "${REPLAY_LINES%$'\n'}" "$UPDATE_LINES"; do
   [ -n "$line" ] && echo "$line"
 done
 exit 0

@@ -10,7 +10,7 @@
 # `cmake --install build --prefix /some/where` gives a complete game there.
 include(GNUInstallDirs)
 
-set(SKARROW_VERSION 1.0.0)
+set(SKARROW_VERSION 1.1.0)
 set(SKARROW_RELEASE_DATE 2026-12-14)
 set(SKARROW_CHANGELOG_DATE "Mon, 14 Dec 2026 12:00:00 +0000")
 

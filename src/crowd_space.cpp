@@ -7,11 +7,13 @@ using namespace irr;
 
 namespace
 {
-// Wider than the personal space and the longest step together, so a look
-// reaches at most the cells next to a step's end.
-const float kCellSize = 8.0f;
+// Wider than the personal space, so a look reaches at most the cells next to
+// a step's end; small, since a crowd starts packed in its row and a look
+// walks every Vumo of the cells it reaches.
+const float kCellSize = 2.0f;
 const int kCellsPerSide = ground::cellsPerSide(kCellSize);
 const int kCells = kCellsPerSide * kCellsPerSide;
+const int kNone = -1;
 
 float groundDistanceSQ(const core::vector3df& a, const core::vector3df& b)
 {
@@ -21,6 +23,10 @@ float groundDistanceSQ(const core::vector3df& a, const core::vector3df& b)
 }
 } // namespace
 
+CrowdSpace::CrowdSpace() : firstInCell(kCells, kNone)
+{
+}
+
 // A place off the terrain falls into the nearest cell of its edge, and a look
 // is clamped the same way, so it is still found.
 int CrowdSpace::cellOf(float coordinate)
@@ -28,48 +34,69 @@ int CrowdSpace::cellOf(float coordinate)
     return ground::cellOf(coordinate, kCellSize);
 }
 
-void CrowdSpace::sort(const std::list<Vumo*>& vumos, float farthest)
+int CrowdSpace::cellAt(const core::vector3df& position)
 {
-    reach = farthest;
-    // A counting sort into storage kept from the last time: no allocation once
-    // the crowd has been this large.
-    cellStarts.assign(kCells + 1, 0);
-    size_t living = 0;
-    for (const Vumo* vumo : vumos)
+    return cellOf(position.Z) * kCellsPerSide + cellOf(position.X);
+}
+
+void CrowdSpace::clear()
+{
+    firstInCell.assign(kCells, kNone);
+    next.clear();
+    previous.clear();
+    cell.clear();
+    members.clear();
+}
+
+void CrowdSpace::place(int index, const Vumo& vumo)
+{
+    const size_t at = static_cast<size_t>(index);
+    if (at >= members.size())
     {
-        if (vumo->health <= 0.0f)
-            continue;
-        ++cellStarts[cellOf(vumo->position.Z) * kCellsPerSide + cellOf(vumo->position.X) + 1];
-        ++living;
+        next.resize(at + 1, kNone);
+        previous.resize(at + 1, kNone);
+        cell.resize(at + 1, kNone);
+        members.resize(at + 1, nullptr);
     }
-    for (int cell = 0; cell < kCells; ++cell)
-        cellStarts[cell + 1] += cellStarts[cell];
-    members.resize(living);
-    for (Vumo* vumo : vumos)
-    {
-        if (vumo->health <= 0.0f)
-            continue;
-        int& next = cellStarts[cellOf(vumo->position.Z) * kCellsPerSide + cellOf(vumo->position.X)];
-        members[static_cast<size_t>(next++)] = vumo;
-    }
-    // Each cell's start has moved on to the next cell's: shift them back.
-    for (int cell = kCells; cell > 0; --cell)
-        cellStarts[cell] = cellStarts[cell - 1];
-    cellStarts[0] = 0;
+    members[at] = &vumo;
+    const int wanted = cellAt(vumo.position);
+    if (cell[at] == wanted)
+        return;
+    leave(index);
+    cell[at] = wanted;
+    previous[at] = kNone;
+    next[at] = firstInCell[static_cast<size_t>(wanted)];
+    if (next[at] != kNone)
+        previous[static_cast<size_t>(next[at])] = index;
+    firstInCell[static_cast<size_t>(wanted)] = index;
+}
+
+void CrowdSpace::leave(int index)
+{
+    const size_t at = static_cast<size_t>(index);
+    if (at >= cell.size() || cell[at] == kNone)
+        return;
+    if (previous[at] != kNone)
+        next[static_cast<size_t>(previous[at])] = next[at];
+    else
+        firstInCell[static_cast<size_t>(cell[at])] = next[at];
+    if (next[at] != kNone)
+        previous[static_cast<size_t>(next[at])] = previous[at];
+    cell[at] = kNone;
 }
 
 bool CrowdSpace::crowds(const Vumo& walker, const core::vector3df& from, const core::vector3df& to) const
 {
-    if (members.empty())
-        return false;
-    const float look = kPersonalSpace + reach; // where one sorted may stand by now
+    // Everyone is filed where they stand now, so the personal space is the
+    // whole reach of a look.
+    const float look = kPersonalSpace;
     const float roomSQ = kPersonalSpace * kPersonalSpace;
     for (int z = cellOf(to.Z - look); z <= cellOf(to.Z + look); ++z)
     {
         for (int x = cellOf(to.X - look); x <= cellOf(to.X + look); ++x)
         {
-            const int cell = z * kCellsPerSide + x;
-            for (int i = cellStarts[cell]; i < cellStarts[cell + 1]; ++i)
+            for (int i = firstInCell[static_cast<size_t>(z * kCellsPerSide + x)]; i != kNone;
+                 i = next[static_cast<size_t>(i)])
             {
                 const Vumo* other = members[static_cast<size_t>(i)];
                 if (other == &walker || other->health <= 0.0f)

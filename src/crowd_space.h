@@ -1,10 +1,10 @@
 #pragma once
-// Where the living Vumos of the crowd stand, sorted into cells of the ground,
+// Where the living Vumos of the crowd stand, filed into cells of the ground,
 // so that a Vumo's step is checked against the few that stand near it and no
-// two Vumos come closer than a body's width.
+// two Vumos come closer than a body's width. A Vumo is filed again after each
+// step it takes; one that does not step this step costs nothing.
 #include <irrlicht.h>
 
-#include <list>
 #include <vector>
 
 class Vumo;
@@ -17,9 +17,15 @@ public:
     //! the row sets off freely.
     static constexpr float kPersonalSpace = 0.8f;
 
-    //! Sorts the living Vumos by where they stand now. reach: the farthest any
-    //! of them may move before the next sort, so that a moved one is still found.
-    void sort(const std::list<Vumo*>& vumos, float reach);
+    CrowdSpace();
+
+    //! Nobody stands anywhere; the storage stays for the next crowd.
+    void clear();
+    //! Files the Vumo with this index in the crowd under where it stands now
+    //! (again after each of its steps).
+    void place(int index, const Vumo& vumo);
+    //! The Vumo with this index stands nowhere any more (it died).
+    void leave(int index);
     //! Whether the step of one Vumo from one point to another takes it into
     //! another Vumo's room: closer than kPersonalSpace and closer than it was.
     //! A step that leaves a crowd is never refused, so a crowd can part.
@@ -28,8 +34,11 @@ public:
 
 private:
     static int cellOf(float coordinate);
+    static int cellAt(const irr::core::vector3df& position);
 
-    float reach = 0.0f;
-    std::vector<int> cellStarts; // first index into members of each cell, and one past the last
-    std::vector<Vumo*> members;  // the living Vumos, cell by cell
+    // Each cell's members as a list through the arrays below, by crowd index
+    // (-1 ends a list), so filing a Vumo again never allocates.
+    std::vector<int> firstInCell;
+    std::vector<int> next, previous, cell;
+    std::vector<const Vumo*> members;
 };

@@ -1,14 +1,17 @@
 #pragma once
-// Owns the Vumo crowd: creates, updates, counts and clears it, and maps a
-// picked scene node back to its Vumo.
+// Owns the Vumo crowd: creates, steps, counts and clears it. Near Vumos step
+// with every step of the world; far ones in fewer, larger steps of the same
+// clock, each at its own phase, so that no step takes them all at once.
 #include "crowd_space.h"
 
 #include <irrlicht.h>
 
-#include <list>
-#include <map>
+#include <memory>
+#include <vector>
 
+class CrowdNode;
 class Vumo;
+class VumoPoses;
 class World;
 
 class VumoManager
@@ -23,24 +26,37 @@ public:
     void add(const irr::core::vector3df& position, int);
     void update(float dt);
     void clear();
-    Vumo* hit(irr::scene::ISceneNode* node, const irr::core::line3df& ray,
-              irr::core::vector3df& point);
     // Where the ray passes the Vumo's middle; returns the Vumo.
     Vumo* hitVumo(Vumo* vumo, const irr::core::line3df& ray, irr::core::vector3df& point);
+    // A Vumo of the crowd died: it leaves the crowd's space and its steps.
+    void bury(int index);
 
-    const std::list<Vumo*>& vumos() const { return members; }
-    //! Each Vumo's models, for the shot's pick.
-    const std::map<irr::scene::ISceneNode*, Vumo*>& models() const { return byNode; }
+    const std::vector<Vumo*>& vumos() const { return members; }
     //! The Vumos alive after the last update.
     int alive() const { return aliveCount; }
+    //! The seconds of game time between two steps of a Vumo this far (squared,
+    //! along the ground) from the camera; 0 for every step of the world.
+    static float stepInterval(float distanceSQ);
+    //! The crowd's picture: made by the first add, null before.
+    const CrowdNode* node() const { return crowd; }
+    //! The shared poses: made by the first add, null before.
+    VumoPoses* poses() const { return sharedPoses.get(); }
 
 private:
+    // When a Vumo steps next and when it last did, in seconds of game time.
+    struct Schedule
+    {
+        double next;
+        double last;
+    };
+    void makeNode();
+
     World& world;
-    std::list<Vumo*> members;
-    std::map<irr::scene::ISceneNode*, Vumo*> byNode;
+    std::vector<Vumo*> members;
+    std::vector<Schedule> schedule; // by crowd index, beside members
     int aliveCount;
-    // Holds the Vumos' nodes in creation order, so clearing finds each one first
-    // in its list; made by the first add, removed from the scene by the destructor.
-    irr::scene::ISceneNode* crowd;
-    CrowdSpace space; // where the living stand, sorted again by each update
+    double clock; // game time of the crowd since it was filled
+    std::unique_ptr<VumoPoses> sharedPoses;
+    CrowdNode* crowd; // the crowd's one node; the scene holds it, removed by the destructor
+    CrowdSpace space; // where the living stand, filed again after each step
 };

@@ -1,10 +1,8 @@
 #include "vumo.h"
 
 #include "crowd_space.h"
-#include "files/asset_files.h"
-#include "files/mesh_guard.h"
+#include "manager.h"
 #include "world/ground.h"
-#include "world/node_ids.h"
 #include "world/random.h"
 #include "world/start_spot.h"
 #include "world/world.h"
@@ -15,18 +13,10 @@ using namespace irr;
 
 namespace
 {
-const char* const kModelFiles[2] = {asset::kVumoMesh, asset::kVumoLowMesh};
-// The holder of a Vumo's models is plain scenery to everything that looks at ids.
-const s32 kHolderId = kSceneryNodeId;
-const float kVumoHalfHeight = 1.0f;
-const float kVumoRadius = 2.0f;          // the model's bounding sphere, with room
-const float kAlwaysAnimatedSQ = 400.0f;  // 20 units: a quick turn shows them at once
-const float kTurnMargin = 0.26f;         // radians, some 15 degrees
 const float kFramesPerSecond = 30.0f;
 const float kBlendTime = 0.2f;
 const s32 kWalkFirst = 1;
 const s32 kWalkLast = 21;
-const float kHighDetailRangeSQ = 100.0f; // 10 units
 const float kWalkSpeed = 5.0f;
 const float kArriveRangeSQ = 1.0f;
 // Units a second, per second: a Vumo dropped on its row lands within a second.
@@ -51,24 +41,6 @@ const float kShoreProbe = 0.5f;
 // with this factor, so it stays.
 const float kDegToRad = 0.017453294f;
 
-// Far Vumos move their skeleton less often: the seconds of game time between
-// two skeleton updates for a squared camera distance (once every 2 to 17
-// sixtieths of a second; the nearest at every step).
-float jointInterval(float distanceSQ)
-{
-    if (distanceSQ > 100000.0f)
-        return 17.0f / 60.0f;
-    if (distanceSQ > 50000.0f)
-        return 9.0f / 60.0f;
-    if (distanceSQ > 10000.0f)
-        return 5.0f / 60.0f;
-    if (distanceSQ > 5000.0f)
-        return 3.0f / 60.0f;
-    if (distanceSQ > 1000.0f)
-        return 2.0f / 60.0f;
-    return 0.0f;
-}
-
 // One correction into [-pi, pi]; headings never drift further than one turn.
 float wrapOnce(float angle)
 {
@@ -78,68 +50,6 @@ float wrapOnce(float angle)
         return angle + 2.0f * core::PI;
     return angle;
 }
-
-// Holds a Vumo's shown model (its hidden one leaves the graph, see showModel).
-// The engine skins an animated model in every frame's OnAnimate, seen or not,
-// and most of a large crowd stands outside the view: the holder lets its model
-// animate only when the camera might see it, and otherwise keeps only its
-// place current, for the shot ray. What the camera sees is still animated and
-// drawn in full; a model coming into view picks up its clip where the time
-// has taken it.
-class VumoHolder : public scene::ISceneNode
-{
-public:
-    VumoHolder(scene::ISceneNode* parent, scene::ISceneManager* smgr)
-        : scene::ISceneNode(parent, smgr, kHolderId)
-    {
-    }
-
-    void OnAnimate(u32 timeMs) override
-    {
-        if (!IsVisible)
-            return;
-        updateAbsolutePosition();
-        for (scene::ISceneNode* model : Children)
-        {
-            if (mightBeSeen(model->getPosition()))
-                model->OnAnimate(timeMs);
-            else
-                model->updateAbsolutePosition();
-        }
-    }
-
-    void render() override {}
-    const core::aabbox3df& getBoundingBox() const override { return Box; }
-
-private:
-    // Whether a Vumo standing at the point may show in the next frame: inside
-    // the cone round the view's diagonal, widened by its size and by a margin
-    // for the camera's turn before the frame is drawn; and always when near.
-    bool mightBeSeen(const core::vector3df& feet) const
-    {
-        const scene::ICameraSceneNode* camera = SceneManager->getActiveCamera();
-        if (!camera)
-            return true;
-        const core::vector3df eye = camera->getAbsolutePosition();
-        const core::vector3df toVumo = feet + core::vector3df(0.0f, kVumoHalfHeight, 0.0f) - eye;
-        const float distanceSQ = toVumo.getLengthSQ();
-        if (distanceSQ < kAlwaysAnimatedSQ)
-            return true;
-        core::vector3df look = camera->getTarget() - eye;
-        if (core::iszero(look.getLengthSQ()))
-            return true;
-        look.normalize();
-        const float distance = std::sqrt(distanceSQ);
-        const float aspect = camera->getAspectRatio();
-        const float halfDiagonal =
-            std::atan(std::tan(camera->getFOV() * 0.5f) * std::sqrt(1.0f + aspect * aspect));
-        const float allowed = halfDiagonal + std::asin(std::fmin(1.0f, kVumoRadius / distance)) +
-                              kTurnMargin;
-        return allowed >= core::PI || look.dotProduct(toVumo) >= distance * std::cos(allowed);
-    }
-
-    core::aabbox3df Box; // the holder itself is never drawn
-};
 
 bool dry(const World& world, float x, float z)
 {
@@ -209,132 +119,31 @@ void emitRedBursts(World& world, const core::vector3df& at, int count)
 }
 } // namespace
 
-Vumo::Vumo(World& world, scene::ISceneNode* parent)
-    : world(world), lod(1), models{nullptr, nullptr}, holder(nullptr), highMesh(nullptr), jointTime(0.0f),
-      chaseTarget(nullptr),
-      health(0.0f), wanderTarget(0, 0, 0), fallSpeed(0.0f), wanderTime(0.0f), position(0, 0, 0),
-      rotation(0, 0, 0), animation(Idle)
+Vumo::Vumo(World& world)
+    : world(world), chaseTarget(nullptr), health(0.0f), wanderTarget(0, 0, 0), fallSpeed(0.0f),
+      wanderTime(0.0f), position(0, 0, 0), rotation(0, 0, 0), animation(Idle), clipTime(0.0f),
+      crowdIndex(-1), blendFromFrame(0.0f)
 {
-    scene::ISceneManager* smgr = world.sceneManager();
-    // The engine finds a child to remove by walking its parent's list, so a
-    // model shown and hidden under the scene root cost a walk past the whole
-    // crowd (and the forest) each time: a crowd of ten thousand took minutes
-    // to build. Under a holder of its own that list has at most two entries.
-    holder = new VumoHolder(parent ? parent : smgr->getRootSceneNode(), smgr);
-    holder->drop(); // its parent keeps it
-    // A missing mesh leaves the model null; the game refuses to start without
-    // the meshes, so this only guards tools and tests.
-    scene::IAnimatedMesh* meshes[2] = {loadCheckedMesh(smgr, kModelFiles[0]),
-                                       loadCheckedMesh(smgr, kModelFiles[1])};
-    for (int i = 0; i < 2; ++i)
-    {
-        if (!meshes[i])
-            continue;
-        // A node takes the skeleton and the skinned copy of its mesh with it,
-        // and the detailed mesh has six times the vertices of the low one; most
-        // of a large crowd never comes within ten units. So the high-detail
-        // node starts on the low-detail mesh and takes its own when it is first
-        // shown (setLod).
-        const bool later = i == 0 && meshes[1];
-        models[i] = smgr->addAnimatedMeshSceneNode(later ? meshes[1] : meshes[i], holder, kVumoNodeId,
-                                                   core::vector3df(0, 0, 0),
-                                                   core::vector3df(0, 0, 0),
-                                                   core::vector3df(1, 1, 1));
-        if (later)
-        {
-            highMesh = meshes[0];
-            highMesh->grab(); // a test may empty the mesh cache before it is needed
-        }
-        showModel(i, false);
-    }
-}
-
-Vumo::~Vumo()
-{
-    for (scene::IAnimatedMeshSceneNode* model : models)
-    {
-        if (model && !model->getParent())
-            model->drop(); // out of the scene: ours alone
-    }
-    holder->remove(); // and with it the shown model
-    if (highMesh)
-        highMesh->drop();
 }
 
 const core::aabbox3df& Vumo::hitBox()
 {
     // Measured on the meshes the asset tool makes (test_vumo checks it still
-    // holds them); one fixed box, since the models' own boxes follow the
-    // engine's clock of the picture.
+    // holds them); one fixed box, since the poses' own boxes change frame by
+    // frame and a shot must not depend on the picture.
     static const core::aabbox3df box(-0.46f, -0.02f, -0.61f, 0.46f, 2.02f, 0.58f);
     return box;
-}
-
-// What spawn sets on a model: 30 frames a second, the idle frame, and a blend
-// between clips, with which the engine moves the skeleton only in animateJoints.
-void Vumo::prepareModel(int index)
-{
-    scene::IAnimatedMeshSceneNode* model = models[index];
-    if (!model || (index == 0 && highMesh))
-        return; // prepared when it takes its own mesh
-    model->setAnimationSpeed(kFramesPerSecond);
-    model->setFrameLoop(0, 0);
-    model->setTransitionTime(kBlendTime);
-}
-
-void Vumo::takeHighDetailMesh()
-{
-    if (!highMesh || !models[0])
-        return;
-    models[0]->setMesh(highMesh);
-    highMesh->drop();
-    highMesh = nullptr;
-    prepareModel(0);
-}
-
-// The engine skins the mesh of every animated node in the scene graph once a
-// frame, shown or hidden; with both models of a hundred Vumos that was most of
-// the crowd's cost. A hidden model therefore leaves the graph (the Vumo keeps
-// it alive) and comes back when it is shown.
-void Vumo::showModel(int index, bool shown)
-{
-    scene::IAnimatedMeshSceneNode* model = models[index];
-    if (!model)
-        return;
-    model->setVisible(shown);
-    if (shown && !model->getParent())
-    {
-        holder->addChild(model);
-        model->drop(); // the graph holds it again
-    }
-    else if (!shown && model->getParent())
-    {
-        model->grab();
-        model->remove();
-    }
 }
 
 void Vumo::spawn(const core::vector3df& at, int)
 {
     position = at;
-    for (int i = 0; i < 2; ++i)
-    {
-        scene::IAnimatedMeshSceneNode* model = models[i];
-        if (!model)
-            continue;
-        prepareModel(i);
-        showModel(i, i == lod);
-        model->setPosition(position);
-    }
     chaseTarget = nullptr;
     wanderTime = 0.0f;
     health = kFullHealth;
     animation = Idle;
-}
-
-float Vumo::farthestStep(float dt)
-{
-    return kWalkSpeed * dt;
+    clipTime = kBlendTime; // stands in its pose at once
+    blendFromFrame = 0.0f;
 }
 
 void Vumo::update(float dt, const CrowdSpace* crowd)
@@ -343,9 +152,6 @@ void Vumo::update(float dt, const CrowdSpace* crowd)
         return;
     if (health <= 0.0f)
         return;
-    const float distanceSQ = position.getDistanceFromSQ(world.camera()->getPosition());
-    setLod(distanceSQ > kHighDetailRangeSQ ? 1 : 0);
-
     if (!chaseTarget)
         updateIdle(dt);
 
@@ -388,22 +194,7 @@ void Vumo::update(float dt, const CrowdSpace* crowd)
         fallSpeed = 0.0f;
     position.Y = std::fmax(ground, position.Y + fallSpeed * dt);
 
-    // Only the picture: what a shot hits does not depend on the skeleton.
-    scene::IAnimatedMeshSceneNode* model = models[lod];
-    jointTime += dt;
-    // A lower detail level counts a Vumo farther away than it is.
-    const float reach = world.detail().crowdReach;
-    if (jointTime >= jointInterval(distanceSQ * reach * reach))
-    {
-        if (model)
-            model->animateJoints(true);
-        jointTime = 0.0f;
-    }
-    if (model)
-    {
-        model->setPosition(position);
-        model->setRotation(rotation);
-    }
+    clipTime += dt;
 }
 
 void Vumo::updateIdle(float dt)
@@ -437,30 +228,24 @@ void Vumo::setAnimation(Animation clip, bool force)
 {
     if (clip == animation && !force)
         return;
-    scene::IAnimatedMeshSceneNode* model = models[lod];
-    if (model)
-    {
-        if (clip == Idle)
-            model->setFrameLoop(0, 0);
-        else if (clip == Walk)
-            model->setFrameLoop(kWalkFirst, kWalkLast);
-    }
+    // The engine's blend between clips, which the crowd's poses repeat: from
+    // the frame shown at the change to the new clip, over kBlendTime.
+    blendFromFrame = frame();
     animation = clip;
+    clipTime = 0.0f;
 }
 
-void Vumo::setLod(int level)
+float Vumo::frame() const
 {
-    if (level == lod)
-        return;
-    const int old = lod;
-    lod = level;
-    if (lod == 0)
-        takeHighDetailMesh();
-    showModel(old, false);
-    showModel(lod, true);
-    setAnimation(animation, true);
-    if (models[old] && models[lod])
-        models[lod]->setCurrentFrame(models[old]->getFrameNr());
+    if (animation == Idle)
+        return 0.0f;
+    const float span = static_cast<float>(kWalkLast - kWalkFirst);
+    return static_cast<float>(kWalkFirst) + std::fmod(clipTime * kFramesPerSecond, span);
+}
+
+float Vumo::blendWeight() const
+{
+    return clipTime >= kBlendTime ? 1.0f : clipTime / kBlendTime;
 }
 
 void Vumo::setTarget(const core::vector3df&)
@@ -476,8 +261,8 @@ bool Vumo::hit(const core::vector3df& point)
 
 void Vumo::die()
 {
+    if (health > 0.0f && crowdIndex >= 0)
+        world.crowd().bury(crowdIndex);
     health = 0.0f;
-    showModel(0, false);
-    showModel(1, false);
     emitRedBursts(world, position + core::vector3df(0.0f, 1.0f, 0.0f), 16);
 }

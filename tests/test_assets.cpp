@@ -98,7 +98,7 @@ TEST(AssetTool, TwoRunsWriteEveryFileWithTheSameBytes)
         "sky_lt.png",  "sky_dn.png",      "sky_up.png",         "water.png",  "particle.png", "fontlucida.png",
         "font10.png",  "font21.png",      "font42.png",
         "title.png",   "play.png",        "exit.png",           "options.png",          "coach_gun.x", "vumo.x",    "vumo_low.x",
-        "fire.wav",    "music.ogg",       "pinebark.png",       "pineleaf.png", "pinebill.png",
+        "vumo_far.png", "fire.wav",    "music.ogg",       "pinebark.png",       "pineleaf.png", "pinebill.png",
         "step1.wav",   "step2.wav",       "step3.wav",          "step4.wav",    "vumo_death.wav",
         "head_shot.wav", "ground_hit.wav", "forest.wav", "confirm_kill.wav", "confirm_head.wav",
     };

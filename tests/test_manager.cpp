@@ -1,7 +1,8 @@
 // The crowd manager with real meshes on the null driver: the alive count,
-// clearing, the node-to-Vumo map, the shot point, and the crowd repeating
-// itself from run to run.
+// clearing, the crowd's one node, the shot point, far Vumos' fewer steps, and
+// the crowd repeating itself from run to run.
 #include "crowd_world.h"
+#include "crowd/crowd_node.h"
 #include "manager.h"
 #include "vumo.h"
 #include "world/node_ids.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -46,22 +48,23 @@ struct ManagerTest : ::testing::Test
     CrowdWorld world; // the game's own terrain
 };
 
-TEST_F(ManagerTest, AddKeepsCreationOrderAndMapsBothModels)
+TEST_F(ManagerTest, AddKeepsCreationOrderUnderTheCrowdsOneNode)
 {
+    scene::ISceneNode* root = world.nd.smgr->getRootSceneNode();
+    const size_t rootChildren = root->getChildren().size();
     fill(3);
     ASSERT_EQ(crowd().vumos().size(), 3u);
-    EXPECT_EQ(crowd().models().size(), 6u);
     for (int i = 0; i < 3; ++i)
     {
         Vumo* vumo = at(i);
         EXPECT_EQ(vumo->position, core::vector3df(100.0f + i, 20, 120));
         EXPECT_EQ(vumo->health, 100.0f);
-        for (scene::IAnimatedMeshSceneNode* model : vumo->models)
-        {
-            EXPECT_EQ(crowd().models().at(model), vumo);
-            EXPECT_EQ(model->getID(), kVumoNodeId);
-        }
+        EXPECT_EQ(vumo->crowdIndex, i);
     }
+    ASSERT_NE(crowd().node(), nullptr);
+    EXPECT_EQ(crowd().node()->getID(), kVumoNodeId);
+    EXPECT_EQ(root->getChildren().size(), rootChildren + 1);
+    EXPECT_EQ(sceneModels(), 0u); // nothing the engine would skin by itself
     EXPECT_EQ(crowd().alive(), 0); // counted by the first update only
 }
 
@@ -81,72 +84,38 @@ TEST_F(ManagerTest, UpdateCountsTheLivingAfterEachHit)
     EXPECT_EQ(crowd().vumos().size(), 4u); // the dead stay until cleared
 }
 
-TEST_F(ManagerTest, ClearRemovesEveryModelButKeepsTheLastCount)
+TEST_F(ManagerTest, ClearEmptiesTheCrowdButKeepsItsNodeAndTheLastCount)
 {
-    const size_t before = sceneModels();
+    scene::ISceneNode* root = world.nd.smgr->getRootSceneNode();
     fill(5);
     crowd().update(0.1f);
-    EXPECT_EQ(sceneModels(), before + 5); // the shown model of each; hidden ones wait outside
+    const size_t rootChildren = root->getChildren().size();
     crowd().clear();
     EXPECT_TRUE(crowd().vumos().empty());
-    EXPECT_TRUE(crowd().models().empty());
-    EXPECT_EQ(sceneModels(), before);
+    EXPECT_EQ(root->getChildren().size(), rootChildren);
     fill(2);
     EXPECT_EQ(crowd().alive(), 5);
     crowd().update(0.1f);
     EXPECT_EQ(crowd().alive(), 2);
+    EXPECT_EQ(at(1)->crowdIndex, 1); // a new crowd counts from the start
 }
 
-// The engine walks a parent's list of children to remove one, and the crowd's
-// models come and go with every detail switch and death: no such list may grow
-// with the crowd, or building and clearing it grow with its square.
-TEST_F(ManagerTest, SceneListsStayShortWhateverTheCrowd)
+// A crowd of any size is one node in the scene: the engine walks a parent's
+// list to add or remove a child, and skins every animated node it holds.
+TEST_F(ManagerTest, ALargeCrowdIsStillOneNode)
 {
     scene::ISceneNode* root = world.nd.smgr->getRootSceneNode();
     const size_t rootChildren = root->getChildren().size();
     fill(1000);
     crowd().update(0.1f);
-    EXPECT_LE(root->getChildren().size(), rootChildren + 1);
-    for (int i : {0, 500, 999})
-    {
-        at(i)->setLod(0);
-        at(i)->setLod(1);
-        for (scene::IAnimatedMeshSceneNode* model : at(i)->models)
-        {
-            // A model shown has its parent, hidden it has none: either way the
-            // list it leaves or joins holds the Vumo's own models only.
-            scene::ISceneNode* parent = model->isVisible() ? model->getParent() : nullptr;
-            if (parent)
-                EXPECT_LE(parent->getChildren().size(), 2u);
-        }
-    }
-    at(999)->die();
-    EXPECT_EQ(sceneModels(), 999u);
-    crowd().clear();
+    EXPECT_EQ(root->getChildren().size(), rootChildren + 1);
+    at(999)->die(); // its bursts join the scene, nothing else does
+    crowd().update(0.1f);
+    EXPECT_EQ(crowd().alive(), 999);
     EXPECT_EQ(sceneModels(), 0u);
-}
-
-TEST_F(ManagerTest, HitFindsTheVumoOfEitherModel)
-{
-    fill(3);
-    Vumo* vumo = at(2);
-    const core::line3df ray(core::vector3df(0, 2, 0), core::vector3df(1000, 2, 0));
-    for (scene::IAnimatedMeshSceneNode* model : vumo->models)
-    {
-        core::vector3df point;
-        EXPECT_EQ(crowd().hit(model, ray, point), vumo);
-    }
-}
-
-TEST_F(ManagerTest, HitOfAnUnknownNodeLeavesThePoint)
-{
-    fill(1);
-    scene::ISceneNode* stranger = world.nd.smgr->addEmptySceneNode();
-    const core::line3df ray(core::vector3df(0, 2, 0), core::vector3df(1000, 2, 0));
-    core::vector3df point(7, 8, 9);
-    EXPECT_EQ(crowd().hit(stranger, ray, point), nullptr);
-    EXPECT_EQ(crowd().hit(nullptr, ray, point), nullptr);
-    EXPECT_EQ(point, core::vector3df(7, 8, 9));
+    const size_t withBursts = root->getChildren().size();
+    crowd().clear();
+    EXPECT_EQ(root->getChildren().size(), withBursts);
 }
 
 // The point of the shot's whole line nearest to the feet, before or beyond the segment.
@@ -168,10 +137,106 @@ TEST_F(ManagerTest, HitPointIsNearestToTheFeetOnTheLine)
     {
         vumo->position = c.feet;
         core::vector3df point;
-        ASSERT_EQ(crowd().hit(vumo->models[0], core::line3df(c.start, c.end), point), vumo);
+        ASSERT_EQ(crowd().hitVumo(vumo, core::line3df(c.start, c.end), point), vumo);
         EXPECT_NEAR(point.X, c.point.X, 1e-3f);
         EXPECT_NEAR(point.Y, c.point.Y, 1e-3f);
         EXPECT_NEAR(point.Z, c.point.Z, 1e-3f);
+    }
+}
+
+// Far Vumos step less often, by their distance to the camera: every step of
+// the world's 1/128 s within 60 units, 16 a second to 200, 4 beyond; and a
+// far crowd is spread over the steps, so that no step takes it all.
+TEST_F(ManagerTest, FarVumosStepLessOftenSpreadOverTheSteps)
+{
+    struct Case
+    {
+        float distance;
+        int stepsPerSecond;
+    } cases[] = {{10.0f, 128}, {50.0f, 128}, {70.0f, 16}, {190.0f, 16}, {210.0f, 4}, {700.0f, 4}};
+    const float dt = 1.0f / 128.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.distance);
+        crowd().clear();
+        resetGameRandom();
+        const int count = 64;
+        for (int i = 0; i < count; ++i) // eight rows of eight, 0.9 apart, round (300, 300)
+            crowd().add(core::vector3df(297.0f + 0.9f * static_cast<float>(i % 8), 20.0f,
+                                        297.0f + 0.9f * static_cast<float>(i / 8)),
+                        0);
+        world.placeCamera(core::vector3df(300.0f, 30.0f, 300.0f - c.distance));
+        for (Vumo* vumo : crowd().vumos())
+        {
+            vumo->wanderTarget = vumo->position; // they stand and fall: every step shows in the clip's clock
+            vumo->wanderTime = 1000.0f;
+        }
+        crowd().update(dt); // each takes its first step at once
+        std::vector<float> clocks;
+        for (Vumo* vumo : crowd().vumos())
+            clocks.push_back(vumo->clipTime);
+        int steps = 0;
+        int busiest = 0;
+        for (int k = 0; k < 128; ++k)
+        {
+            crowd().update(dt);
+            int now = 0;
+            for (int i = 0; i < count; ++i)
+            {
+                if (at(i)->clipTime != clocks[static_cast<size_t>(i)])
+                    ++now;
+                clocks[static_cast<size_t>(i)] = at(i)->clipTime;
+            }
+            steps += now;
+            busiest = std::max(busiest, now);
+        }
+        EXPECT_EQ(steps, count * c.stepsPerSecond);
+        if (c.stepsPerSecond < 128)
+            EXPECT_LE(busiest, count * c.stepsPerSecond / 128 + 2) << "a step took too many";
+        // No time is lost: each clip has run the second and the first step, but
+        // for what it is owed since its last step.
+        const float interval = VumoManager::stepInterval(c.distance * c.distance);
+        for (Vumo* vumo : crowd().vumos())
+        {
+            EXPECT_LE(vumo->clipTime, 1.0f + dt + 0.2f + 1e-4f);
+            EXPECT_GT(vumo->clipTime, 1.0f + dt + 0.2f - interval - 1e-4f);
+        }
+    }
+}
+
+// A far Vumo's few long steps take it where the same walk at every step would:
+// the same way, the turn a little wider, and the same place once it arrives.
+TEST_F(ManagerTest, AFarWalkEndsWhereTheFullRateWalkWould)
+{
+    const core::vector3df start(300.0f, 0.0f, 300.0f);
+    const core::vector3df target(320.0f, 0.0f, 290.0f); // behind it and aside: it must turn
+    auto walk = [&](float cameraDistance, float seconds) {
+        crowd().clear();
+        resetGameRandom();
+        crowd().add(core::vector3df(start.X, world.world.groundHeight(start.X, start.Z), start.Z), 0);
+        Vumo* vumo = at(0);
+        vumo->wanderTarget = target;
+        vumo->wanderTime = 1000.0f;
+        world.placeCamera(core::vector3df(start.X - cameraDistance, 40.0f, start.Z));
+        for (float t = 0.0f; t < seconds; t += 1.0f / 128.0f)
+            crowd().update(1.0f / 128.0f);
+        return vumo->position;
+    };
+    for (float seconds : {2.0f, 8.0f})
+    {
+        SCOPED_TRACE(seconds);
+        const core::vector3df full = walk(20.0f, seconds);
+        for (float distance : {100.0f, 400.0f})
+        {
+            const core::vector3df far = walk(distance, seconds);
+            // On the way: at most one long step (1.25 units) and the wider turn
+            // apart; arrived, within the one unit round the target where a walk stops.
+            const float tolerance = seconds < 5.0f ? 1.5f : 0.5f;
+            EXPECT_NEAR(far.X, full.X, tolerance) << distance;
+            EXPECT_NEAR(far.Z, full.Z, tolerance) << distance;
+        }
+        if (seconds > 5.0f)
+            EXPECT_LT(core::vector2df(full.X - target.X, full.Z - target.Z).getLength(), 1.0f);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "manager.h"
 #include "input/keyboard_layout.h"
 #include "player.h"
+#include "world/detail.h"
+#include "world/ground.h"
 #include "vumo.h"
 
 #include <gtest/gtest.h>
@@ -264,11 +266,6 @@ TEST_F(PlayerTest, AHeadShotKillScoresByTheFlooredMultiplierAndRaisesIt)
     Vumo& vumo = *game().world->crowd().vumos().front();
     const core::vector3df eye = game().world->camera()->getPosition();
     vumo.position.set(400.0f, eye.Y - 2.0f, 135.0f); // a level shot meets it at its head
-    for (scene::IAnimatedMeshSceneNode* model : vumo.models)
-    {
-        model->setPosition(vumo.position);
-        model->updateAbsolutePosition();
-    }
     player().multiplier = 2.9f;
     player().fire();
     EXPECT_EQ(vumo.health, 0.0f);
@@ -276,6 +273,53 @@ TEST_F(PlayerTest, AHeadShotKillScoresByTheFlooredMultiplierAndRaisesIt)
     EXPECT_FLOAT_EQ(player().multiplier, 3.9f);
     EXPECT_EQ(player().kills, 1);
     EXPECT_EQ(player().accuracy, 1.0f);
+}
+
+// A Vumo 200 units away is drawn as an impostor at every detail level, and
+// takes its steps a few times a second: a shot aimed at where it stands kills
+// it all the same, at its head or its body, whatever the level.
+TEST_F(PlayerTest, AShotAtAFarVumoKillsItAtEveryDetailLevel)
+{
+    struct Case
+    {
+        Detail level;
+        float aimHeight; // above its feet
+    } cases[] = {{Detail::High, 1.0f}, {Detail::Low, 1.0f}, {Detail::Medium, 1.85f}, {Detail::Low, 1.85f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << detailName(c.level) << " at " << c.aimHeight);
+        game().settings.detail = static_cast<int>(c.level);
+        game().applySettings();
+        game().start();
+        standAt(400.0f, 120.0f);
+        const core::vector3df eye = game().world->camera()->getPosition();
+        // A place of dry ground 200 units off that the eye sees over the hills.
+        core::vector3df feet;
+        bool seen = false;
+        for (float degrees = 0.0f; degrees < 360.0f && !seen; degrees += 10.0f)
+        {
+            feet.set(eye.X + 200.0f * std::sin(degrees * core::DEGTORAD), 0.0f,
+                     eye.Z + 200.0f * std::cos(degrees * core::DEGTORAD));
+            feet.Y = game().world->groundHeight(feet.X, feet.Z);
+            const core::vector3df way = feet + core::vector3df(0, c.aimHeight, 0) - eye;
+            seen = feet.Y > ground::kWaterLevel + 1.0f &&
+                   game().ray(eye, way / way.getLength()).distance > way.getLength() + 1.0f;
+        }
+        ASSERT_TRUE(seen);
+        Vumo& vumo = *game().world->crowd().vumos().front();
+        vumo.position = feet;
+        vumo.wanderTarget = feet;
+        vumo.wanderTime = 1000.0f;
+        world.step(1.0f / 60.0f, 30); // half a second of its far steps
+        ASSERT_GT(vumo.health, 0.0f);
+        const core::vector3df aim = vumo.position + core::vector3df(0.0f, c.aimHeight, 0.0f) - eye;
+        player().rotation.set(-std::atan2(aim.Y, core::vector2df(aim.X, aim.Z).getLength()) * core::RADTODEG,
+                              std::atan2(aim.X, aim.Z) * core::RADTODEG, 0.0f);
+        player().multiplier = 1.0f;
+        player().fire();
+        EXPECT_EQ(vumo.health, 0.0f);
+        EXPECT_EQ(player().score, 15); // a long shot, wherever it meets the body
+    }
 }
 
 TEST_F(PlayerTest, AMissLowersTheMultiplierButNotBelowOne)

@@ -1,6 +1,5 @@
-// One Vumo on the null driver with the real meshes: the step guard, detail
-// switching, the wander draws, falling, turning and walking, skeleton update
-// intervals, hits and death.
+// One Vumo on the null driver with the real meshes: the step guard, the
+// clip's clock, the wander draws, falling, turning and walking, hits and death.
 #include "crowd_world.h"
 #include "game_world.h"
 #include "manager.h"
@@ -30,8 +29,6 @@ struct VumoTest : ::testing::Test
     {
         resetGameRandom();
         vumo.reset(new Vumo(world.world));
-        ASSERT_NE(vumo->models[0], nullptr);
-        ASSERT_NE(vumo->models[1], nullptr);
     }
 
     // Keeps the Vumo where it is: target at its feet, no decision for a while.
@@ -64,14 +61,6 @@ struct VumoTest : ::testing::Test
         return draws;
     }
 
-    // Whether the node hangs, through its parents, from the scene's root.
-    bool inScene(scene::ISceneNode* node) const
-    {
-        while (node && node != world.nd.smgr->getRootSceneNode())
-            node = node->getParent();
-        return node != nullptr;
-    }
-
     CrowdWorld world{kGroundHeight};
     std::unique_ptr<Vumo> vumo; // destroyed before the world
 };
@@ -88,15 +77,12 @@ TEST_F(VumoTest, StepsOutsideTheFrameRangeChangeNothing)
         vumo->spawn(core::vector3df(100, 20, 100), 0);
         world.placeCamera(core::vector3df(100, 20, 103)); // close: would pick the high model
         vumo->update(dt);
-        EXPECT_EQ(vumo->lod, 1);
         EXPECT_EQ(vumo->position, core::vector3df(100, 20, 100));
         EXPECT_EQ(vumo->wanderTime, 0.0f);
-        EXPECT_EQ(vumo->jointTime, 0.0f);
         EXPECT_EQ(vumo->fallSpeed, 0.0f);
         EXPECT_EQ(drawsSinceReset(), 0);
     }
     vumo->update(1.0f); // a full second is still a frame
-    EXPECT_EQ(vumo->lod, 0);
     EXPECT_LT(vumo->position.Y, 20.0f);
 }
 
@@ -109,70 +95,39 @@ TEST_F(VumoTest, DeadVumoKeepsItsPlaceAndIsSkipped)
     for (int i = 0; i < 3; ++i)
         vumo->update(0.1f);
     EXPECT_EQ(vumo->position, core::vector3df(100, 20, 100));
-    EXPECT_EQ(vumo->lod, 1);
-    EXPECT_EQ(vumo->jointTime, 0.0f);
-    EXPECT_FALSE(vumo->models[0]->isVisible());
-    EXPECT_FALSE(vumo->models[1]->isVisible());
+    EXPECT_EQ(vumo->frame(), 0.0f);
     EXPECT_EQ(drawsSinceReset(), 0);
 }
 
 // ---------------------------------------------------------------------------
-// Level of detail
+// The clip's clock
 
-TEST_F(VumoTest, HighDetailUpToTenUnitsLowBeyond)
-{
-    struct Case
-    {
-        float distance;
-        int lod;
-    } cases[] = {{10.0f, 0}, {10.01f, 1}, {3.0f, 0}, {600.0f, 1}, {0.0f, 0}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.distance);
-        vumo->spawn(core::vector3df(100, kGroundHeight, 100), 0);
-        hold();
-        world.placeCamera(core::vector3df(100, kGroundHeight, 100 + c.distance));
-        vumo->update(0.1f);
-        EXPECT_EQ(vumo->lod, c.lod);
-        EXPECT_EQ(vumo->models[c.lod]->isVisible(), true);
-        EXPECT_EQ(vumo->models[1 - c.lod]->isVisible(), false);
-        EXPECT_EQ(vumo->models[c.lod]->getPosition(), vumo->position);
-        // The engine would skin a hidden model every frame if it stayed in the scene.
-        EXPECT_TRUE(inScene(vumo->models[c.lod]));
-        EXPECT_EQ(vumo->models[1 - c.lod]->getParent(), nullptr);
-        // The shown model is the one drawn from its own file.
-        EXPECT_EQ(vumo->models[c.lod]->getMesh(), world.nd.smgr->getMesh(kFiles[c.lod]));
-    }
-}
-
-TEST_F(VumoTest, DetailSwitchCarriesTheClipAndTheFrame)
+// The frame follows the Vumo's own clock in game time: 30 frames a second
+// round the walk's 1 to 21, and a change of clip blends over 0.2 s from the
+// frame shown at the change.
+TEST_F(VumoTest, TheClipFollowsGameTimeAndBlendsFromTheFrameShown)
 {
     vumo->spawn(core::vector3df(100, kGroundHeight, 100), 0);
     world.placeCamera(core::vector3df(100, kGroundHeight, 95));
+    EXPECT_EQ(vumo->frame(), 0.0f);
+    EXPECT_EQ(vumo->blendWeight(), 1.0f); // a new Vumo stands in its pose at once
     walkTowards(core::vector3df(100, 0, 600));
     vumo->update(0.1f);
-    ASSERT_EQ(vumo->lod, 0);
     ASSERT_EQ(vumo->animation, Vumo::Walk);
-    vumo->models[0]->setCurrentFrame(7.5f);
+    EXPECT_FLOAT_EQ(vumo->frame(), 4.0f); // 1 + 0.1 s at 30 frames a second
+    EXPECT_FLOAT_EQ(vumo->blendFrom(), 0.0f);
+    EXPECT_FLOAT_EQ(vumo->blendWeight(), 0.5f);
+    for (int i = 0; i < 6; ++i)
+        vumo->update(0.1f); // 0.7 s: 21 frames, once round the walk and one on
+    EXPECT_NEAR(vumo->frame(), 2.0f, 1e-3f);
+    EXPECT_EQ(vumo->blendWeight(), 1.0f);
 
-    world.placeCamera(core::vector3df(100, kGroundHeight, 50));
-    vumo->update(0.1f);
-    ASSERT_EQ(vumo->lod, 1);
-    EXPECT_EQ(vumo->models[1]->getStartFrame(), 1);
-    EXPECT_EQ(vumo->models[1]->getEndFrame(), 21);
-    EXPECT_FLOAT_EQ(vumo->models[1]->getFrameNr(), 7.5f);
-    EXPECT_EQ(vumo->models[1]->getRotation(), vumo->rotation);
-
-    hold(); // stop: the low model now idles
-    vumo->update(0.1f);
+    hold(); // stops: the idle frame, blended from the walk's frame
+    vumo->update(0.05f);
     ASSERT_EQ(vumo->animation, Vumo::Idle);
-    world.placeCamera(vumo->position + core::vector3df(0, 0, 2));
-    vumo->update(0.1f);
-    ASSERT_EQ(vumo->lod, 0);
-    EXPECT_EQ(vumo->models[0]->getStartFrame(), 0);
-    EXPECT_EQ(vumo->models[0]->getEndFrame(), 0);
-    EXPECT_FLOAT_EQ(vumo->models[0]->getFrameNr(), 0.0f);
-    EXPECT_FALSE(vumo->models[1]->isVisible());
+    EXPECT_EQ(vumo->frame(), 0.0f);
+    EXPECT_NEAR(vumo->blendFrom(), 2.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(vumo->blendWeight(), 0.25f);
 }
 
 // ---------------------------------------------------------------------------
@@ -268,7 +223,6 @@ TEST_F(VumoTest, TurnsOneRadianPerSecondWhileWalkingItsHeading)
         EXPECT_NEAR(vumo->position.X, expected.X, 1e-3f);
         EXPECT_NEAR(vumo->position.Z, expected.Z, 1e-3f);
     }
-    EXPECT_EQ(vumo->models[vumo->lod]->getRotation(), vumo->rotation);
 }
 
 TEST_F(VumoTest, TurnsTheShorterWayAndStopsOnTheTarget)
@@ -323,132 +277,11 @@ TEST_F(VumoTest, FallsAtARatePerSecondOntoTheGround)
         EXPECT_NEAR(vumo->position.Y, c.first, 1e-3f);
         vumo->update(0.1f);
         EXPECT_NEAR(vumo->position.Y, c.second, 1e-3f);
-        EXPECT_EQ(vumo->models[vumo->lod]->getPosition(), vumo->position);
     }
     for (int i = 0; i < 30; ++i)
         vumo->update(0.1f);
     EXPECT_NEAR(vumo->position.Y, kGroundHeight, 1e-3f);
     EXPECT_EQ(vumo->fallSpeed, 0.0f);
-}
-
-// ---------------------------------------------------------------------------
-// Skeleton updates thin out with distance
-
-// Steps of the world's clock from one skeleton update to the next, as the
-// skeleton's clock says: zero seconds since the last one right after it.
-static void expectSkeletonEvery(Vumo& vumo, int steps)
-{
-    vumo.jointTime = 0.0f;
-    for (int k = 1; k <= 2 * steps; ++k)
-    {
-        vumo.update(FixedClock::kStep);
-        EXPECT_EQ(vumo.jointTime == 0.0f, k % steps == 0) << "step " << k;
-    }
-}
-
-// The intervals are seconds of game time (2 to 17 sixtieths), so a far Vumo
-// moves as often at any frame rate.
-TEST_F(VumoTest, SkeletonIsAnimatedLessOftenFarAway)
-{
-    struct Case
-    {
-        float dx, dz;
-        int steps;
-    } cases[] = {{20, 0, 1},   {30, 10, 1}, {30, 10.01f, 5}, {40, 0, 5},
-                 {80, 0, 7},   {150, 0, 11}, {250, 0, 20},    {400, 0, 37}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.dx);
-        vumo->spawn(core::vector3df(500, kGroundHeight, 500), 0);
-        hold();
-        world.placeCamera(core::vector3df(500 + c.dx, kGroundHeight, 500 + c.dz));
-        expectSkeletonEvery(*vumo, c.steps);
-    }
-}
-
-// Lower detail levels count a Vumo as farther away: fewer move their skeleton at
-// every step, while the nearest still do.
-TEST_F(VumoTest, LowerDetailMovesFarSkeletonsLessOften)
-{
-    struct Case
-    {
-        Detail level;
-        float dx;
-        int steps;
-    } cases[] = {{Detail::High, 8, 1},  {Detail::Medium, 8, 1},  {Detail::Low, 8, 1},
-                 {Detail::High, 40, 5}, {Detail::Medium, 40, 7}, {Detail::Low, 40, 11}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(std::string(detailName(c.level)) + " at " + std::to_string(c.dx));
-        world.world.setDetail(detailProfile(c.level));
-        vumo->spawn(core::vector3df(500, kGroundHeight, 500), 0);
-        hold();
-        world.placeCamera(core::vector3df(500 + c.dx, kGroundHeight, 500));
-        expectSkeletonEvery(*vumo, c.steps);
-    }
-    world.world.setDetail(detailProfile(Detail::High));
-}
-
-// The engine advances the frames (and the 0.2 s blend between clips) as it
-// animates the scene; the Vumo's updates carry the frames to the skeleton.
-TEST_F(VumoTest, WalkingMovesTheSkeletonOfTheShownModel)
-{
-    vumo->spawn(core::vector3df(100, kGroundHeight, 100), 0);
-    world.placeCamera(core::vector3df(100, kGroundHeight, 108)); // it walks towards us
-    walkTowards(core::vector3df(100, 0, 600));
-    scene::IAnimatedMeshSceneNode* model = vumo->models[0];
-    float nearest = 1e9f, farthest = -1e9f;
-    u32 now = 1000;
-    for (int i = 0; i < 40; ++i, now += 33)
-    {
-        model->OnAnimate(now);
-        vumo->update(0.033f);
-        ASSERT_EQ(vumo->lod, 0);
-        if (i < 10)
-            continue; // the blend from the idle pose
-        const float foot = model->getJointNode("FootL")->getAbsolutePosition().Z -
-                           model->getAbsolutePosition().Z;
-        nearest = std::fmin(nearest, foot);
-        farthest = std::fmax(farthest, foot);
-    }
-    EXPECT_GT(farthest - nearest, 0.6f); // a full stride
-}
-
-// The engine would skin every model in the scene in every frame: a Vumo the
-// camera cannot see is left still, but its model stands where the Vumo is.
-TEST_F(VumoTest, OnlyVumosTheCameraMightSeeAreAnimated)
-{
-    struct Case
-    {
-        const char* name;
-        core::vector3df eye, target;
-        bool animated;
-    } cases[] = {
-        {"looked at", {100, 7, 60}, {100, 6, 100}, true},
-        {"behind the camera", {100, 7, 60}, {100, 7, 0}, false},
-        {"far off to the side", {100, 7, 60}, {300, 7, 60}, false},
-        {"near, behind the camera", {100, 7, 85}, {100, 7, 0}, true}, // a quick turn shows it
-    };
-    scene::ISceneNode* root = world.nd.smgr->getRootSceneNode();
-    u32 now = 1000;
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        vumo->spawn(core::vector3df(100, kGroundHeight, 100), 0);
-        world.placeCamera(c.eye);
-        world.world.camera()->setTarget(c.target);
-        world.world.camera()->updateAbsolutePosition();
-        walkTowards(core::vector3df(100, 0, 600));
-        vumo->update(0.1f);
-        ASSERT_EQ(vumo->lod, 1);
-        scene::IAnimatedMeshSceneNode* model = vumo->models[1];
-        root->OnAnimate(now += 500);
-        const float before = model->getFrameNr();
-        vumo->update(0.1f);
-        root->OnAnimate(now += 200);
-        EXPECT_EQ(model->getFrameNr() != before, c.animated) << before;
-        EXPECT_EQ(model->getAbsolutePosition(), vumo->position);
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -471,10 +304,6 @@ TEST_F(VumoTest, HitSpraysAtThePointThenDiesWithABurstAtTheBody)
         const core::vector3df point(100, 7, 99.8f);
         EXPECT_TRUE(vumo->hit(point));
         EXPECT_EQ(vumo->health, 0.0f);
-        EXPECT_FALSE(vumo->models[0]->isVisible());
-        EXPECT_FALSE(vumo->models[1]->isVisible());
-        EXPECT_EQ(vumo->models[0]->getParent(), nullptr);
-        EXPECT_EQ(vumo->models[1]->getParent(), nullptr);
         for (int i = c.busy; i < pool.count; ++i)
         {
             const int n = i - c.busy;
@@ -499,17 +328,13 @@ TEST_F(VumoTest, WithoutItsMeshesAVumoStillWandersAndDies)
     ASSERT_EQ(unlink(world.folder.file("data").c_str()), 0);
     world.nd.smgr->getMeshCache()->clear();
     Vumo bare(world.world);
-    EXPECT_EQ(bare.models[0], nullptr);
-    EXPECT_EQ(bare.models[1], nullptr);
     bare.spawn(core::vector3df(100, 20, 100), 0);
     bare.wanderTarget = core::vector3df(100, 0, 100);
     bare.wanderTime = 1000.0f;
     world.placeCamera(core::vector3df(100, kGroundHeight, 97));
     for (int i = 0; i < 30; ++i)
         bare.update(0.1f);
-    EXPECT_EQ(bare.lod, 0);
     EXPECT_NEAR(bare.position.Y, kGroundHeight, 1e-3f);
-    bare.setLod(1);
     bare.setAnimation(Vumo::Walk, true);
     EXPECT_TRUE(bare.hit(bare.position));
     EXPECT_EQ(bare.health, 0.0f);
@@ -548,7 +373,7 @@ TEST(VumoOnTheGamesTerrain, NoCloneEverStandsBelowTheWater)
     ASSERT_NE(world.world.terrain(), nullptr);
     world.world.setCrowdSize(200);
     world.world.refillCrowd(); // the crowd's own row, as at the start of a game
-    world.placeCamera(core::vector3df(-5000, 50, -5000)); // far: the cheapest skeletons
+    world.placeCamera(core::vector3df(-5000, 50, -5000)); // far: the fewest steps
     ASSERT_EQ(world.world.crowd().vumos().size(), 200u);
     EXPECT_GT(lowestGround(world.world, 240.0f), ground::kWaterLevel);
 }

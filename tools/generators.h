@@ -17,6 +17,7 @@ bool generateMenuImages(const AssetContext& ctx);      // title.png, play.png, e
 // Meshes.
 bool generateGun(const AssetContext& ctx);             // coach_gun.x
 bool generateVumo(const AssetContext& ctx);            // vumo.x, vumo_low.x
+bool generateVumoImpostor(const AssetContext& ctx);    // vumo_far.png (reads vumo_low.x, vumo.png)
 
 // Sounds.
 bool generateFireSound(const AssetContext& ctx);       // fire.wav

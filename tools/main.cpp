@@ -12,7 +12,8 @@ struct Step
     bool (*run)(const AssetContext&);
 };
 
-// Order matters only for the impostor, which renders the bark and leaf images.
+// Order matters only for the impostors: the pine's renders the bark and leaf
+// images, the Vumo's its low-detail mesh and texture.
 const Step kSteps[] = {
     {"terrain", generateTerrain},
     {"terrain textures", generateTerrainTextures},
@@ -23,6 +24,7 @@ const Step kSteps[] = {
     {"menu images", generateMenuImages},
     {"gun", generateGun},
     {"vumo", generateVumo},
+    {"vumo impostor", generateVumoImpostor},
     {"fire sound", generateFireSound},
     {"music", generateMusic},
     {"footsteps", generateFootsteps},

@@ -28,5 +28,21 @@ public:
     irr::u32 count() const { return Count; }
 
 private:
+    // What add() was told of one Vumo; the quad is placed at draw, once the eye is known.
+    struct FarVumo
+    {
+        irr::core::vector3df feet;
+        float heading;
+        float frame;
+    };
+
+    void placeQuad(irr::u32 index, const FarVumo& vumo, const irr::core::vector3df& eye);
+    void coverIndices();
+
+    irr::video::IVideoDriver* Driver;       // the atlas's and the buffer's; outlives this
+    irr::video::ITexture* Atlas = nullptr;  // held by the driver's texture cache; null when missing
+    irr::video::SMaterial Material;
+    irr::core::array<FarVumo> Vumos;        // the frame's list: the first Count are current
+    irr::scene::SMeshBuffer Quads;          // 4 corners (placed every draw) and 6 indices a Vumo
     irr::u32 Count = 0;
 };

@@ -24,6 +24,8 @@ constexpr const char* kGunTexture = "data/coach_gun.png"; // named inside the gu
 constexpr const char* kVumoMesh = "data/vumo.x";
 constexpr const char* kVumoLowMesh = "data/vumo_low.x";
 constexpr const char* kVumoTexture = "data/vumo.png"; // named inside both Vumo meshes
+// The far Vumo from a few sides in a few poses (see crowd/impostor_atlas.h).
+constexpr const char* kVumoFar = "data/vumo_far.png";
 constexpr const char* kFireSound = "data/fire.wav";
 // Footsteps on grass: four takes, two for each foot.
 constexpr const char* kStepSounds[] = {"data/step1.wav", "data/step2.wav", "data/step3.wav",

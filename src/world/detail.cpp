@@ -9,13 +9,15 @@ namespace
 {
 // High: the distances the forest was always drawn with, the fog of 250 to 1000
 // and the engine's far plane (3000) beyond it.
-const DetailProfile kHigh = {20.0f, 80.0f, 1000.0f, false, true, 1.0f};
+// The crowd's models reach 60 units (a Vumo there is some 40 pixels tall in
+// the default window); the lower levels hand the far crowd to the impostors sooner.
+const DetailProfile kHigh = {20.0f, 80.0f, 1000.0f, false, true, 60.0f};
 // Measured in a real window on llvmpipe (bench/README.md): the leaves in view are
 // most of the forest's cost and the impostor is cheap, the ground's detail
 // texture costs a fifth of the bare world's frame, and the land beyond 600
 // units is fog.
-const DetailProfile kMedium = {8.0f, 20.0f, 700.0f, true, false, 2.0f};
-const DetailProfile kLow = {4.0f, 8.0f, 600.0f, true, false, 3.0f};
+const DetailProfile kMedium = {8.0f, 20.0f, 700.0f, true, false, 40.0f};
+const DetailProfile kLow = {4.0f, 8.0f, 600.0f, true, false, 25.0f};
 
 const char* const kSoftwareRenderers[] = {"llvmpipe", "softpipe", "swrast"};
 } // namespace
@@ -36,7 +38,7 @@ bool DetailProfile::operator==(const DetailProfile& other) const
 {
     return midRange == other.midRange && leafRange == other.leafRange &&
            viewDistance == other.viewDistance && clipAtFog == other.clipAtFog &&
-           groundDetail == other.groundDetail && crowdReach == other.crowdReach;
+           groundDetail == other.groundDetail && crowdModelRange == other.crowdModelRange;
 }
 
 DetailProfile detailProfile(Detail level, float viewDistance)

@@ -26,7 +26,7 @@ struct DetailProfile
     float viewDistance; // where the fog ends; it starts at a quarter of this
     bool clipAtFog;     // nothing beyond the fog's end is drawn (the camera's far plane)
     bool groundDetail;  // the terrain's second, detail texture
-    float crowdReach;   // a factor on the distances where far Vumos move their skeletons less often
+    float crowdModelRange; // beyond this from the eye a Vumo is drawn as an impostor, not a model
 
     bool operator==(const DetailProfile& other) const;
 };

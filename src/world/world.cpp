@@ -134,6 +134,7 @@ scene::ICameraSceneNode* World::addCamera()
 bool World::addGround()
 {
     terrainNode = addTerrain(driver, smgr);
+    heights = GroundHeights(terrainNode);
     if (!terrainNode)
     {
         std::printf(tr("Could not load the height map \"%s\"\n"), asset::kHeightMap);
@@ -184,7 +185,7 @@ float World::groundHeight(float x, float z) const
 {
     if (!terrainNode || x < 0.0f || z < 0.0f || x > ground::kSize || z > ground::kSize)
         return 0.0f;
-    return terrainNode->getHeight(x, z);
+    return heights.at(x, z);
 }
 
 bool Game::init(int width, int height, int clones, int trees, bool music, bool soundLater)

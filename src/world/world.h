@@ -6,6 +6,7 @@
 #include "burst.h"
 #include "detail.h"
 #include "forest.h"
+#include "ground_heights.h"
 #include "manager.h"
 
 #include <irrlicht.h>
@@ -45,7 +46,11 @@ public:
     void startAmbience();
     // A camera or a terrain made elsewhere, in place of the world's own (tests).
     void useCamera(irr::scene::ICameraSceneNode* camera) { eye = camera; }
-    void useTerrain(irr::scene::ITerrainSceneNode* ground) { terrainNode = ground; }
+    void useTerrain(irr::scene::ITerrainSceneNode* ground)
+    {
+        terrainNode = ground;
+        heights = GroundHeights(ground);
+    }
     // The crowd's size from the command line.
     void setCrowdSize(int clones) { crowdClones = clones; }
     int crowdSize() const { return crowdClones; }
@@ -102,6 +107,7 @@ private:
     irr::io::IFileSystem* fs;
     irr::scene::ICameraSceneNode* eye = nullptr;
     irr::scene::ITerrainSceneNode* terrainNode = nullptr;
+    GroundHeights heights; // the terrain's heights, read once it stands scaled in place
     irr::scene::ISceneNode* waterNode = nullptr;
     //! one reference ours; made by the first shot, dropped with the world. The
     //! whole terrain's triangles, so tens of megabytes.

@@ -155,11 +155,6 @@ protected:
         Vumo& vumo = *game().world->crowd().vumos().front();
         const core::vector3df eye = game().world->camera()->getPosition();
         vumo.position.set(eye.X, eye.Y - below, eye.Z + ahead);
-        for (scene::IAnimatedMeshSceneNode* model : vumo.models)
-        {
-            model->setPosition(vumo.position);
-            model->updateAbsolutePosition();
-        }
     }
 
     // One frame in which the trigger fires and the mouse turns the view by

@@ -54,11 +54,6 @@ protected:
         game->player->rotation.set(0, 0, 0);
         Vumo& vumo = *game->world->crowd().vumos().front();
         vumo.position.set(eye.X, eye.Y - below, eye.Z + ahead);
-        for (scene::IAnimatedMeshSceneNode* model : vumo.models)
-        {
-            model->setPosition(vumo.position);
-            model->updateAbsolutePosition();
-        }
         game->player->cooldown = 0.0f;
         input.mouse[0] = true;
         device->run();

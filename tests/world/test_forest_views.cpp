@@ -10,6 +10,8 @@
 // SKARROW_WRITE_FOREST_VIEWS=FOLDER writes the pictures there instead of
 // comparing them (how the references were made).
 #include "game.h"
+#include "manager.h"
+#include "vumo.h"
 #include "input/input.h"
 #include "player.h"
 #include "scene/CTreeDetailCache.h"
@@ -253,6 +255,100 @@ TEST_F(ForestViewTest, PinesLookTheSameNearMiddleAndFar)
         lookAtPine(base, pose.distance);
         check(pose.name, drawScene());
     }
+}
+
+// Two Vumos standing before the pine of the near pose, as a player walking up
+// to the crowd sees them: one within ten units (the detailed model), turned
+// three quarters towards the camera, and one beyond (the low model) side on.
+// Both stand still in their idle pose, so the picture does not follow a clock.
+TEST_F(ForestViewTest, NearVumosLookTheSame)
+{
+    game->player->hide();
+    const core::vector3df base = pineNear(kSpot);
+    lookAtPine(base, 20.0f);
+    struct Stand
+    {
+        float ahead;    // units east of the camera
+        float aside;    // units north of the line of sight
+        float heading;  // degrees about y
+    };
+    const Stand stands[] = {{5.0f, 0.5f, 240.0f}, {14.0f, -3.0f, 90.0f}};
+    const core::vector3df eye = game->world->camera()->getPosition();
+    VumoManager& crowd = game->world->crowd();
+    for (const Stand& stand : stands)
+    {
+        core::vector3df feet(eye.X + stand.ahead, 0.0f, eye.Z + stand.aside);
+        feet.Y = game->world->groundHeight(feet.X, feet.Z);
+        crowd.add(feet, 0);
+        Vumo* vumo = crowd.vumos().back();
+        vumo->rotation.Y = stand.heading;
+        vumo->wanderTarget = feet;
+        vumo->wanderTime = 1000.0f; // no decision: it stays where it stands
+        vumo->update(kStep);        // takes the model its distance asks for
+    }
+    check("vumos_near", drawScene());
+}
+
+// The crowd's node draws a Vumo from its state alone: the picture changes
+// only inside the screen box of its hit box where it stands, turned as it
+// is, and fills a good part of it, for the detailed model and the low one.
+TEST_F(ForestViewTest, AVumoIsDrawnWhereItsStateStands)
+{
+    game->player->hide();
+    const core::vector3df base = pineNear(kSpot);
+    lookAtPine(base, 20.0f);
+    const core::vector3df eye = game->world->camera()->getPosition();
+    video::IImage* empty = drawScene();
+    ASSERT_NE(empty, nullptr);
+    struct Stand
+    {
+        float ahead, aside, heading;
+    } stands[] = {{6.0f, -1.5f, 30.0f}, {16.0f, 2.0f, 300.0f}};
+    VumoManager& crowd = game->world->crowd();
+    scene::ISceneCollisionManager* view = device->getSceneManager()->getSceneCollisionManager();
+    for (const Stand& stand : stands)
+    {
+        SCOPED_TRACE(stand.ahead);
+        crowd.clear();
+        core::vector3df feet(eye.X + stand.ahead, 0.0f, eye.Z + stand.aside);
+        feet.Y = game->world->groundHeight(feet.X, feet.Z);
+        crowd.add(feet, 0);
+        Vumo* vumo = crowd.vumos().back();
+        vumo->rotation.Y = stand.heading;
+        video::IImage* picture = drawScene();
+        ASSERT_NE(picture, nullptr);
+        // The hit box's corners on the screen, where the Vumo stands and faces.
+        core::matrix4 place;
+        place.setRotationDegrees(vumo->rotation);
+        place.setTranslation(vumo->position);
+        core::vector3df corners[8];
+        Vumo::hitBox().getEdges(corners);
+        core::rect<s32> box(kWidth, kHeight, 0, 0);
+        for (core::vector3df corner : corners)
+        {
+            place.transformVect(corner);
+            const core::position2di at = view->getScreenCoordinatesFrom3DPosition(corner);
+            box.addInternalPoint(at);
+        }
+        box.UpperLeftCorner -= core::position2di(2, 2); // an edge's pixel
+        box.LowerRightCorner += core::position2di(2, 2);
+        u32 inside = 0, outside = 0;
+        for (u32 y = 0; y < kHeight; ++y)
+            for (u32 x = 0; x < kWidth; ++x)
+            {
+                const video::SColor p = picture->getPixel(x, y), q = empty->getPixel(x, y);
+                const int delta = std::abs(int(p.getRed()) - int(q.getRed())) +
+                                  std::abs(int(p.getGreen()) - int(q.getGreen())) +
+                                  std::abs(int(p.getBlue()) - int(q.getBlue()));
+                if (delta <= kPixelTolerance)
+                    continue;
+                ++(box.isPointInside(core::position2di(x, y)) ? inside : outside);
+            }
+        EXPECT_EQ(outside, 0u);
+        EXPECT_GT(inside, static_cast<u32>(box.getArea()) / 10) << "the box is mostly empty";
+        picture->drop();
+    }
+    empty->drop();
 }
 
 // The menu as it shows ten seconds after start: the camera on its orbit, the

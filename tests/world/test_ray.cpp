@@ -1,4 +1,5 @@
 // The shot ray on the real terrain, and the impact bursts of the particle pool.
+#include "crowd/crowd_node.h"
 #include "files/design_reader.h"
 #include "game_world.h"
 #include "manager.h"
@@ -23,16 +24,11 @@ struct RayTest : ::testing::Test
     {
         return core::vector3df(x, game().world->groundHeight(x, z) + above, z);
     }
-    // Stands the one Vumo at a place, its models moved there at once.
+    // Stands the one Vumo at a place.
     Vumo& placeVumo(const core::vector3df& feet)
     {
         Vumo& vumo = *game().world->crowd().vumos().front();
         vumo.position = feet;
-        for (scene::IAnimatedMeshSceneNode* model : vumo.models)
-        {
-            model->setPosition(feet);
-            model->updateAbsolutePosition();
-        }
         return vumo;
     }
     // A point and its ground where the ground rises from a lower one along +x.
@@ -225,6 +221,17 @@ TEST_F(RayTest, TerrainHitThrowsSixBurstsAlternatingGreenAndBrown)
 TEST_F(RayTest, AKillTakesTwentySlotsAtTheHitPointAndAboveTheFeet)
 {
     Vumo& vumo = placeVumo(onGround(300, 300));
+    // In full view five units away, so that the crowd draws it until it dies.
+    scene::ICameraSceneNode* camera = game().world->camera();
+    camera->setPosition(onGround(300, 295, 2.0f));
+    camera->setTarget(vumo.position + core::vector3df(0, 1, 0));
+    camera->updateAbsolutePosition();
+    const auto drawnModels = [&] {
+        game().world->sceneManager()->drawAll();
+        const CrowdNode::Counts& drawn = game().world->crowd().node()->drawn();
+        return drawn.high + drawn.low + drawn.far;
+    };
+    EXPECT_EQ(drawnModels(), 1u);
     const core::vector3df point = vumo.position + core::vector3df(0, 1.8f, 0);
     EXPECT_TRUE(vumo.hit(point));
     for (int i = 0; i < 20; ++i)
@@ -234,8 +241,7 @@ TEST_F(RayTest, AKillTakesTwentySlotsAtTheHitPointAndAboveTheFeet)
         EXPECT_EQ(game().world->bursts().nodes[i]->getEmitter()->getMaxStartColor(), video::SColor(255, 255, 0, 0));
     }
     EXPECT_EQ(game().world->bursts().nodes[20], nullptr);
-    EXPECT_FALSE(vumo.models[0]->isVisible());
-    EXPECT_FALSE(vumo.models[1]->isVisible());
+    EXPECT_EQ(drawnModels(), 0u); // the dead are not drawn
 }
 
 TEST_F(RayTest, PoolDropsBurstsBeyondSixtyFourAndReusesSlots)

@@ -60,8 +60,6 @@ struct SolidWorld : testing::Test
     void placeVumo(float x, float z)
     {
         vumo().position.set(x, game().world->groundHeight(x, z), z);
-        for (scene::IAnimatedMeshSceneNode* model : vumo().models)
-            model->setPosition(vumo().position);
     }
 
     const core::vector2df kPine{400.0f, 170.0f};
