@@ -27,6 +27,9 @@ scene::SMeshBuffer* copyBuffer(scene::IMeshBuffer* source, const core::matrix4& 
 {
     scene::SMeshBuffer* copy = new scene::SMeshBuffer();
     copy->Material = source->getMaterial();
+    // Fogged as the land behind it and as the far crowd's impostors, so a Vumo
+    // keeps its colour where its model gives way to its impostor.
+    copy->Material.FogEnable = true;
     const u32 vertexCount = source->getVertexCount();
     copy->Vertices.reallocate(vertexCount);
     const u8* vertices = static_cast<const u8*>(source->getVertices());
