@@ -29,6 +29,7 @@
 #include "fake_cursor.h"
 #include "game.h"
 #include "input/input.h"
+#include "process_figures.h"
 #include "scratch_folder.h"
 
 using namespace irr;
@@ -50,34 +51,6 @@ struct Figures
     double p99Ms = 0;
     double worstMs = 0;
 };
-
-double cpuSeconds()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-double peakMB()
-{
-    FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return 0.0;
-    char line[256];
-    double kb = 0.0;
-    while (std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, "VmHWM:", 6) == 0)
-            kb = std::atof(line + 6);
-    std::fclose(status);
-    return kb / 1024.0;
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(values.size())));
-    return values[rank > 0 ? rank - 1 : 0];
-}
 
 const char* detailLevel = "high";
 int frameCount = 600;
@@ -122,7 +95,7 @@ bool measure(int clones, Figures& f)
         f.medianMs = percentile(frames, 0.5);
         f.p99Ms = percentile(frames, 0.99);
         f.worstMs = percentile(frames, 1.0);
-        f.peakMB = peakMB();
+        f.peakMB = statusMB("VmHWM:");
     }
     Game::destroy();
     device->drop();

@@ -38,6 +38,7 @@
 #include "game.h"
 #include "input/input.h"
 #include "player.h"
+#include "process_figures.h"
 #include "scratch_folder.h"
 
 using namespace irr;
@@ -67,29 +68,6 @@ struct Figures
     int frames = 0;
 };
 
-double cpuSeconds()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-// A field of /proc/self/status in MB.
-double statusMB(const char* field)
-{
-    FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return 0.0;
-    char line[256];
-    double kb = 0.0;
-    const size_t length = std::strlen(field);
-    while (std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, field, length) == 0)
-            kb = std::atof(line + length);
-    std::fclose(status);
-    return kb / 1024.0;
-}
-
 // One point of the walk: where the camera stands and its heading.
 struct WalkPoint
 {
@@ -116,13 +94,6 @@ std::vector<WalkPoint> walk(float unitsPerFrame)
         }
     }
     return points;
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(values.size())));
-    return values[rank > 0 ? rank - 1 : 0];
 }
 
 // Sends standard output (the progress line) to /dev/null while it lives.

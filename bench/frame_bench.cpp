@@ -41,6 +41,7 @@
 #include "input/input.h"
 #include "manager.h"
 #include "player.h"
+#include "process_figures.h"
 #include "scene/CTreeDetailCache.h"
 #include "scratch_folder.h"
 #include "world/forest.h"
@@ -93,14 +94,6 @@ double wallSeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// CPU time of all threads of this process.
-double cpuSeconds()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 // Puts the player at point k of n on the path; the game's own play update then

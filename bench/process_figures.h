@@ -1,0 +1,11 @@
+#pragma once
+// What the benchmarks read of their own process: CPU time, memory and the
+// percentiles of a run of frame times.
+#include <vector>
+
+// CPU time of the whole process (every thread, the rasteriser's too), in seconds.
+double cpuSeconds();
+// A field of /proc/self/status ("VmRSS:", "VmHWM:") in MB; 0 when it cannot be read.
+double statusMB(const char* field);
+// The value below which the share p (0 to 1) of the values lies, by rank.
+double percentile(std::vector<double> values, double p);
