@@ -2,6 +2,7 @@
 // it is drawn a few times a second while the menu's own layers follow the
 // player at the menu's rate (counted by SKARROW_FRAME_TRACE), and the menu
 // still shows its title and buttons over the forest.
+#include "picture_file.h"
 #include "scratch_folder.h"
 #include "window_session.h"
 
@@ -58,35 +59,18 @@ void movePointerFor(const std::string& display, double seconds)
     }
 }
 
-// A screenshot's pixels, read through the engine's image loader.
-struct Picture
+// The share of a grid of the picture's pixels in the rectangle that the test holds for true.
+template <typename Test> double share(const PictureFile& picture, const core::rect<s32>& area, Test test)
 {
-    explicit Picture(const std::string& file) : device(createDevice(video::EDT_NULL))
-    {
-        device->getLogger()->setLogLevel(ELL_NONE);
-        image = device->getVideoDriver()->createImageFromFile(file.c_str());
-    }
-    ~Picture()
-    {
-        if (image)
-            image->drop();
-        device->drop();
-    }
-    // The share of a grid of pixels in the rectangle that the test holds for true.
-    template <typename Test> double share(const core::rect<s32>& area, Test test) const
-    {
-        int held = 0, seen = 0;
-        for (s32 y = area.UpperLeftCorner.Y; y < area.LowerRightCorner.Y; y += 4)
-            for (s32 x = area.UpperLeftCorner.X; x < area.LowerRightCorner.X; x += 4)
-            {
-                held += test(image->getPixel(static_cast<u32>(x), static_cast<u32>(y))) ? 1 : 0;
-                ++seen;
-            }
-        return seen ? static_cast<double>(held) / seen : 0.0;
-    }
-    IrrlichtDevice* device;
-    video::IImage* image = nullptr;
-};
+    int held = 0, seen = 0;
+    for (s32 y = area.UpperLeftCorner.Y; y < area.LowerRightCorner.Y; y += 4)
+        for (s32 x = area.UpperLeftCorner.X; x < area.LowerRightCorner.X; x += 4)
+        {
+            held += test(picture.image->getPixel(static_cast<u32>(x), static_cast<u32>(y))) ? 1 : 0;
+            ++seen;
+        }
+    return seen ? static_cast<double>(held) / seen : 0.0;
+}
 
 bool orange(const video::SColor& c)
 {
@@ -172,14 +156,14 @@ TEST(MenuBackdrop, TheMenuShowsItsTitleAndButtonsOverTheForest)
     xdotool(display, "key Escape");
     EXPECT_EQ(game.wait(60), 0) << game.output();
     ASSERT_FALSE(shot.empty());
-    const Picture picture(shot);
+    const PictureFile picture(shot);
     ASSERT_TRUE(picture.image);
 
     // At 1024x768: the title over (256, 0)-(768, 253), the buttons' row at
     // 618-674, the table in the middle.
-    const double title = picture.share(core::rect<s32>(280, 80, 740, 170), orange);
-    const double left = picture.share(core::rect<s32>(0, 0, 250, 768), green);
-    const double right = picture.share(core::rect<s32>(780, 0, 1024, 768), green);
+    const double title = share(picture, core::rect<s32>(280, 80, 740, 170), orange);
+    const double left = share(picture, core::rect<s32>(0, 0, 250, 768), green);
+    const double right = share(picture, core::rect<s32>(780, 0, 1024, 768), green);
     const struct
     {
         const char* name;
@@ -192,7 +176,7 @@ TEST(MenuBackdrop, TheMenuShowsItsTitleAndButtonsOverTheForest)
     EXPECT_GT(right, 0.5) << "the forest and grass right of the table";
     for (const auto& button : buttons)
     {
-        const double face = picture.share(button.face, slate);
+        const double face = share(picture, button.face, slate);
         std::printf("%s button: %.2f slate\n", button.name, face);
         EXPECT_GT(face, 0.4) << button.name;
     }

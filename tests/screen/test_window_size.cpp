@@ -1,6 +1,7 @@
 // The window at any size, with the real binary under Xvfb: the menu follows a
 // resize by the window manager, the HUD keeps its share of the window's
 // height on a larger screen, and F12 saves a picture of the window.
+#include "picture_file.h"
 #include "scratch_folder.h"
 #include "window_manager.h"
 #include "window_session.h"
@@ -23,29 +24,7 @@ using namespace irr;
 
 namespace
 {
-// A screenshot's pixels, read through the engine's image loader.
-struct Picture
-{
-    explicit Picture(const std::string& file) : device(createDevice(video::EDT_NULL))
-    {
-        device->getLogger()->setLogLevel(ELL_NONE);
-        image = device->getVideoDriver()->createImageFromFile(file.c_str());
-    }
-    ~Picture()
-    {
-        if (image)
-            image->drop();
-        device->drop();
-    }
-    int brightness(int x, int y) const
-    {
-        const video::SColor p = image->getPixel(static_cast<u32>(x), static_cast<u32>(y));
-        return static_cast<int>(p.getRed() + p.getGreen() + p.getBlue());
-    }
-
-    IrrlichtDevice* device;
-    video::IImage* image = nullptr;
-};
+using Picture = PictureFile;
 
 // Puts the pointer in the middle of the window (no window manager: keys go to
 // the window under the pointer); returns where the window's inside lies.
