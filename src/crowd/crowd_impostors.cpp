@@ -23,67 +23,67 @@ template <typename T> void makeRoom(core::array<T>& list, u32 n)
 }
 } // namespace
 
-CrowdImpostors::CrowdImpostors(video::IVideoDriver* driver) : Driver(driver)
+CrowdImpostors::CrowdImpostors(video::IVideoDriver* driver) : driver(driver)
 {
     // The engine says which file it could not open; the crowd is drawn without its far part.
     if (driver)
-        Atlas = loadImpostorAtlas(driver);
-    Material.MaterialType = video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF;
-    Material.setTexture(0, Atlas);
+        atlas = loadImpostorAtlas(driver);
+    material.MaterialType = video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF;
+    material.setTexture(0, atlas);
     // The atlas holds the light the model gets. The far crowd fades into the
     // fog with the land behind it; the fog starts beyond where models give way
     // to quads at every detail level's own view distance.
-    Material.Lighting = false;
-    Material.FogEnable = true;
+    material.Lighting = false;
+    material.FogEnable = true;
     // A quad turns to the eye about the vertical only: from above it may show its back.
-    Material.BackfaceCulling = false;
-    Material.TextureLayer[0].TrilinearFilter = true;
-    Material.TextureLayer[0].TextureWrapU = video::ETC_CLAMP_TO_EDGE;
-    Material.TextureLayer[0].TextureWrapV = video::ETC_CLAMP_TO_EDGE;
+    material.BackfaceCulling = false;
+    material.TextureLayer[0].TrilinearFilter = true;
+    material.TextureLayer[0].TextureWrapU = video::ETC_CLAMP_TO_EDGE;
+    material.TextureLayer[0].TextureWrapV = video::ETC_CLAMP_TO_EDGE;
     // The corners change every frame, the quads' indices only when the crowd grows.
-    Quads.setHardwareMappingHint(scene::EHM_STREAM, scene::EBT_VERTEX);
-    Quads.setHardwareMappingHint(scene::EHM_STATIC, scene::EBT_INDEX);
+    quads.setHardwareMappingHint(scene::EHM_STREAM, scene::EBT_VERTEX);
+    quads.setHardwareMappingHint(scene::EHM_STATIC, scene::EBT_INDEX);
 }
 
 CrowdImpostors::~CrowdImpostors()
 {
-    if (Driver)
-        Driver->removeHardwareBuffer(&Quads); // the driver's copy refers to the buffer
+    if (driver)
+        driver->removeHardwareBuffer(&quads); // the driver's copy refers to the buffer
 }
 
 void CrowdImpostors::begin()
 {
-    Count = 0;
+    listed = 0;
 }
 
 void CrowdImpostors::add(const core::vector3df& feet, float headingDegrees, float frame)
 {
-    if (Count >= kMaxQuads)
+    if (listed >= kMaxQuads)
         return;
     const FarVumo vumo = {feet, headingDegrees, frame};
-    if (Count < Vumos.size())
-        Vumos[Count] = vumo;
+    if (listed < vumos.size())
+        vumos[listed] = vumo;
     else
-        Vumos.push_back(vumo);
-    ++Count;
+        vumos.push_back(vumo);
+    ++listed;
 }
 
 void CrowdImpostors::draw(video::IVideoDriver* driver, const scene::ICameraSceneNode& camera)
 {
-    if (Count == 0)
+    if (listed == 0)
         return;
     const core::vector3df eye = camera.getAbsolutePosition();
-    makeRoom(Quads.Vertices, 4 * Count);
-    Quads.Vertices.set_used(4 * Count);
-    for (u32 i = 0; i < Count; ++i)
-        placeQuad(i, Vumos[i], eye);
+    makeRoom(quads.Vertices, 4 * listed);
+    quads.Vertices.set_used(4 * listed);
+    for (u32 i = 0; i < listed; ++i)
+        placeQuad(i, vumos[i], eye);
     coverIndices();
-    Quads.setDirty(scene::EBT_VERTEX);
-    if (!Atlas || !driver)
+    quads.setDirty(scene::EBT_VERTEX);
+    if (!atlas || !driver)
         return;
     driver->setTransform(video::ETS_WORLD, core::IdentityMatrix);
-    driver->setMaterial(Material);
-    driver->drawMeshBuffer(&Quads);
+    driver->setMaterial(material);
+    driver->drawMeshBuffer(&quads);
 }
 
 // The Vumo's quad upright at its feet and turned about the vertical to face the
@@ -105,30 +105,30 @@ void CrowdImpostors::placeQuad(u32 index, const FarVumo& vumo, const core::vecto
     const core::vector3df top = vumo.feet + kUp * shape.top;
     const core::vector3df& normal = toEye; // unlit: only tidy
 
-    video::S3DVertex* corner = &Quads.Vertices[4 * index];
+    video::S3DVertex* corner = &quads.Vertices[4 * index];
     corner[0] = video::S3DVertex(top - right, normal, kWhite, topLeft);
     corner[1] = video::S3DVertex(top + right, normal, kWhite, topRight);
     corner[2] = video::S3DVertex(bottom + right, normal, kWhite, bottomRight);
     corner[3] = video::S3DVertex(bottom - right, normal, kWhite, bottomLeft);
 }
 
-// Two triangles a quad, for the first Count quads; the pattern never changes,
+// Two triangles a quad, for the first listed quads; the pattern never changes,
 // so only a list longer than the last one's writes new indices.
 void CrowdImpostors::coverIndices()
 {
-    const u32 wanted = 6 * Count;
-    const u32 had = Quads.Indices.size();
+    const u32 wanted = 6 * listed;
+    const u32 had = quads.Indices.size();
     if (wanted <= had)
     {
-        Quads.Indices.set_used(wanted);
+        quads.Indices.set_used(wanted);
         return;
     }
-    makeRoom(Quads.Indices, wanted);
-    Quads.Indices.set_used(wanted);
-    for (u32 quad = had / 6; quad < Count; ++quad)
+    makeRoom(quads.Indices, wanted);
+    quads.Indices.set_used(wanted);
+    for (u32 quad = had / 6; quad < listed; ++quad)
     {
         const u16 base = static_cast<u16>(4 * quad);
-        u16* index = &Quads.Indices[6 * quad];
+        u16* index = &quads.Indices[6 * quad];
         index[0] = base;
         index[1] = base + 1;
         index[2] = base + 2;
@@ -136,5 +136,5 @@ void CrowdImpostors::coverIndices()
         index[4] = base + 3;
         index[5] = base;
     }
-    Quads.setDirty(scene::EBT_INDEX);
+    quads.setDirty(scene::EBT_INDEX);
 }

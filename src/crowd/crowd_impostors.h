@@ -24,8 +24,8 @@ public:
     // Draws the list turned to the camera's eye, in one call, fogged as the
     // models are.
     void draw(irr::video::IVideoDriver* driver, const irr::scene::ICameraSceneNode& camera);
-    //! Quads in the frame's list.
-    irr::u32 count() const { return Count; }
+    //! quads in the frame's list.
+    irr::u32 count() const { return listed; }
 
 private:
     // What add() was told of one Vumo; the quad is placed at draw, once the eye is known.
@@ -39,10 +39,10 @@ private:
     void placeQuad(irr::u32 index, const FarVumo& vumo, const irr::core::vector3df& eye);
     void coverIndices();
 
-    irr::video::IVideoDriver* Driver;       // the atlas's and the buffer's; outlives this
-    irr::video::ITexture* Atlas = nullptr;  // held by the driver's texture cache; null when missing
-    irr::video::SMaterial Material;
-    irr::core::array<FarVumo> Vumos;        // the frame's list: the first Count are current
-    irr::scene::SMeshBuffer Quads;          // 4 corners (placed every draw) and 6 indices a Vumo
-    irr::u32 Count = 0;
+    irr::video::IVideoDriver* driver;       // the atlas's and the buffer's; outlives this
+    irr::video::ITexture* atlas = nullptr;  // held by the driver's texture cache; null when missing
+    irr::video::SMaterial material;
+    irr::core::array<FarVumo> vumos;        // the frame's list: the first listed are current
+    irr::scene::SMeshBuffer quads;          // 4 corners (placed every draw) and 6 indices a Vumo
+    irr::u32 listed = 0;
 };

@@ -29,9 +29,9 @@ bool inView(const scene::SViewFrustum& frustum, const core::vector3df& centre, f
 
 CrowdNode::CrowdNode(scene::ISceneNode* parent, scene::ISceneManager* smgr, VumoManager& crowd,
                      const World& world)
-    : scene::ISceneNode(parent, smgr, kVumoNodeId), Crowd(crowd), TheWorld(world),
-      Impostors(smgr->getVideoDriver()),
-      Box(0.0f, -100.0f, 0.0f, ground::kSize, 200.0f, ground::kSize)
+    : scene::ISceneNode(parent, smgr, kVumoNodeId), crowd(crowd), world(world),
+      impostors(smgr->getVideoDriver()),
+      box(0.0f, -100.0f, 0.0f, ground::kSize, 200.0f, ground::kSize)
 {
     // The node culls its Vumos itself; the scene manager always asks it.
     setAutomaticCulling(scene::EAC_OFF);
@@ -46,17 +46,17 @@ void CrowdNode::OnRegisterSceneNode()
 
 void CrowdNode::render()
 {
-    Counts_ = Counts();
+    lastCounts = Counts();
     const scene::ICameraSceneNode* camera = SceneManager->getActiveCamera();
     if (!camera)
         return;
     video::IVideoDriver* driver = SceneManager->getVideoDriver();
     const scene::SViewFrustum& frustum = *camera->getViewFrustum();
     const core::vector3df eye = camera->getAbsolutePosition();
-    const float reach = TheWorld.detail().crowdModelRange;
+    const float reach = world.detail().crowdModelRange;
     const float reachSQ = reach * reach;
-    Impostors.begin();
-    for (const Vumo* vumo : Crowd.vumos())
+    impostors.begin();
+    for (const Vumo* vumo : crowd.vumos())
     {
         if (vumo->health <= 0.0f)
             continue;
@@ -66,21 +66,21 @@ void CrowdNode::render()
         const float distanceSQ = eye.getDistanceFromSQ(vumo->position);
         if (distanceSQ > reachSQ)
         {
-            Impostors.add(vumo->position, vumo->rotation.Y, vumo->frame());
-            ++Counts_.far;
+            impostors.add(vumo->position, vumo->rotation.Y, vumo->frame());
+            ++lastCounts.far;
             continue;
         }
         const bool high = distanceSQ <= kHighDetailRangeSQ;
         drawModel(driver, *vumo, high ? VumoPoses::High : VumoPoses::Low);
-        ++(high ? Counts_.high : Counts_.low);
+        ++(high ? lastCounts.high : lastCounts.low);
     }
-    if (Impostors.count() > 0)
-        Impostors.draw(driver, *camera);
+    if (impostors.count() > 0)
+        impostors.draw(driver, *camera);
 }
 
 void CrowdNode::drawModel(video::IVideoDriver* driver, const Vumo& vumo, int model)
 {
-    VumoPoses* poses = Crowd.poses();
+    VumoPoses* poses = crowd.poses();
     const scene::SMesh* mesh =
         poses ? poses->pose(static_cast<VumoPoses::Model>(model),
                             VumoPose::of(vumo.frame(), vumo.blendFrom(), vumo.blendWeight()))

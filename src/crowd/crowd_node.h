@@ -21,7 +21,7 @@ public:
 
     void OnRegisterSceneNode() override;
     void render() override;
-    const irr::core::aabbox3df& getBoundingBox() const override { return Box; }
+    const irr::core::aabbox3df& getBoundingBox() const override { return box; }
 
     //! What the last frame drew: Vumos as models (detailed and low) and as impostors.
     struct Counts
@@ -30,14 +30,14 @@ public:
         irr::u32 low = 0;
         irr::u32 far = 0;
     };
-    const Counts& drawn() const { return Counts_; }
+    const Counts& drawn() const { return lastCounts; }
 
 private:
     void drawModel(irr::video::IVideoDriver* driver, const Vumo& vumo, int model);
 
-    VumoManager& Crowd;
-    const World& TheWorld;
-    CrowdImpostors Impostors;
-    Counts Counts_;
-    irr::core::aabbox3df Box;
+    VumoManager& crowd;
+    const World& world;
+    CrowdImpostors impostors;
+    Counts lastCounts;
+    irr::core::aabbox3df box;
 };
