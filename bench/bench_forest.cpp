@@ -96,7 +96,7 @@ struct ForestWorld
     {
         scene::CTreeGenerator* generator = new scene::CTreeGenerator(smgr);
         loadDesign(generator, device->getFileSystem(), asset::kTreeDesign);
-        const int planted = forest->plant(generator, count, terrain);
+        const int planted = forest->plant(generator, count, GroundHeights(terrain));
         generator->drop();
         return planted;
     }

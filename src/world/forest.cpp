@@ -315,12 +315,12 @@ std::vector<scene::CTreeSceneNode*> Forest::trees() const
     return trees;
 }
 
-int Forest::plant(scene::CTreeGenerator* generator, int count, scene::ITerrainSceneNode* terrain,
+int Forest::plant(scene::CTreeGenerator* generator, int count, const GroundHeights& ground,
                   MemorySource memAvailable)
 {
     if (count <= 0)
         return 0;
-    if (!terrain)
+    if (!ground.hasTerrain())
     {
         std::printf("%s", tr("\nNo trees planted: there is no terrain.\n"));
         return 0;
@@ -350,7 +350,7 @@ int Forest::plant(scene::CTreeGenerator* generator, int count, scene::ITerrainSc
         }
         const float x = randomCoordinate();
         const float z = randomCoordinate();
-        const float y = terrain->getHeight(x, z) - kSinkDepth;
+        const float y = ground.at(x, z) - kSinkDepth;
         if (!(y > kDryLand))
             continue;
         scene::CTreeSceneNode* tree = addTree(generator, core::vector3df(x, y, z));

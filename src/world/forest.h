@@ -2,6 +2,7 @@
 // The forest: the pines planted on the terrain, held in cells that are culled
 // and drawn nearest first, and the cache that keeps the meshes and leaves of
 // the trees near the camera.
+#include "ground_heights.h"
 #include "memory_gauge.h"
 
 #include <irrlicht.h>
@@ -35,8 +36,7 @@ public:
                                         const irr::core::vector3df& position);
     // Plants up to count trees on the terrain's dry land, fewer when the forest
     // would not fit in the memory the source reports; returns the trees planted.
-    int plant(irr::scene::CTreeGenerator* generator, int count,
-              irr::scene::ITerrainSceneNode* terrain,
+    int plant(irr::scene::CTreeGenerator* generator, int count, const GroundHeights& ground,
               MemorySource memAvailable = systemMemAvailable);
     // Every tree planted, cell by cell.
     std::vector<irr::scene::CTreeSceneNode*> trees() const;

@@ -17,7 +17,10 @@ GroundHeights::GroundHeights(scene::ITerrainSceneNode* terrain) : Terrain(terrai
     if (buffer->getVertexType() != video::EVT_2TCOORDS || size < 2 ||
         static_cast<u32>(size * size) != buffer->getVertexCount())
         return;
-    Vertices = static_cast<const video::S3DVertex2TCoords*>(buffer->getVertices());
+    const auto* vertices = static_cast<const video::S3DVertex2TCoords*>(buffer->getVertices());
+    Heights.resize(buffer->getVertexCount());
+    for (u32 i = 0; i < buffer->getVertexCount(); ++i)
+        Heights[i] = vertices[i].Pos.Y;
     Size = size;
     Position = terrain->getPosition();
     Scale = terrain->getScale();
@@ -25,7 +28,7 @@ GroundHeights::GroundHeights(scene::ITerrainSceneNode* terrain) : Terrain(terrai
 
 float GroundHeights::at(float x, float z) const
 {
-    if (!Vertices)
+    if (Heights.empty())
         return Terrain ? Terrain->getHeight(x, z) : 0.0f;
     // The engine's steps, in its order: into the grid's units, then the
     // triangle of the cell the point falls in.
@@ -36,17 +39,17 @@ float GroundHeights::at(float x, float z) const
     const s32 cz = core::floor32(pos.Z);
     if (cx < 0 || cx >= Size - 1 || cz < 0 || cz >= Size - 1)
         return -FLT_MAX;
-    const core::vector3df& a = Vertices[cx * Size + cz].Pos;
-    const core::vector3df& b = Vertices[(cx + 1) * Size + cz].Pos;
-    const core::vector3df& c = Vertices[cx * Size + (cz + 1)].Pos;
-    const core::vector3df& d = Vertices[(cx + 1) * Size + (cz + 1)].Pos;
+    const f32 a = Heights[cx * Size + cz];
+    const f32 b = Heights[(cx + 1) * Size + cz];
+    const f32 c = Heights[cx * Size + (cz + 1)];
+    const f32 d = Heights[(cx + 1) * Size + (cz + 1)];
     const f32 dx = pos.X - cx;
     const f32 dz = pos.Z - cz;
     f32 height;
     if (dx > dz)
-        height = a.Y + (d.Y - b.Y) * dz + (b.Y - a.Y) * dx;
+        height = a + (d - b) * dz + (b - a) * dx;
     else
-        height = a.Y + (d.Y - c.Y) * dx + (c.Y - a.Y) * dz;
+        height = a + (d - c) * dx + (c - a) * dz;
     height *= Scale.Y;
     height += Position.Y;
     return height;

@@ -66,6 +66,23 @@ static scene::ITerrainSceneNode* addTerrain(video::IVideoDriver* driver,
     return terrain;
 }
 
+// The node draws from its render buffer, its selector reads that buffer too,
+// and the game's heights are its own copy: the node's source vertices, a second
+// 11.6 MB copy of the 513x513 grid, are let go. Only the engine's getHeight,
+// getMeshBufferForLOD, scaleTexture and a new scale, place or turn read them,
+// and none of these is asked of the ground once it stands.
+static void dropSourceVertices(scene::ITerrainSceneNode& terrain)
+{
+    scene::IMesh* mesh = terrain.getMesh();
+    if (!mesh || mesh->getMeshBufferCount() == 0)
+        return;
+    auto* source = dynamic_cast<scene::IDynamicMeshBuffer*>(mesh->getMeshBuffer(0));
+    if (!source)
+        return;
+    source->getVertexBuffer().set_used(0);
+    source->getVertexBuffer().reallocate(0);
+}
+
 static scene::ISceneNode* addWater(video::IVideoDriver* driver, scene::ISceneManager* smgr,
                                    scene::ITerrainSceneNode& terrain)
 {
@@ -141,6 +158,8 @@ bool World::addGround()
         return false;
     }
     waterNode = addWater(driver, smgr, *terrainNode);
+    if (heights.ownHeights())
+        dropSourceVertices(*terrainNode);
     traceStartup("textures"); // the sky, the gun, the ground and the water
     return meshesPresent(smgr);
 }
@@ -153,7 +172,7 @@ void World::growForest(int count)
     scene::CTreeGenerator* generator = new scene::CTreeGenerator(smgr);
     loadDesign(generator, fs, asset::kTreeDesign);
     trees.setDistances(profile.midRange, profile.leafRange); // the forest is planted with them
-    trees.plant(generator, count, terrainNode);
+    trees.plant(generator, count, heights);
     generator->drop();
     std::printf("%s", tr("Done.\n"));
     std::fflush(stdout); // the line is progress: show its end when it happens
@@ -221,8 +240,7 @@ bool Game::init(int width, int height, int clones, int trees, bool music, bool s
     menu = true;
     mainMenu->setFade(1.0f);
     mainMenu->startOrbit(camera, core::vector3df(ground::kMenuCentreX,
-                                                 world->terrain()->getHeight(ground::kMenuCentreX,
-                                                                             ground::kMenuCentreZ),
+                                                 world->groundHeight(ground::kMenuCentreX, ground::kMenuCentreZ),
                                                  ground::kMenuCentreZ));
 
     if (!soundLater)

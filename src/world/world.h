@@ -88,6 +88,7 @@ public:
     //! engine (a scene node); made by addCamera.
     irr::scene::ICameraSceneNode* camera() const { return eye; }
     //! engine (a scene node); made by addGround, null when the height map is missing.
+    //! Its source vertices are gone once it stands: ask groundHeight, not its getHeight.
     irr::scene::ITerrainSceneNode* terrain() const { return terrainNode; }
     //! engine (a scene node); made by addGround, without the water under the hills.
     irr::scene::ISceneNode* water() const { return waterNode; }

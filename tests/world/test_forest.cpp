@@ -72,7 +72,7 @@ protected:
     std::string plant(int count, int* planted = nullptr)
     {
         testing::internal::CaptureStdout();
-        const int n = forest.plant(generator, count, terrain);
+        const int n = forest.plant(generator, count, GroundHeights(terrain));
         if (planted)
             *planted = n;
         return testing::internal::GetCapturedStdout();
@@ -437,7 +437,7 @@ TEST_F(ForestTest, ForestThatWouldNotFitPlantsWhatFitsAndSaysSo)
             tree->remove();
         int planted = -1;
         testing::internal::CaptureStdout();
-        planted = forest.plant(generator, c.count, terrain, c.source);
+        planted = forest.plant(generator, c.count, GroundHeights(terrain), c.source);
         const std::string output = testing::internal::GetCapturedStdout();
         EXPECT_GE(planted, c.fewest) << output;
         EXPECT_LE(planted, c.most) << output;
@@ -488,7 +488,7 @@ TEST_F(ForestTest, HeavyDesignStopsWithinItsMemory)
 
     testing::internal::CaptureStdout();
     const int planted =
-        forest.plant(generator, 1000, terrain, availableMemory<kForestReserve + (48ll << 20)>);
+        forest.plant(generator, 1000, GroundHeights(terrain), availableMemory<kForestReserve + (48ll << 20)>);
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_GE(planted, 2) << output;
     EXPECT_LE(planted, 40) << output;

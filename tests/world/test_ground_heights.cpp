@@ -3,6 +3,8 @@
 // terrain, on the grid's lines and just off it: a replay or a shot must not
 // change with how the height is looked up.
 #include "crowd_world.h"
+#include "files/asset_files.h"
+#include "game_world.h"
 #include "world/ground.h"
 #include "world/ground_heights.h"
 
@@ -50,6 +52,65 @@ TEST(GroundHeights, EveryHeightIsTheEnginesToTheLastBit)
         }
         EXPECT_EQ(differing, 0);
     }
+}
+
+// The game's own ground, built by Game::init, lets go of the engine's source
+// vertices; its heights and its shots must stay those of a ground that kept
+// them, loaded the same way beside it.
+TEST(GroundHeights, TheGamesGroundAnswersAsOneThatKeptItsSourceVertices)
+{
+    GameWorld world;
+    ASSERT_TRUE(world.ready);
+    World& game = *world.game->world;
+    scene::ITerrainSceneNode* ground = game.terrain();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->getMesh()->getMeshBuffer(0)->getVertexCount(), 0u);
+    EXPECT_EQ(ground->getRenderBuffer()->getVertexCount(), 513u * 513u);
+
+    scene::ISceneManager* smgr = world.nd.smgr;
+    scene::ITerrainSceneNode* kept = smgr->addTerrainSceneNode(
+        asset::kHeightMap, nullptr, -1, core::vector3df(0, 0, 0), core::vector3df(0, 0, 0),
+        core::vector3df(1, 1, 1), video::SColor(255, 255, 255, 255), 5, scene::ETPS_17, 0, false);
+    ASSERT_NE(kept, nullptr);
+    kept->setScale(ground::terrainScale());
+    kept->setVisible(false);
+    scene::ITriangleSelector* selector = smgr->createTerrainTriangleSelector(kept, 0);
+
+    std::uint32_t seed = 777;
+    auto next = [&seed](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + static_cast<float>(seed >> 8) / 16777216.0f * (high - low);
+    };
+    int heightsDiffering = 0, shotsDiffering = 0;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const float x = next(0.0f, ground::kSize), z = next(0.0f, ground::kSize);
+        if (bits(game.groundHeight(x, z)) != bits(kept->getHeight(x, z)) && ++heightsDiffering < 5)
+            ADD_FAILURE() << "height at " << x << "," << z;
+    }
+    for (int i = 0; i < 300; ++i)
+    {
+        // From above the ground, down steeply and at a graze, some out past the edge.
+        const core::vector3df start(next(-50.0f, ground::kSize + 50.0f), next(5.0f, 120.0f),
+                                    next(-50.0f, ground::kSize + 50.0f));
+        const core::vector3df dir =
+            core::vector3df(next(-1.0f, 1.0f), next(-1.0f, i % 3 == 0 ? -0.02f : -0.3f), next(-1.0f, 1.0f))
+                .normalize();
+        const RayHit hit = game.ray(start, dir);
+        core::vector3df point;
+        core::triangle3df triangle;
+        scene::ISceneNode* node = nullptr;
+        const bool keptHit = smgr->getSceneCollisionManager()->getCollisionPoint(
+            core::line3df(start, start + dir * 1000.0f), selector, point, triangle, node);
+        const core::vector3df expected = keptHit ? point : core::vector3df(0, 0, 0);
+        if (hit.point != expected && ++shotsDiffering < 5)
+            ADD_FAILURE() << "shot " << i << " hit " << hit.point.X << "," << hit.point.Y << ","
+                          << hit.point.Z << " against " << expected.X << "," << expected.Y << ","
+                          << expected.Z;
+    }
+    selector->drop();
+    EXPECT_EQ(heightsDiffering, 0);
+    EXPECT_EQ(shotsDiffering, 0);
 }
 
 TEST(GroundHeights, WithoutATerrainTheGroundIsLevelAtNought)
