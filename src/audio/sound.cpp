@@ -1,6 +1,8 @@
 #include "sound.h"
 #include "text/translate.h"
 
+#include <AL/efx.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -153,7 +155,10 @@ void Sounds::initialise()
     static const bool releasing = std::atexit(releaseAtExit) == 0;
     (void)releasing;
     device = alcOpenDevice(nullptr);
-    context = device ? alcCreateContext(device, nullptr) : nullptr;
+    // No effect slots are ever made, so no voice needs room for a send to one:
+    // OpenAL Soft keeps that room for each of its 256 voices, 0.8 MB in all.
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    context = device ? alcCreateContext(device, attributes) : nullptr;
     if (context && alcMakeContextCurrent(context))
     {
         std::printf("Initialised\n");
