@@ -1,6 +1,7 @@
 // What a shot hits: the nearest Vumo model or the terrain, whichever is nearer.
 #include "world.h"
 
+#include "ground_ray.h"
 #include "manager.h"
 #include "vumo.h"
 
@@ -82,18 +83,10 @@ RayHit World::ray(const core::vector3df& start, const core::vector3df& dir)
     RayHit result{nullptr, core::vector3df(0, 0, 0), 0.0f};
     const core::line3df line(start, start + dir * kShotRange);
 
-    scene::ISceneCollisionManager* collision = smgr->getSceneCollisionManager();
     Vumo* candidate = pickVumo(vumos, line);
 
-    if (!terrainSelector && terrainNode)
-        terrainSelector = smgr->createTerrainTriangleSelector(terrainNode, 0);
-
     core::vector3df groundPoint;
-    core::triangle3df triangle;
-    scene::ISceneNode* groundNode = nullptr;
-    const bool groundHit =
-        terrainSelector &&
-        collision->getCollisionPoint(line, terrainSelector, groundPoint, triangle, groundNode);
+    const bool groundHit = terrainNode && ::groundHit(*terrainNode, line, groundPoint);
 
     if (!groundHit && !candidate)
         return result;

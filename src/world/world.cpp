@@ -66,8 +66,8 @@ static scene::ITerrainSceneNode* addTerrain(video::IVideoDriver* driver,
     return terrain;
 }
 
-// The node draws from its render buffer, its selector reads that buffer too,
-// and the game's heights are its own copy: the node's source vertices, a second
+// The node draws from its render buffer, the shot's ground test reads that
+// buffer too, and the game's heights are its own copy: the node's source vertices, a second
 // 11.6 MB copy of the 513x513 grid, are let go. Only the engine's getHeight,
 // getMeshBufferForLOD, scaleTexture and a new scale, place or turn read them,
 // and none of these is asked of the ground once it stands.
@@ -125,8 +125,6 @@ World::World(video::IVideoDriver* driver, scene::ISceneManager* smgr, io::IFileS
 World::~World()
 {
     Sounds::stop(ambience);
-    if (terrainSelector)
-        terrainSelector->drop();
 }
 
 void World::addSkyAndLight()

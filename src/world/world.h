@@ -110,9 +110,6 @@ private:
     irr::scene::ITerrainSceneNode* terrainNode = nullptr;
     GroundHeights heights; // the terrain's heights, read once it stands scaled in place
     irr::scene::ISceneNode* waterNode = nullptr;
-    //! one reference ours; made by the first shot, dropped with the world. The
-    //! whole terrain's triangles, so tens of megabytes.
-    irr::scene::ITriangleSelector* terrainSelector = nullptr;
     //! The level auto stands for on this renderer; chosen by chooseAutoDetail (high until then).
     Detail autoDetail = Detail::High;
     DetailProfile profile;

@@ -88,14 +88,17 @@ TEST(GroundHeights, TheGamesGroundAnswersAsOneThatKeptItsSourceVertices)
         if (bits(game.groundHeight(x, z)) != bits(kept->getHeight(x, z)) && ++heightsDiffering < 5)
             ADD_FAILURE() << "height at " << x << "," << z;
     }
-    for (int i = 0; i < 300; ++i)
+    int hits = 0;
+    for (int i = 0; i < 1500; ++i)
     {
-        // From above the ground, down steeply and at a graze, some out past the edge.
-        const core::vector3df start(next(-50.0f, ground::kSize + 50.0f), next(5.0f, 120.0f),
-                                    next(-50.0f, ground::kSize + 50.0f));
-        const core::vector3df dir =
-            core::vector3df(next(-1.0f, 1.0f), next(-1.0f, i % 3 == 0 ? -0.02f : -0.3f), next(-1.0f, 1.0f))
-                .normalize();
+        // From a player's eye over the ground or from high up, some out past the
+        // edge; down steeply, along the hills at a graze, or up at the sky. The
+        // grazing shots cross hundreds of cells and meet hills side on.
+        const float x = next(-50.0f, ground::kSize + 50.0f), z = next(-50.0f, ground::kSize + 50.0f);
+        const bool eye = i % 3 != 2;
+        const core::vector3df start(x, game.groundHeight(x, z) + (eye ? next(1.5f, 3.0f) : next(5.0f, 150.0f)), z);
+        const float rise = i % 3 == 0 ? next(-0.08f, 0.05f) : next(-1.0f, 0.2f);
+        const core::vector3df dir = core::vector3df(next(-1.0f, 1.0f), rise, next(-1.0f, 1.0f)).normalize();
         const RayHit hit = game.ray(start, dir);
         core::vector3df point;
         core::triangle3df triangle;
@@ -103,6 +106,7 @@ TEST(GroundHeights, TheGamesGroundAnswersAsOneThatKeptItsSourceVertices)
         const bool keptHit = smgr->getSceneCollisionManager()->getCollisionPoint(
             core::line3df(start, start + dir * 1000.0f), selector, point, triangle, node);
         const core::vector3df expected = keptHit ? point : core::vector3df(0, 0, 0);
+        hits += keptHit;
         if (hit.point != expected && ++shotsDiffering < 5)
             ADD_FAILURE() << "shot " << i << " hit " << hit.point.X << "," << hit.point.Y << ","
                           << hit.point.Z << " against " << expected.X << "," << expected.Y << ","
@@ -111,6 +115,8 @@ TEST(GroundHeights, TheGamesGroundAnswersAsOneThatKeptItsSourceVertices)
     selector->drop();
     EXPECT_EQ(heightsDiffering, 0);
     EXPECT_EQ(shotsDiffering, 0);
+    EXPECT_GT(hits, 600) << "too few shots met the ground to tell";
+    EXPECT_LT(hits, 1400) << "too few shots missed it to tell";
 }
 
 TEST(GroundHeights, WithoutATerrainTheGroundIsLevelAtNought)
