@@ -45,18 +45,19 @@ struct Probe
     core::vector3df point;
 };
 
+// Whether the three values lie wholly below low or above high.
+bool outside(f32 low, f32 high, f32 a, f32 b, f32 c)
+{
+    return (low > a && low > b && low > c) || (high < a && high < b && high < c);
+}
+
 // Whether the triangle lies wholly to one side of the line's box, as the
 // collision manager skips it.
 bool outsideBox(const Probe& probe, const core::triangle3df& t)
 {
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        const f32 a = (&t.pointA.X)[axis], b = (&t.pointB.X)[axis], c = (&t.pointC.X)[axis];
-        const f32 low = (&probe.low.X)[axis], high = (&probe.high.X)[axis];
-        if ((low > a && low > b && low > c) || (high < a && high < b && high < c))
-            return true;
-    }
-    return false;
+    return outside(probe.low.X, probe.high.X, t.pointA.X, t.pointB.X, t.pointC.X) ||
+           outside(probe.low.Y, probe.high.Y, t.pointA.Y, t.pointB.Y, t.pointC.Y) ||
+           outside(probe.low.Z, probe.high.Z, t.pointA.Z, t.pointB.Z, t.pointC.Z);
 }
 
 // One triangle, `order` its place in the engine's list: of two points at the
