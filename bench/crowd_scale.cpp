@@ -22,7 +22,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -117,33 +116,13 @@ void print(const Figures& f)
 // another's memory or its layout.
 bool measureApart(int clones, Figures& f)
 {
-    int channel[2];
-    if (pipe(channel) != 0)
-        return false;
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        close(channel[0]);
-        dup2(channel[1], 1);
-        close(channel[1]);
-        const std::string count = std::to_string(clones);
-        const std::string frames = std::to_string(frameCount);
-        execl("/proc/self/exe", "crowd_scale", "--clones", count.c_str(), "--frames", frames.c_str(),
-              "--detail", detailLevel, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(channel[1]);
     std::string output;
-    char chunk[4096];
-    ssize_t got;
-    while ((got = ::read(channel[0], chunk, sizeof chunk)) > 0)
-        output.append(chunk, static_cast<size_t>(got));
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    if (!runSelf({"crowd_scale", "--clones", std::to_string(clones), "--frames",
+                  std::to_string(frameCount), "--detail", detailLevel},
+                 output))
+        return false;
     const size_t line = output.find("crowd clones=");
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && line != std::string::npos &&
+    return line != std::string::npos &&
            std::sscanf(output.c_str() + line, kLine, &f.clones, &f.initCpu, &f.peakMB, &f.medianMs,
                        &f.p99Ms, &f.worstMs) == 6;
 }

@@ -30,7 +30,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -186,34 +185,14 @@ void print(const Figures& f)
 // frame moves by a third between layouts, which a fork would pass on to every round.
 bool measureApart(int trees, float unitsPerFrame, int firstFrames, Figures& f)
 {
-    int channel[2];
-    if (pipe(channel) != 0)
-        return false;
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        close(channel[0]);
-        dup2(channel[1], 1);
-        close(channel[1]);
-        const std::string count = std::to_string(trees);
-        const std::string step = std::to_string(unitsPerFrame);
-        const std::string first = std::to_string(firstFrames);
-        execl("/proc/self/exe", "forest_scale", "--trees", count.c_str(), "--step", step.c_str(),
-              "--first", first.c_str(), "--detail", detailLevel, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(channel[1]);
     std::string output;
-    char chunk[4096];
-    ssize_t got;
-    while ((got = ::read(channel[0], chunk, sizeof chunk)) > 0)
-        output.append(chunk, static_cast<size_t>(got));
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    if (!runSelf({"forest_scale", "--trees", std::to_string(trees), "--step",
+                  std::to_string(unitsPerFrame), "--first", std::to_string(firstFrames),
+                  "--detail", detailLevel},
+                 output))
+        return false;
     const size_t line = output.find("forest trees=");
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && line != std::string::npos &&
+    return line != std::string::npos &&
            std::sscanf(output.c_str() + line,
                        "forest trees=%d init_cpu_s=%lf rss_mb=%lf peak_mb=%lf frames=%d "
                        "frame_cpu_median_ms=%lf frame_cpu_p95_ms=%lf frame_cpu_p99_ms=%lf "

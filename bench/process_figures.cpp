@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <sys/wait.h>
+#include <unistd.h>
 
 double cpuSeconds()
 {
@@ -36,4 +38,35 @@ double percentile(std::vector<double> values, double p)
     std::sort(values.begin(), values.end());
     const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(values.size())));
     return values[rank > 0 ? rank - 1 : 0];
+}
+
+bool runSelf(const std::vector<std::string>& arguments, std::string& output)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int channel[2];
+    if (pipe(channel) != 0)
+        return false;
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(channel[0]);
+        dup2(channel[1], 1);
+        close(channel[1]);
+        execv("/proc/self/exe", argv.data());
+        _exit(127);
+    }
+    close(channel[1]);
+    output.clear();
+    char chunk[4096];
+    ssize_t got;
+    while ((got = ::read(channel[0], chunk, sizeof chunk)) > 0)
+        output.append(chunk, static_cast<size_t>(got));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
