@@ -237,8 +237,8 @@ bool Game::init(int width, int height, int clones, int trees, bool music, bool s
 
     menu = true;
     mainMenu->setFade(1.0f);
-    mainMenu->startOrbit(camera, core::vector3df(ground::kMenuCentreX,
-                                                 world->groundHeight(ground::kMenuCentreX, ground::kMenuCentreZ),
+    const float centreHeight = world->groundHeight(ground::kMenuCentreX, ground::kMenuCentreZ);
+    mainMenu->startOrbit(camera, core::vector3df(ground::kMenuCentreX, centreHeight,
                                                  ground::kMenuCentreZ));
 
     if (!soundLater)
@@ -253,7 +253,7 @@ void Game::startSound(bool music)
     this->music.reset(new OggStream());
     if (music)
         this->music->play(asset::kMusic, true);
-    applySettings(); // the new music's volume
+    this->music->setVolume(settings.musicVolume); // the rest of the settings need no sound
     world->startAmbience();
     std::fflush(stdout);
     traceStartup("sound");
