@@ -5,7 +5,7 @@
 
 using namespace irr;
 
-GroundHeights::GroundHeights(scene::ITerrainSceneNode* terrain) : Terrain(terrain)
+GroundHeights::GroundHeights(scene::ITerrainSceneNode* terrain) : terrain(terrain)
 {
     if (!terrain || terrain->getRotation() != core::vector3df(0, 0, 0))
         return;
@@ -18,31 +18,31 @@ GroundHeights::GroundHeights(scene::ITerrainSceneNode* terrain) : Terrain(terrai
         static_cast<u32>(size * size) != buffer->getVertexCount())
         return;
     const auto* vertices = static_cast<const video::S3DVertex2TCoords*>(buffer->getVertices());
-    Heights.resize(buffer->getVertexCount());
+    heights.resize(buffer->getVertexCount());
     for (u32 i = 0; i < buffer->getVertexCount(); ++i)
-        Heights[i] = vertices[i].Pos.Y;
-    Size = size;
-    Position = terrain->getPosition();
-    Scale = terrain->getScale();
+        heights[i] = vertices[i].Pos.Y;
+    side = size;
+    position = terrain->getPosition();
+    scale = terrain->getScale();
 }
 
 float GroundHeights::at(float x, float z) const
 {
-    if (Heights.empty())
-        return Terrain ? Terrain->getHeight(x, z) : 0.0f;
+    if (heights.empty())
+        return terrain ? terrain->getHeight(x, z) : 0.0f;
     // The engine's steps, in its order: into the grid's units, then the
     // triangle of the cell the point falls in.
     core::vector3df pos(x, 0.0f, z);
-    pos -= Position;
-    pos /= Scale;
+    pos -= position;
+    pos /= scale;
     const s32 cx = core::floor32(pos.X);
     const s32 cz = core::floor32(pos.Z);
-    if (cx < 0 || cx >= Size - 1 || cz < 0 || cz >= Size - 1)
+    if (cx < 0 || cx >= side - 1 || cz < 0 || cz >= side - 1)
         return -FLT_MAX;
-    const f32 a = Heights[cx * Size + cz];
-    const f32 b = Heights[(cx + 1) * Size + cz];
-    const f32 c = Heights[cx * Size + (cz + 1)];
-    const f32 d = Heights[(cx + 1) * Size + (cz + 1)];
+    const f32 a = heights[cx * side + cz];
+    const f32 b = heights[(cx + 1) * side + cz];
+    const f32 c = heights[cx * side + (cz + 1)];
+    const f32 d = heights[(cx + 1) * side + (cz + 1)];
     const f32 dx = pos.X - cx;
     const f32 dz = pos.Z - cz;
     f32 height;
@@ -50,7 +50,7 @@ float GroundHeights::at(float x, float z) const
         height = a + (d - b) * dz + (b - a) * dx;
     else
         height = a + (d - c) * dx + (c - a) * dz;
-    height *= Scale.Y;
-    height += Position.Y;
+    height *= scale.Y;
+    height += position.Y;
     return height;
 }

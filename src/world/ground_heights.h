@@ -4,7 +4,7 @@
 // without the rotation matrix and the virtual calls the engine builds for
 // every question: the crowd asks it for every step and every probe of the shore.
 // It keeps its own copy of the heights (a float a point, not the engine's
-// 36-byte vertex), so the terrain's source mesh can be let go once it is built.
+// 44-byte vertex), so the terrain's source mesh can be let go once it is built.
 #include <irrlicht.h>
 
 #include <vector>
@@ -20,13 +20,13 @@ public:
     // The height at x, z in world units; -FLT_MAX off the terrain's grid, as the engine.
     float at(float x, float z) const;
     // Whether the heights are this object's own copy, so the engine's mesh is not needed.
-    bool ownHeights() const { return !Heights.empty(); }
-    bool hasTerrain() const { return Terrain != nullptr; }
+    bool ownHeights() const { return !heights.empty(); }
+    bool hasTerrain() const { return terrain != nullptr; }
 
 private:
-    irr::scene::ITerrainSceneNode* Terrain;
-    std::vector<irr::f32> Heights; // the mesh's Y, row x * Size + z as the engine's vertices
-    irr::s32 Size = 0;
-    irr::core::vector3df Position;
-    irr::core::vector3df Scale;
+    irr::scene::ITerrainSceneNode* terrain;
+    std::vector<irr::f32> heights; // the mesh's Y, row x * side + z as the engine's vertices
+    irr::s32 side = 0;
+    irr::core::vector3df position;
+    irr::core::vector3df scale;
 };
