@@ -5,6 +5,7 @@
 #include "desktop/frame_trace.h"
 #include "desktop/shutdown.h"
 #include "desktop/startup_trace.h"
+#include "world/kept_texels.h"
 #include "desktop/window_watch.h"
 #include "files/replay_file.h"
 #include "game.h"
@@ -46,6 +47,8 @@ void runFrames(IrrlichtDevice* device, Game* game, bool watching, bool vsyncHold
     FrameTrace trace;
     u32 previous = device->getTimer()->getTime();
     unsigned long drawnEvents = game->input->events; // as the last frame drawn saw them
+    KeptTexels texels;
+    texels.release(driver);
     while (stopSignal() == 0 && device->run())
     {
         window.beforeUpdate(*game);
@@ -61,6 +64,7 @@ void runFrames(IrrlichtDevice* device, Game* game, bool watching, bool vsyncHold
         if (drawn)
         {
             game->draw();
+            texels.release(driver); // the buttons' images load at their first frame
             drawnEvents = game->input->events;
             traceStartup("first_frame");
             if (!game->music)
