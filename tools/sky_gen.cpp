@@ -13,10 +13,14 @@ using imageutil::smoothstep;
 namespace
 {
 const unsigned kFaceSize = 512;
+// The bottom face is below the horizon, the fog's colour alone: a few texels
+// show it as well as a full face and keep 1 MB out of the driver.
+const unsigned kBottomSize = 4;
 
 struct Face
 {
     const char* file;
+    unsigned size; // the side in texels
     // The direction of image point (a, b), both -1..1 from the left and top
     // edges: a sum of the three axes, each picked from (1, a, b) and a sign.
     int source[3]; // 0: the constant 1, 1: a, 2: b
@@ -27,12 +31,12 @@ struct Face
 // ahead): "left" faces +x, "front" faces -z, and the top image has +x at
 // its bottom edge.
 const Face kFaces[] = {
-    {asset::kSkyLeft, {0, 2, 1}, {1.f, -1.f, -1.f}},   // +x
-    {asset::kSkyRight, {0, 2, 1}, {-1.f, -1.f, 1.f}},  // -x
-    {asset::kSkyBack, {1, 2, 0}, {1.f, -1.f, 1.f}},    // +z
-    {asset::kSkyFront, {1, 2, 0}, {-1.f, -1.f, -1.f}}, // -z
-    {asset::kSkyUp, {2, 0, 1}, {1.f, 1.f, -1.f}},      // +y
-    {asset::kSkyDown, {2, 0, 1}, {-1.f, -1.f, -1.f}},  // -y
+    {asset::kSkyLeft, kFaceSize, {0, 2, 1}, {1.f, -1.f, -1.f}},   // +x
+    {asset::kSkyRight, kFaceSize, {0, 2, 1}, {-1.f, -1.f, 1.f}},  // -x
+    {asset::kSkyBack, kFaceSize, {1, 2, 0}, {1.f, -1.f, 1.f}},    // +z
+    {asset::kSkyFront, kFaceSize, {1, 2, 0}, {-1.f, -1.f, -1.f}}, // -z
+    {asset::kSkyUp, kFaceSize, {2, 0, 1}, {1.f, 1.f, -1.f}},      // +y
+    {asset::kSkyDown, kBottomSize, {2, 0, 1}, {-1.f, -1.f, -1.f}},  // -y
 };
 
 // Below the horizon the sky takes the fog's colour, so the far edge of the
@@ -79,14 +83,14 @@ video::SColor skyColour(float x, float y, float z)
 
 bool writeFace(const AssetContext& ctx, const Face& face)
 {
-    video::IImage* image = imageutil::makeImage(ctx, kFaceSize, kFaceSize, false);
+    const unsigned n = face.size;
+    video::IImage* image = imageutil::makeImage(ctx, n, n, false);
     if (image)
     {
-        for (unsigned py = 0; py < kFaceSize; ++py)
-            for (unsigned px = 0; px < kFaceSize; ++px)
+        for (unsigned py = 0; py < n; ++py)
+            for (unsigned px = 0; px < n; ++px)
             {
-                const float values[3] = {1.f, 2.f * (px + 0.5f) / kFaceSize - 1.f,
-                                         2.f * (py + 0.5f) / kFaceSize - 1.f};
+                const float values[3] = {1.f, 2.f * (px + 0.5f) / n - 1.f, 2.f * (py + 0.5f) / n - 1.f};
                 const float dx = face.sign[0] * values[face.source[0]];
                 const float dy = face.sign[1] * values[face.source[1]];
                 const float dz = face.sign[2] * values[face.source[2]];
