@@ -12,7 +12,13 @@ using imageutil::smoothstep;
 
 namespace
 {
-const unsigned kColourSize = static_cast<unsigned>(ground::kSize); // the colour image spans the whole terrain once: one texel per unit
+// The colour image spans the whole terrain once, a texel for each cell of the
+// height map (2 units): each the mean of the ground's colour at four points a
+// unit apart, so the grain finer than a cell is averaged, not lost to
+// aliasing. Up close the detail image roughens it; twice as many texels a side
+// would cost the driver 4 MB more for a difference a player does not see.
+const unsigned kColourSize = static_cast<unsigned>(ground::kSize) / 2;
+const unsigned kSamplesPerSide = 2;
 const unsigned kDetailSize = 256;  // the detail image repeats 100 times across the terrain
 const int kJpegQuality = 90;
 
@@ -42,6 +48,37 @@ float sunlight(float dx, float dz)
     const float ndotl = (-dx * lx + ly - dz * lz) / len;
     return 0.5f + 0.55f * (ndotl > 0.f ? ndotl : 0.f);
 }
+// The ground's colour lit by the sun at a point of the terrain.
+video::SColor litColour(const HeightField& field, float x, float z)
+{
+    const float h = field.at(x, z);
+    const float dx = (field.at(x + 2.f, z) - field.at(x - 2.f, z)) / 4.f;
+    const float dz = (field.at(x, z + 2.f) - field.at(x, z - 2.f)) / 4.f;
+    const float grain = 0.9f + 0.2f * noise::value2(x / 3.f, z / 3.f, 71u);
+    const video::SColor c = groundColour(x, z, h, std::sqrt(dx * dx + dz * dz));
+    return imageutil::shade(c, sunlight(dx, dz) * grain);
+}
+
+// A texel of the colour image: the mean of its samples, rounded. The terrain
+// maps the image like the height map: u runs against x, v along z.
+video::SColor texelColour(const HeightField& field, unsigned px, unsigned py)
+{
+    const float unitsPerTexel = ground::kSize / kColourSize;
+    const float step = unitsPerTexel / kSamplesPerSide;
+    unsigned red = 0, green = 0, blue = 0;
+    for (unsigned sy = 0; sy < kSamplesPerSide; ++sy)
+        for (unsigned sx = 0; sx < kSamplesPerSide; ++sx)
+        {
+            const float z = py * unitsPerTexel + (sy + 0.5f) * step;
+            const float x = ground::kSize - (px * unitsPerTexel + (sx + 0.5f) * step);
+            const video::SColor c = litColour(field, x, z);
+            red += c.getRed();
+            green += c.getGreen();
+            blue += c.getBlue();
+        }
+    const unsigned n = kSamplesPerSide * kSamplesPerSide;
+    return video::SColor(255, (red + n / 2) / n, (green + n / 2) / n, (blue + n / 2) / n);
+}
 } // namespace
 
 bool generateTerrain(const AssetContext& ctx)
@@ -60,25 +97,12 @@ bool generateTerrain(const AssetContext& ctx)
 bool generateTerrainTextures(const AssetContext& ctx)
 {
     const HeightField field;
-    // The terrain maps the image like the height map: u runs against x, v along z.
     video::IImage* colour = imageutil::makeImage(ctx, kColourSize, kColourSize, false);
     if (colour)
     {
-        const float unitsPerTexel = ground::kSize / kColourSize;
         for (unsigned py = 0; py < kColourSize; ++py)
-        {
-            const float z = (py + 0.5f) * unitsPerTexel;
             for (unsigned px = 0; px < kColourSize; ++px)
-            {
-                const float x = ground::kSize - (px + 0.5f) * unitsPerTexel;
-                const float h = field.at(x, z);
-                const float dx = (field.at(x + 2.f, z) - field.at(x - 2.f, z)) / 4.f;
-                const float dz = (field.at(x, z + 2.f) - field.at(x, z - 2.f)) / 4.f;
-                const float grain = 0.9f + 0.2f * noise::value2(x / 3.f, z / 3.f, 71u);
-                const video::SColor c = groundColour(x, z, h, std::sqrt(dx * dx + dz * dz));
-                colour->setPixel(px, py, imageutil::shade(c, sunlight(dx, dz) * grain));
-            }
-        }
+                colour->setPixel(px, py, texelColour(field, px, py));
     }
     bool ok = imageutil::saveImage(ctx, colour, asset::kTerrainColour, kJpegQuality);
 
