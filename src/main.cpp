@@ -5,6 +5,7 @@
 #include "desktop/frame_trace.h"
 #include "desktop/shutdown.h"
 #include "desktop/startup_trace.h"
+#include "desktop/unused_shaders.h"
 #include "world/kept_texels.h"
 #include "desktop/window_watch.h"
 #include "files/replay_file.h"
@@ -183,6 +184,7 @@ int main(int argc, char** argv)
     window.Vsync = settings.vsync;
     window.EventReceiver = &input;
     bool vsyncHolds = false;
+    skipUnusedShaders();
     IrrlichtDevice* device = createPacedDevice(window, vsyncHolds);
     if (!device)
     {
