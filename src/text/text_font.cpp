@@ -145,8 +145,8 @@ TextFont* TextFont::open(video::IVideoDriver* driver, const char* file, int pixe
     }
 
     // The last page only as high as its glyphs reach, in whole powers of
-    // two: one face at one size often fills a quarter of a page, and every
-    // page is kept twice (the engine's image and the driver's texture).
+    // two: one face at one size often fills a quarter of a page, and the
+    // driver keeps every texel of a page for the game's life.
     if (!images.empty())
     {
         u32 height = 1;
