@@ -35,14 +35,18 @@ private:
     void expand();
     template <typename Index> void expandFrom(const Index* gridIndices, irr::u32 count);
     irr::u32 slotFor(irr::u32 gridIndex);
+    void growTable();
 
     irr::scene::ITerrainSceneNode& terrain;
     const GroundGrid& grid;
     std::vector<irr::video::S3DVertex2TCoords> vertices; // the vertices the indices name
     std::vector<irr::u32> gridOf;                        // each one's grid index
-    // Each grid vertex's place in vertices, where gridOf agrees: nothing to
-    // clear between expansions.
-    std::vector<irr::u32> slotOf;
+    // Where each named grid vertex went in vertices: an open-addressed table
+    // (a grid index plus one, 0 where free, and its place) of twice as many
+    // entries as vertices at least, a few thousand where a table for the
+    // whole grid would take 1 MB.
+    std::vector<irr::u32> tableKeys;
+    std::vector<irr::u32> tableSlots;
     std::vector<irr::u32> longIndices;  // the terrain's indices as places in vertices
     std::vector<irr::u16> shortIndices; // the same, drawn while vertices has fewer than 65536
     irr::u32 expandedChange = 0;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 using namespace irr;
@@ -119,6 +120,8 @@ TEST(GroundNode, DrawsTheEnginesTrianglesOfEachFrameAndStopsGrowingOnceWarm)
     lap();
     EXPECT_EQ(node->growths(), warm) << "the arrays grew on a way they had seen";
     EXPECT_GT(warmVertices, 1000u);
+    std::printf("the menu's circle: %u corners drawn from %u vertices\n", node->cornerCount(),
+                node->expandedVertices());
 
     const u32 nearCount = frameAt(centre + core::vector3df(100, 30, 0), centre);
     const core::vector3df nearCorner = node->corner(0).Pos;
