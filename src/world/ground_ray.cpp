@@ -1,22 +1,23 @@
 #include "ground_ray.h"
 
+#include "ground_grid.h"
+
 #include <cmath>
 
 using namespace irr;
 
 namespace
 {
-// The terrain's grid as its render buffer holds it: placed and scaled, row x
-// and column z, a vertex at x * size + z.
+// The terrain's grid as drawn: placed and scaled, row x and column z.
 struct Grid
 {
-    const video::S3DVertex2TCoords* vertices;
+    const GroundGrid& vertices;
     s32 size;
     s32 patchSize; // cells along a patch's side
     core::vector3df position;
     core::vector3df scale;
 
-    const core::vector3df& at(s32 x, s32 z) const { return vertices[x * size + z].Pos; }
+    core::vector3df at(s32 x, s32 z) const { return vertices.position(x, z); }
 };
 
 // The line and what the engine works out of it once for all its triangles.
@@ -95,30 +96,26 @@ void tryCell(Probe& probe, const Grid& grid, scene::ITerrainSceneNode& terrain, 
     const long long cell = (static_cast<long long>(patchX) * patches + patchZ) * grid.patchSize *
                                grid.patchSize +
                            (x % grid.patchSize) * grid.patchSize + (z % grid.patchSize);
-    const core::vector3df& p11 = grid.at(x, z);
-    const core::vector3df& p21 = grid.at(x, z + 1);
-    const core::vector3df& p12 = grid.at(x + 1, z);
-    const core::vector3df& p22 = grid.at(x + 1, z + 1);
+    const core::vector3df p11 = grid.at(x, z);
+    const core::vector3df p21 = grid.at(x, z + 1);
+    const core::vector3df p12 = grid.at(x + 1, z);
+    const core::vector3df p22 = grid.at(x + 1, z + 1);
     tryTriangle(probe, core::triangle3df(p12, p11, p22), cell * 2);
     tryTriangle(probe, core::triangle3df(p22, p11, p21), cell * 2 + 1);
 }
 } // namespace
 
-bool groundHit(scene::ITerrainSceneNode& terrain, const core::line3df& line, core::vector3df& point)
+bool groundHit(const GroundGrid& vertices, scene::ITerrainSceneNode& terrain,
+               const core::line3df& line, core::vector3df& point)
 {
-    scene::IMeshBuffer* buffer = terrain.getRenderBuffer();
-    if (!buffer || buffer->getVertexType() != video::EVT_2TCOORDS)
-        return false;
-    const s32 size = static_cast<s32>(std::lround(std::sqrt(static_cast<double>(buffer->getVertexCount()))));
+    const s32 size = vertices.side();
     // The patch's side: the terrain's first patch box spans it.
     const core::aabbox3df& firstPatch = terrain.getBoundingBox(0, 0);
     const core::vector3df scale = terrain.getScale();
     const s32 patchSize = static_cast<s32>(std::lround((firstPatch.MaxEdge.X - firstPatch.MinEdge.X) / scale.X));
-    if (size < 2 || static_cast<u32>(size * size) != buffer->getVertexCount() || patchSize < 1 ||
-        (size - 1) % patchSize != 0)
+    if (size < 2 || patchSize < 1 || (size - 1) % patchSize != 0)
         return false;
-    const Grid grid{static_cast<const video::S3DVertex2TCoords*>(buffer->getVertices()), size, patchSize,
-                    terrain.getPosition(), scale};
+    const Grid grid{vertices, size, patchSize, terrain.getPosition(), scale};
 
     // Cells under the line, every half cell along it and the ring around each:
     // every cell the line passes over is among them, whatever the rounding.

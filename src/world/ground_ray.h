@@ -6,6 +6,9 @@
 // collision manager's second one.
 #include <irrlicht.h>
 
-// False when the line meets no triangle of the terrain between its ends.
-bool groundHit(irr::scene::ITerrainSceneNode& terrain, const irr::core::line3df& line,
-               irr::core::vector3df& point);
+class GroundGrid;
+
+// False when the line meets no triangle of the terrain between its ends. grid:
+// the terrain's vertices as drawn; the terrain gives its patches' boxes.
+bool groundHit(const GroundGrid& grid, irr::scene::ITerrainSceneNode& terrain,
+               const irr::core::line3df& line, irr::core::vector3df& point);

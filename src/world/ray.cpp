@@ -86,7 +86,7 @@ RayHit World::ray(const core::vector3df& start, const core::vector3df& dir)
     Vumo* candidate = pickVumo(vumos, line);
 
     core::vector3df groundPoint;
-    const bool groundHit = terrainNode && ::groundHit(*terrainNode, line, groundPoint);
+    const bool groundHit = terrainNode && ::groundHit(grid, *terrainNode, line, groundPoint);
 
     if (!groundHit && !candidate)
         return result;

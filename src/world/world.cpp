@@ -9,6 +9,7 @@
 #include "files/mesh_guard.h"
 #include "game.h"
 #include "ground.h"
+#include "ground_node.h"
 #include "mipmapped_textures.h"
 #include "node_ids.h"
 #include "scene/CTreeGenerator.h"
@@ -66,8 +67,7 @@ static scene::ITerrainSceneNode* addTerrain(video::IVideoDriver* driver,
     return terrain;
 }
 
-// The node draws from its render buffer, the shot's ground test reads that
-// buffer too, and the game's heights are its own copy: the node's source vertices, a second
+// The game's heights are its own copy: the node's source vertices, an
 // 11.6 MB copy of the 513x513 grid, are let go. Only the engine's getHeight,
 // getMeshBufferForLOD, scaleTexture and a new scale, place or turn read them,
 // and none of these is asked of the ground once it stands.
@@ -81,6 +81,19 @@ static void dropSourceVertices(scene::ITerrainSceneNode& terrain)
         return;
     source->getVertexBuffer().set_used(0);
     source->getVertexBuffer().reallocate(0);
+}
+
+// The ground is drawn from the world's compact grid: the node's render buffer,
+// a second 11.6 MB copy, keeps its indices (the node goes on choosing each
+// patch's detail into them) but lets its vertices go. The engine's draw of
+// an empty buffer returns before it draws anything.
+static void dropRenderVertices(scene::ITerrainSceneNode& terrain)
+{
+    auto* buffer = dynamic_cast<scene::IDynamicMeshBuffer*>(terrain.getRenderBuffer());
+    if (!buffer)
+        return;
+    buffer->getVertexBuffer().set_used(0);
+    buffer->getVertexBuffer().reallocate(0);
 }
 
 static scene::ISceneNode* addWater(video::IVideoDriver* driver, scene::ISceneManager* smgr,
@@ -124,6 +137,8 @@ World::World(video::IVideoDriver* driver, scene::ISceneManager* smgr, io::IFileS
 
 World::~World()
 {
+    if (drawnGround)
+        drawnGround->remove(); // before the grid it reads goes
     Sounds::stop(ambience);
 }
 
@@ -155,9 +170,16 @@ bool World::addGround()
         std::printf(tr("Could not load the height map \"%s\"\n"), asset::kHeightMap);
         return false;
     }
-    waterNode = addWater(driver, smgr, *terrainNode);
+    waterNode = addWater(driver, smgr, *terrainNode); // reads the render buffer's heights
     if (heights.ownHeights())
         dropSourceVertices(*terrainNode);
+    grid = GroundGrid(*terrainNode->getRenderBuffer());
+    if (!grid.empty())
+    {
+        drawnGround = new GroundNode(*terrainNode, smgr, grid);
+        drawnGround->drop(); // the terrain holds it
+        dropRenderVertices(*terrainNode);
+    }
     traceStartup("textures"); // the sky, the gun, the ground and the water
     return meshesPresent(smgr);
 }

@@ -6,11 +6,13 @@
 #include "burst.h"
 #include "detail.h"
 #include "forest.h"
+#include "ground_grid.h"
 #include "ground_heights.h"
 #include "manager.h"
 
 #include <irrlicht.h>
 
+class GroundNode;
 struct Settings;
 class Vumo;
 
@@ -27,7 +29,8 @@ class World
 public:
     World(irr::video::IVideoDriver* driver, irr::scene::ISceneManager* smgr,
           irr::io::IFileSystem* fs);
-    // The crowd leaves the scene and the forest's sound stops; the engine must still run.
+    // The crowd and the ground's drawing leave the scene and the forest's sound
+    // stops; the engine must still run.
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -46,10 +49,12 @@ public:
     void startAmbience();
     // A camera or a terrain made elsewhere, in place of the world's own (tests).
     void useCamera(irr::scene::ICameraSceneNode* camera) { eye = camera; }
+    // Such a terrain keeps drawing itself; the shot reads a copy of its grid.
     void useTerrain(irr::scene::ITerrainSceneNode* ground)
     {
         terrainNode = ground;
         heights = GroundHeights(ground);
+        grid = ground ? GroundGrid(*ground->getRenderBuffer()) : GroundGrid();
     }
     // The crowd's size from the command line.
     void setCrowdSize(int clones) { crowdClones = clones; }
@@ -88,8 +93,13 @@ public:
     //! engine (a scene node); made by addCamera.
     irr::scene::ICameraSceneNode* camera() const { return eye; }
     //! engine (a scene node); made by addGround, null when the height map is missing.
-    //! Its source vertices are gone once it stands: ask groundHeight, not its getHeight.
+    //! Its source vertices are gone once it stands: ask groundHeight, not its getHeight;
+    //! so are its render buffer's: it still picks the triangles, groundNode draws them.
     irr::scene::ITerrainSceneNode* terrain() const { return terrainNode; }
+    //! engine (a scene node, the terrain's child); made by addGround, null for a terrain from useTerrain.
+    GroundNode* groundNode() const { return drawnGround; }
+    //! The terrain's vertices as drawn: the world's own copy, from addGround or useTerrain.
+    const GroundGrid& groundGrid() const { return grid; }
     //! engine (a scene node); made by addGround, without the water under the hills.
     irr::scene::ISceneNode* water() const { return waterNode; }
     Forest& forest() { return trees; }
@@ -109,6 +119,8 @@ private:
     irr::scene::ICameraSceneNode* eye = nullptr;
     irr::scene::ITerrainSceneNode* terrainNode = nullptr;
     GroundHeights heights; // the terrain's heights, read once it stands scaled in place
+    GroundGrid grid;       // its vertices as drawn, once it stands; groundNode reads it
+    GroundNode* drawnGround = nullptr;
     irr::scene::ISceneNode* waterNode = nullptr;
     //! The level auto stands for on this renderer; chosen by chooseAutoDetail (high until then).
     Detail autoDetail = Detail::High;

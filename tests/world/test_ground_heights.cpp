@@ -55,8 +55,8 @@ TEST(GroundHeights, EveryHeightIsTheEnginesToTheLastBit)
 }
 
 // The game's own ground, built by Game::init, lets go of the engine's source
-// vertices; its heights and its shots must stay those of a ground that kept
-// them, loaded the same way beside it.
+// and render vertices; its heights and its shots must stay those of a ground
+// that kept them, loaded the same way beside it.
 TEST(GroundHeights, TheGamesGroundAnswersAsOneThatKeptItsSourceVertices)
 {
     GameWorld world;
@@ -65,7 +65,8 @@ TEST(GroundHeights, TheGamesGroundAnswersAsOneThatKeptItsSourceVertices)
     scene::ITerrainSceneNode* ground = game.terrain();
     ASSERT_NE(ground, nullptr);
     EXPECT_EQ(ground->getMesh()->getMeshBuffer(0)->getVertexCount(), 0u);
-    EXPECT_EQ(ground->getRenderBuffer()->getVertexCount(), 513u * 513u);
+    EXPECT_EQ(ground->getRenderBuffer()->getVertexCount(), 0u); // the shot reads the world's grid
+    EXPECT_EQ(game.groundGrid().vertexCount(), 513u * 513u);
 
     scene::ISceneManager* smgr = world.nd.smgr;
     scene::ITerrainSceneNode* kept = smgr->addTerrainSceneNode(
