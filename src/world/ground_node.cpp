@@ -60,7 +60,11 @@ void GroundNode::expand()
 template <typename Index> void GroundNode::expandFrom(const Index* gridIndices, u32 count)
 {
     const size_t held = vertices.capacity() + gridOf.capacity() + shortIndices.capacity() +
-                        longIndices.capacity() + tableKeys.capacity();
+                        longIndices.capacity() + tableKeys.capacity() + previousVertices.capacity() +
+                        previousKeys.capacity();
+    vertices.swap(previousVertices);
+    tableKeys.swap(previousKeys);
+    tableSlots.swap(previousSlots);
     std::fill(tableKeys.begin(), tableKeys.end(), 0u);
     vertices.clear();
     gridOf.clear();
@@ -71,7 +75,7 @@ template <typename Index> void GroundNode::expandFrom(const Index* gridIndices, 
     if (vertices.size() < 65536)
         shortIndices.assign(longIndices.begin(), longIndices.end());
     if (vertices.capacity() + gridOf.capacity() + shortIndices.capacity() + longIndices.capacity() +
-            tableKeys.capacity() >
+            tableKeys.capacity() + previousVertices.capacity() + previousKeys.capacity() >
         held)
         ++arrayGrowths;
 }
@@ -100,8 +104,20 @@ u32 GroundNode::slotFor(u32 gridIndex)
     tableKeys[at] = gridIndex + 1;
     tableSlots[at] = static_cast<u32>(gridOf.size());
     gridOf.push_back(gridIndex);
-    vertices.push_back(grid.vertex(gridIndex));
+    const video::S3DVertex2TCoords* known = previousVertex(gridIndex);
+    vertices.push_back(known ? *known : grid.vertex(gridIndex));
     return tableSlots[at];
+}
+
+const video::S3DVertex2TCoords* GroundNode::previousVertex(u32 gridIndex) const
+{
+    if (previousKeys.empty())
+        return nullptr;
+    const size_t last = previousKeys.size() - 1;
+    for (size_t at = firstEntry(gridIndex, previousKeys.size()); previousKeys[at] != 0; at = (at + 1) & last)
+        if (previousKeys[at] == gridIndex + 1)
+            return &previousVertices[previousSlots[at]];
+    return nullptr;
 }
 
 // Twice the entries, the vertices so far entered again.

@@ -36,6 +36,7 @@ private:
     template <typename Index> void expandFrom(const Index* gridIndices, irr::u32 count);
     irr::u32 slotFor(irr::u32 gridIndex);
     void growTable();
+    const irr::video::S3DVertex2TCoords* previousVertex(irr::u32 gridIndex) const;
 
     irr::scene::ITerrainSceneNode& terrain;
     const GroundGrid& grid;
@@ -47,6 +48,12 @@ private:
     // whole grid would take 1 MB.
     std::vector<irr::u32> tableKeys;
     std::vector<irr::u32> tableSlots;
+    // The expansion before: most of what one names the last one named too (the
+    // camera moved a few units or turned a degree), and a vertex copied from
+    // it is not worked out again, its normal the costly part.
+    std::vector<irr::video::S3DVertex2TCoords> previousVertices;
+    std::vector<irr::u32> previousKeys;
+    std::vector<irr::u32> previousSlots;
     std::vector<irr::u32> longIndices;  // the terrain's indices as places in vertices
     std::vector<irr::u16> shortIndices; // the same, drawn while vertices has fewer than 65536
     irr::u32 expandedChange = 0;
