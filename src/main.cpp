@@ -6,7 +6,6 @@
 #include "desktop/shutdown.h"
 #include "desktop/startup_trace.h"
 #include "desktop/unused_shaders.h"
-#include "world/kept_texels.h"
 #include "desktop/window_watch.h"
 #include "files/replay_file.h"
 #include "game.h"
@@ -19,6 +18,7 @@
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "text/translate.h"
+#include "world/kept_texels.h"
 
 #include <chrono>
 #include <cstdio>
