@@ -7,6 +7,7 @@
 #include "temp_dir.h"
 #include "window_session.h"
 #include "world/ground.h"
+#include "world/world.h"
 
 #include <gtest/gtest.h>
 
@@ -388,8 +389,14 @@ struct Sky : Generated
         const float v = 0.5f * (1.f + face.vSign * d[face.vAxis] / major);
         const ImageRef& img = *faces[best];
         const u32 x = std::min(static_cast<u32>(u * img.width()), img.width() - 1);
-        const u32 y = std::min(static_cast<u32>(v * img.height()), img.height() - 1);
-        return img.at(x, y);
+        return texel(img, x, static_cast<u32>(v * img.width()));
+    }
+
+    // A face's texel at row y of its square: a side's image ends at the
+    // horizon on a row of fog, which the world's sky box shows below it.
+    static video::SColor texel(const ImageRef& img, u32 x, u32 y)
+    {
+        return img.at(x, std::min(y, img.height() - 1));
     }
 
     // The direction of a point of a face, u and v in face widths.
@@ -411,7 +418,7 @@ TEST_F(Sky, FacesMeetWithoutSeams)
         const ImageRef& img = *faces[f];
         ASSERT_TRUE(img.image);
         const u32 n = img.width();
-        ASSERT_EQ(img.height(), n);
+        ASSERT_TRUE(img.height() == n || img.height() * 2 == n) << kSky[f].file;
         const float outside = -0.5f / n, last = 1.f + 0.5f / n;
         for (int edge = 0; edge < 4; ++edge)
         {
@@ -425,7 +432,7 @@ TEST_F(Sky, FacesMeetWithoutSeams)
                 const u32 y = edge == 2 ? 0 : edge == 3 ? n - 1 : k;
                 float d[3];
                 direction(kSky[f], u, v, d);
-                total += colourDistance(img.at(x, y), look(d));
+                total += colourDistance(texel(img, x, y), look(d));
             }
             EXPECT_LT(total / n, 8.0) << kSky[f].file << " edge " << edge;
         }
@@ -493,6 +500,55 @@ TEST(SkyBox, EngineShowsEachImageWhereTheTableSays)
             EXPECT_NEAR(seen.getRed(), p[0] * n, 6.0) << kSky[f].file << " u at " << p[0] << "," << p[1];
             EXPECT_NEAR(seen.getGreen(), p[1] * n, 6.0) << kSky[f].file << " v at " << p[0] << "," << p[1];
         }
+    device->drop();
+}
+
+// The world's own sky box, as the game builds it from these images, in a real
+// OpenGL window: each side shows its image above the horizon and the fog below
+// it, where the table and the full face put them.
+TEST_F(Sky, TheWorldsSkyShowsEachSideAboveTheHorizonAndFogBelowIt)
+{
+    Xvfb xvfb("320x240x24");
+    ASSERT_TRUE(xvfb.running());
+    setenv("DISPLAY", xvfb.display().c_str(), 1);
+    IrrlichtDevice* device = createDevice(video::EDT_OPENGL, core::dimension2du(64, 64), 32);
+    ASSERT_NE(device, nullptr);
+    device->getLogger()->setLogLevel(ELL_ERROR);
+    video::IVideoDriver* driver = device->getVideoDriver();
+    scene::ISceneManager* smgr = device->getSceneManager();
+    {
+        World world(driver, smgr, device->getFileSystem());
+        world.addSkyAndLight();
+        scene::ICameraSceneNode* camera = smgr->addCameraSceneNode(0, core::vector3df(0, 0, 0));
+        camera->setFOV(0.1f);
+        video::ITexture* picture = driver->addRenderTargetTexture(core::dimension2du(64, 64), "sky");
+        ASSERT_NE(picture, nullptr);
+        // Above the horizon, near it on both sides, and well below it.
+        const float points[][2] = {{0.5f, 0.2f}, {0.3f, 0.46f}, {0.7f, 0.54f}, {0.4f, 0.8f}};
+        for (int f = 0; f < 6; ++f)
+        {
+            if (kSky[f].axis == 1)
+                continue; // the top and the bottom are whole faces
+            for (const auto& p : points)
+            {
+                float d[3];
+                direction(kSky[f], p[0], p[1], d);
+                camera->setTarget(core::vector3df(d[0], d[1], d[2]));
+                driver->beginScene(true, true, video::SColor(255, 255, 0, 255));
+                driver->setRenderTarget(picture, true, true, video::SColor(255, 255, 0, 255));
+                smgr->drawAll();
+                driver->setRenderTarget(nullptr, false, false);
+                driver->endScene();
+                const video::SColor* texels =
+                    static_cast<const video::SColor*>(picture->lock(video::ETLM_READ_ONLY));
+                ASSERT_NE(texels, nullptr);
+                const video::SColor seen = texels[32 * 64 + 32];
+                picture->unlock();
+                EXPECT_LE(colourDistance(seen, look(d)), 12)
+                    << kSky[f].file << " at " << p[0] << "," << p[1];
+            }
+        }
+    }
     device->drop();
 }
 

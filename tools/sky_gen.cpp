@@ -16,11 +16,17 @@ const unsigned kFaceSize = 512;
 // The bottom face is below the horizon, the fog's colour alone: a few texels
 // show it as well as a full face and keep 1 MB out of the driver.
 const unsigned kBottomSize = 4;
+// A side face's lower half is below the horizon too: its image holds the
+// upper half, down to the horizon, and ends on a row of the fog, which the
+// world's sky box stretches over the lower half (world.cpp, addSkyBox). Half
+// the texels to decode at start and to keep in the driver.
+const unsigned kSideRows = kFaceSize / 2;
 
 struct Face
 {
     const char* file;
-    unsigned size; // the side in texels
+    unsigned size; // the face's side in texels
+    unsigned rows; // the image's rows, from the top
     // The direction of image point (a, b), both -1..1 from the left and top
     // edges: a sum of the three axes, each picked from (1, a, b) and a sign.
     int source[3]; // 0: the constant 1, 1: a, 2: b
@@ -31,12 +37,12 @@ struct Face
 // ahead): "left" faces +x, "front" faces -z, and the top image has +x at
 // its bottom edge.
 const Face kFaces[] = {
-    {asset::kSkyLeft, kFaceSize, {0, 2, 1}, {1.f, -1.f, -1.f}},   // +x
-    {asset::kSkyRight, kFaceSize, {0, 2, 1}, {-1.f, -1.f, 1.f}},  // -x
-    {asset::kSkyBack, kFaceSize, {1, 2, 0}, {1.f, -1.f, 1.f}},    // +z
-    {asset::kSkyFront, kFaceSize, {1, 2, 0}, {-1.f, -1.f, -1.f}}, // -z
-    {asset::kSkyUp, kFaceSize, {2, 0, 1}, {1.f, 1.f, -1.f}},      // +y
-    {asset::kSkyDown, kBottomSize, {2, 0, 1}, {-1.f, -1.f, -1.f}},  // -y
+    {asset::kSkyLeft, kFaceSize, kSideRows, {0, 2, 1}, {1.f, -1.f, -1.f}},    // +x
+    {asset::kSkyRight, kFaceSize, kSideRows, {0, 2, 1}, {-1.f, -1.f, 1.f}},   // -x
+    {asset::kSkyBack, kFaceSize, kSideRows, {1, 2, 0}, {1.f, -1.f, 1.f}},     // +z
+    {asset::kSkyFront, kFaceSize, kSideRows, {1, 2, 0}, {-1.f, -1.f, -1.f}},  // -z
+    {asset::kSkyUp, kFaceSize, kFaceSize, {2, 0, 1}, {1.f, 1.f, -1.f}},       // +y
+    {asset::kSkyDown, kBottomSize, kBottomSize, {2, 0, 1}, {-1.f, -1.f, -1.f}}, // -y
 };
 
 // Below the horizon the sky takes the fog's colour, so the far edge of the
@@ -84,12 +90,17 @@ video::SColor skyColour(float x, float y, float z)
 bool writeFace(const AssetContext& ctx, const Face& face)
 {
     const unsigned n = face.size;
-    video::IImage* image = imageutil::makeImage(ctx, n, n, false);
+    video::IImage* image = imageutil::makeImage(ctx, n, face.rows, false);
     if (image)
     {
-        for (unsigned py = 0; py < n; ++py)
+        for (unsigned py = 0; py < face.rows; ++py)
             for (unsigned px = 0; px < n; ++px)
             {
+                if (face.rows < n && py == face.rows - 1)
+                {
+                    image->setPixel(px, py, kFog);
+                    continue;
+                }
                 const float values[3] = {1.f, 2.f * (px + 0.5f) / n - 1.f, 2.f * (py + 0.5f) / n - 1.f};
                 const float dx = face.sign[0] * values[face.source[0]];
                 const float dy = face.sign[1] * values[face.source[1]];

@@ -26,7 +26,21 @@ const char* const kVumoMeshes[] = {asset::kVumoMesh, asset::kVumoLowMesh};
 const float kForestGain = 0.045f; // under everything else: heard when nothing else sounds
 const int kBurstSlots = 64;
 const core::vector3df kCameraStart(128, 30, 128);
+const u32 kSkySides = 4; // the sky box's first materials: front, left, back and right
 } // namespace
+
+// A side's image half as high as it is wide holds the sky down to the horizon
+// and a last row of fog (tools/sky_gen.cpp): the face's upper half shows the
+// image, its lower half that last row, which the box's clamped edges repeat.
+static void showOverUpperHalf(video::SMaterial& side)
+{
+    const video::ITexture* image = side.getTexture(0);
+    if (!image || image->getSize().Height * 2 != image->getSize().Width)
+        return;
+    core::matrix4 stretch;
+    stretch.setTextureScale(1.0f, 2.0f);
+    side.setTextureMatrix(0, stretch);
+}
 
 static void addSkyBox(video::IVideoDriver* driver, scene::ISceneManager* smgr)
 {
@@ -37,8 +51,11 @@ static void addSkyBox(video::IVideoDriver* driver, scene::ISceneManager* smgr)
     video::ITexture* left = driver->getTexture(asset::kSkyLeft);
     video::ITexture* down = driver->getTexture(asset::kSkyDown);
     video::ITexture* up = driver->getTexture(asset::kSkyUp);
-    smgr->addSkyBoxSceneNode(up, down, left, right, front, back, nullptr, kSceneryNodeId);
+    scene::ISceneNode* sky =
+        smgr->addSkyBoxSceneNode(up, down, left, right, front, back, nullptr, kSceneryNodeId);
     driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, true);
+    for (u32 i = 0; i < kSkySides; ++i)
+        showOverUpperHalf(sky->getMaterial(i));
 }
 
 static scene::ITerrainSceneNode* addTerrain(video::IVideoDriver* driver,
