@@ -210,7 +210,11 @@ TEST(FramePacing, RestsBehindOtherWindowsAndWhenMinimised)
     sleepSeconds(3.5);
     const int behindFps = highestCaptionFps(display, window, 3);
     EXPECT_GE(behindFps, 1) << "the menu stopped drawing behind another window";
-    EXPECT_LE(behindFps, 10) << "the menu behind another window";
+    // The caption's count rounds up: at ten frames a second, a count that
+    // begins on a slow frame and whose fifteenth is a quick one runs to a
+    // sixteenth, just past a second and a half, and reads 11. The menu in
+    // front draws 20 or more.
+    EXPECT_LE(behindFps, 11) << "the menu behind another window";
 
     // The other window grows over the whole screen: nothing of the game shows.
     const auto cover = [&](bool whole) {
