@@ -18,11 +18,11 @@ ctest --test-dir build --output-on-failure -j"$(nproc)" | tee "$LOGS/release.txt
 # TwoCopies, HeardGame, SettingsWindowTest, FramePacing, WindowSize,
 # InterfaceScale, Screenshot, Crosshair, ReplayWindow, LanguageWindow, MenuBackdrop), and the forest views and the
 # pointer, whose test processes open an OpenGL window themselves
-# (ForestViewTest, GroundViewTest, Pointer, HitMarkerWindow, GunView, ImpostorView, KeptTexelsWindow, UnusedShaders): at exit the OpenGL driver's leaks come from an
+# (ForestViewTest, GroundViewTest, Pointer, HitMarkerWindow, GunView, ImpostorView, KeptTexelsWindow, UnusedShaders, SkyWindow): at exit the OpenGL driver's leaks come from an
 # unloaded module that LeakSanitizer's fast unwinder cannot name, and the slow
 # one makes a game run take minutes.
 bash scripts/sanitize.sh \
-  -E '^(Valgrind|WindowTest|ForestViewTest|GroundViewTest|Session|ScoresAfterAKilledSave|Package|ScoresSavedAtTheEnd|ClosedInPlay|Signals/StoppedBySignal|Focus|Fullscreen|Cases/ConsoleGoneAway|TwoCopies|HeardGame|SettingsWindowTest|FramePacing|WindowSize|InterfaceScale|Screenshot|Crosshair|Pointer|ControlsWindow|HitMarkerWindow|GunView|ImpostorView|ReplayWindow|LanguageWindow|MenuBackdrop|KeptTexelsWindow|UnusedShaders)\.' |
+  -E '^(Valgrind|WindowTest|ForestViewTest|GroundViewTest|Session|ScoresAfterAKilledSave|Package|ScoresSavedAtTheEnd|ClosedInPlay|Signals/StoppedBySignal|Focus|Fullscreen|Cases/ConsoleGoneAway|TwoCopies|HeardGame|SettingsWindowTest|FramePacing|WindowSize|InterfaceScale|Screenshot|Crosshair|Pointer|ControlsWindow|HitMarkerWindow|GunView|ImpostorView|ReplayWindow|LanguageWindow|MenuBackdrop|KeptTexelsWindow|UnusedShaders|SkyWindow)\.' |
   tee "$LOGS/sanitize.txt"
 bash scripts/fuzz.sh 30 | tee "$LOGS/fuzz.txt"
 

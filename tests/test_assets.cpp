@@ -506,7 +506,12 @@ TEST(SkyBox, EngineShowsEachImageWhereTheTableSays)
 // The world's own sky box, as the game builds it from these images, in a real
 // OpenGL window: each side shows its image above the horizon and the fog below
 // it, where the table and the full face put them.
-TEST_F(Sky, TheWorldsSkyShowsEachSideAboveTheHorizonAndFogBelowIt)
+// Its own name: a test process that opens OpenGL itself stays out of the sanitized run.
+struct SkyWindow : Sky
+{
+};
+
+TEST_F(SkyWindow, TheWorldsSkyShowsEachSideAboveTheHorizonAndFogBelowIt)
 {
     Xvfb xvfb("320x240x24");
     ASSERT_TRUE(xvfb.running());
