@@ -1,5 +1,6 @@
 #include "scratch_folder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,4 +32,11 @@ ScratchFolder::~ScratchFolder()
 {
     if (!previous.empty() && chdir(previous.c_str()) != 0)
         std::perror("scratch folder");
+}
+
+void ScratchFolder::writeSettings(const std::string& text) const
+{
+    mkdir(file("config").c_str(), 0755);
+    mkdir(file("config/skarrow").c_str(), 0755);
+    writeFile(settingsFile(), text);
 }

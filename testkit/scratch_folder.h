@@ -24,6 +24,11 @@ public:
     // The folder and its data link are there (and, with WorkInIt, entered).
     bool ready() const { return isReady; }
 
+    // The settings file of a game run in the folder (GameProcess points
+    // XDG_CONFIG_HOME at its config/), and that file written with the text.
+    std::string settingsFile() const { return file("config/skarrow/settings.ini"); }
+    void writeSettings(const std::string& text) const;
+
 private:
     std::string previous; // the working folder to return to; empty when not entered
     bool isReady = false;

@@ -18,7 +18,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 
 namespace
 {
@@ -85,12 +84,6 @@ std::string otherWindowInFront(const std::string& display)
     return window;
 }
 
-void writeSettings(const ScratchFolder& folder, const std::string& text)
-{
-    mkdir(folder.file("config").c_str(), 0755);
-    mkdir(folder.file("config/skarrow").c_str(), 0755);
-    std::ofstream(folder.file("config/skarrow/settings.ini")) << text;
-}
 } // namespace
 
 TEST(FramePlan, DrawsAsOftenAsTheWindowCanBeSeen)
@@ -286,7 +279,7 @@ TEST(FramePacing, MenuAndPlayKeepToTheirRates)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.settings);
-        writeSettings(folder, c.settings);
+        folder.writeSettings(c.settings);
         GameProcess game(folder.path(), display, {"-r", "320x240", "-t", "0", "-a", "0", "-m"});
         const std::string window = waitForWindow(display, "Skarrow", 120);
         ASSERT_FALSE(window.empty()) << game.output();
@@ -311,7 +304,7 @@ TEST(FramePacing, MaxFpsKeepsTheCaptionAtTheCap)
     ManagedScreen screen("1024x768x24");
     ASSERT_TRUE(screen.ready()) << "Xvfb or openbox did not start";
     ScratchFolder& folder = screen.folder;
-    writeSettings(folder, "max_fps = 20\n");
+    folder.writeSettings("max_fps = 20\n");
     const std::string& display = screen.xvfb.display();
 
     GameProcess game(folder.path(), display, {"-r", "320x240", "-t", "0", "-a", "0", "-m"});

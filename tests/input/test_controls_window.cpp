@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -141,9 +140,7 @@ TEST_F(ControlsWindow, OnAFrenchLayoutTheKeyInWsPlaceWalksFromTheMomentTheLayout
 // back to Z would put both walks on one key, and the player would not move.
 TEST_F(ControlsWindow, OnAFrenchLayoutAFileLineTakingTheForwardKeyIsRefused)
 {
-    ASSERT_EQ(mkdir(folder.file("config").c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(folder.file("config/skarrow").c_str(), 0700), 0);
-    writeFile(folder.file("config/skarrow/settings.ini"), "key_back = Z\n");
+    folder.writeSettings("key_back = Z\n");
     layout("fr");
     startGame("refused");
     xdotool(xvfb.display(), "mousemove 512 384 key Return");
@@ -178,7 +175,7 @@ TEST_F(ControlsWindow, AKeyBoundOnTheControlsPanelWalksAfterARestart)
     sleepSeconds(1.0);
     xdotool(xvfb.display(), "key Escape");
     ASSERT_EQ(game->wait(30), 0) << game->output();
-    const std::string saved = readFile(folder.file("config/skarrow/settings.ini"));
+    const std::string saved = readFile(folder.settingsFile());
     EXPECT_NE(saved.find("\nkey_forward = F\n"), std::string::npos) << saved;
 
     layout("fr");

@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -19,12 +17,6 @@ namespace
 const int kWidth = 320;
 const int kHeight = 240;
 
-void writeSettings(const ScratchFolder& folder, const std::string& text)
-{
-    mkdir(folder.file("config").c_str(), 0755);
-    mkdir(folder.file("config/skarrow").c_str(), 0755);
-    writeFile(folder.file("config/skarrow/settings.ini"), text);
-}
 
 // A short game by the player's own hands: walk, turn, click, aim, Escape.
 void playByHand(const std::string& display)
@@ -62,7 +54,7 @@ TEST(ReplayWindow, AGamePlayedByHandReplaysToTheScoresFilesKillsAndScore)
     ScratchFolder folder;
     ASSERT_TRUE(xvfb.running()) << "Xvfb did not start";
     ASSERT_TRUE(folder.ready());
-    writeSettings(folder, "max_fps = 30\n");
+    folder.writeSettings("max_fps = 30\n");
     const std::vector<std::string> size = {"-r", std::to_string(kWidth) + "x" + std::to_string(kHeight)};
     {
         std::vector<std::string> args = {"-t", "60", "-a", "60", "-m"};
@@ -82,7 +74,7 @@ TEST(ReplayWindow, AGamePlayedByHandReplaysToTheScoresFilesKillsAndScore)
     for (const char* detail : {"high", "low"})
     {
         SCOPED_TRACE(detail);
-        writeSettings(folder, std::string("max_fps = 30\ndetail = ") + detail + "\n");
+        folder.writeSettings(std::string("max_fps = 30\ndetail = ") + detail + "\n");
         std::vector<std::string> args = {"-m", "-b", "replays/last.replay"};
         args.insert(args.end(), size.begin(), size.end());
         GameProcess replay(folder.path(), xvfb.display(), args);

@@ -145,8 +145,7 @@ TEST(MenuBackdrop, TheMenuShowsItsTitleAndButtonsOverTheForest)
     ASSERT_TRUE(xvfb.running());
     ScratchFolder folder;
     ASSERT_TRUE(folder.ready());
-    runCommand("mkdir -p " + folder.file("config/skarrow") + " && printf 'detail = high\\n' > " +
-               folder.file("config/skarrow/settings.ini"));
+    folder.writeSettings("detail = high\n");
     const std::string& display = xvfb.display();
     GameProcess game(folder.path(), display, {"-t", "1000", "-a", "20", "-m"});
     ASSERT_FALSE(waitForWindow(display, "Skarrow", 120).empty()) << game.output();

@@ -350,8 +350,7 @@ TEST(Crosshair, MarksTheMiddleInPlayUntilThePlayerAims)
     ASSERT_TRUE(folder.ready());
     // At high, as every test that reads pictures: the middle of the view is then
     // the darker ground, not the fog that low brings near.
-    runCommand("mkdir -p " + folder.file("config/skarrow") + " && printf 'crosshair = true\\ndetail = high\\n' > " +
-               folder.file("config/skarrow/settings.ini"));
+    folder.writeSettings("crosshair = true\ndetail = high\n");
     const std::string& display = xvfb.display();
     GameProcess game(folder.path(), display, {"-r", "1024x768", "-t", "0", "-a", "0", "-m"});
     const std::string window = waitForWindow(display, "Skarrow", 120);

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -45,13 +44,8 @@ struct SettingsWindowTest : ::testing::Test
         ASSERT_TRUE(folder.ready());
     }
 
-    std::string settingsFile() const { return folder.file("config/skarrow/settings.ini"); }
-    void writeSettings(const std::string& text)
-    {
-        mkdir(folder.file("config").c_str(), 0700);
-        mkdir(folder.file("config/skarrow").c_str(), 0700);
-        writeFile(settingsFile(), text);
-    }
+    std::string settingsFile() const { return folder.settingsFile(); }
+    void writeSettings(const std::string& text) { folder.writeSettings(text); }
     Settings savedSettings() const { return readSettings(readFile(settingsFile()), "", nullptr); }
 
     // Starts the game and waits until its menu has settled.
