@@ -84,6 +84,16 @@ static scene::ITerrainSceneNode* addTerrain(video::IVideoDriver* driver,
     return terrain;
 }
 
+// Empties a terrain buffer's vertex array, its memory with it.
+static void letVerticesGo(scene::IMeshBuffer* buffer)
+{
+    auto* vertices = dynamic_cast<scene::IDynamicMeshBuffer*>(buffer);
+    if (!vertices)
+        return;
+    vertices->getVertexBuffer().set_used(0);
+    vertices->getVertexBuffer().reallocate(0);
+}
+
 // The game's heights are its own copy: the node's source vertices, an
 // 11.6 MB copy of the 513x513 grid, are let go. Only the engine's getHeight,
 // getMeshBufferForLOD, scaleTexture and a new scale, place or turn read them,
@@ -91,13 +101,8 @@ static scene::ITerrainSceneNode* addTerrain(video::IVideoDriver* driver,
 static void dropSourceVertices(scene::ITerrainSceneNode& terrain)
 {
     scene::IMesh* mesh = terrain.getMesh();
-    if (!mesh || mesh->getMeshBufferCount() == 0)
-        return;
-    auto* source = dynamic_cast<scene::IDynamicMeshBuffer*>(mesh->getMeshBuffer(0));
-    if (!source)
-        return;
-    source->getVertexBuffer().set_used(0);
-    source->getVertexBuffer().reallocate(0);
+    if (mesh && mesh->getMeshBufferCount() > 0)
+        letVerticesGo(mesh->getMeshBuffer(0));
 }
 
 // The ground is drawn from the world's compact grid: the node's render buffer,
@@ -106,11 +111,7 @@ static void dropSourceVertices(scene::ITerrainSceneNode& terrain)
 // an empty buffer returns before it draws anything.
 static void dropRenderVertices(scene::ITerrainSceneNode& terrain)
 {
-    auto* buffer = dynamic_cast<scene::IDynamicMeshBuffer*>(terrain.getRenderBuffer());
-    if (!buffer)
-        return;
-    buffer->getVertexBuffer().set_used(0);
-    buffer->getVertexBuffer().reallocate(0);
+    letVerticesGo(terrain.getRenderBuffer());
 }
 
 static scene::ISceneNode* addWater(video::IVideoDriver* driver, scene::ISceneManager* smgr,
